@@ -1,0 +1,93 @@
+// The engine services that components reach through Engine. All run on the main thread
+// unless a declaration says otherwise.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/refs.h"
+#include "platform/engine/value.h"
+
+namespace engine {
+
+class Component;
+
+// The engine log: one entry per call, the text exactly as given.
+class Log {
+public:
+    virtual ~Log() = default;
+    virtual void info(std::string_view text) = 0;
+    virtual void warning(std::string_view text) = 0;
+    virtual void error(std::string_view text) = 0;
+};
+
+class Time {
+public:
+    virtual ~Time() = default;
+    // Seconds since the previous frame.
+    virtual float deltaTime() const = 0;
+    // Seconds of app time since the first frame.
+    virtual double now() const = 0;
+};
+
+class Scenes {
+public:
+    virtual ~Scenes() = default;
+    // Replaces every loaded scene with the named one at the end of this frame. A name that is
+    // not in the app's scene list is logged as an error and changes nothing.
+    virtual void load(std::string_view name) = 0;
+    // The name of the scene that was loaded last.
+    virtual std::string activeSceneName() const = 0;
+};
+
+class Objects {
+public:
+    virtual ~Objects() = default;
+    // A new empty object with the default name, in the active scene.
+    virtual ObjectRef create() = 0;
+    // A new empty object; a persistent one survives scene loads.
+    virtual ObjectRef create(std::string name, bool persistent) = 0;
+    // The first active object of that name, or an empty reference.
+    virtual ObjectRef find(std::string_view name) const = 0;
+    // Destroys the object, its children and their components at the end of this frame.
+    virtual void destroy(ObjectRef object) = 0;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    // In pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+class Random {
+public:
+    virtual ~Random() = default;
+    // A whole number from minInclusive up to, but not including, maxExclusive.
+    virtual int range(int minInclusive, int maxExclusive) = 0;
+};
+
+// Delayed calls and frame-stepped routines of a component's own operations, by name. Unknown
+// names, and arguments of the wrong kind, are logged errors. Both are dropped with the component.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    // Calls the named operation after the given seconds. Every request adds one call.
+    virtual void callLater(Component& owner, std::string_view operation, float seconds) = 0;
+    // Makes a routine with the named operation and runs its first step now.
+    virtual void startRoutine(Component& owner, std::string_view routine, Value argument) = 0;
+    // Stops every routine of the owner that was started under this name.
+    virtual void stopRoutines(Component& owner, std::string_view routine) = 0;
+};
+
+// The one way for other threads to reach the frame loop. post() may be called from any thread;
+// the task runs on the main thread at the start of the next frame.
+class MainThread {
+public:
+    virtual ~MainThread() = default;
+    virtual void post(std::function<void()> task) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+// The engine runtime: scene objects and components, the frame loop, scenes loaded from files,
+// delayed calls, routines, buttons, the log and the services components reach through Engine.
+//
+// A frame (step()):
+//   1. frame time from the clock; work posted by other threads; frame hooks
+//   2. first-frame calls of components not started yet (object active in the hierarchy)
+//   3. per-frame calls, in creation order, of components whose object is active in the hierarchy
+//   4. delayed calls that are due
+//   5. routine steps
+//   6. destruction that was requested, then a requested scene load
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <typeindex>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "runtime/assets.h"
+#include "runtime/button.h"
+#include "runtime/class_table.h"
+#include "runtime/clock.h"
+#include "runtime/headless_os.h"
+#include "runtime/log.h"
+#include "runtime/main_thread_queue.h"
+#include "runtime/scene_file.h"
+#include "runtime/scene_list.h"
+#include "runtime/scheduler.h"
+#include "runtime/world.h"
+
+namespace runtime {
+
+struct RuntimeSettings {
+    std::filesystem::path assetsRoot;  // asset paths in scene files are relative to it
+    int screenWidth = 1080;            // pixels, until a window says otherwise
+    int screenHeight = 1920;
+    std::uint32_t randomSeed = 1;
+    bool grantPermissions = true;      // the headless answer to permission requests
+};
+
+class Runtime final : public engine::Engine {
+public:
+    // The classes (see addRuntimeClasses) and the clock must outlive the runtime.
+    Runtime(ClassTable& classes, SceneList scenes, Clock& clock, RuntimeSettings settings = {});
+    ~Runtime() override;
+
+    // --- engine::Engine
+    engine::Log& log() override { return log_; }
+    const engine::Time& time() const override { return time_; }
+    engine::Scenes& scenes() override { return scenes_; }
+    engine::Objects& objects() override { return objects_; }
+    const engine::Screen& screen() const override { return screen_; }
+    engine::Random& random() override { return random_; }
+    engine::Scheduler& scheduler() override { return schedulerFacade_; }
+    engine::MainThread& mainThread() override { return queue_; }
+    engine::Permissions& permissions() override { return *permissions_; }
+    engine::ShareSheet& shareSheet() override { return *shareSheet_; }
+    engine::AddressOpener& addresses() override { return *addresses_; }
+
+    // --- set-up
+    template <class T>
+    void provide(T& service) { services_[typeid(T)] = &service; }
+    void setAssetLoader(AssetLoader* loader) { assetLoader_ = loader; }
+    void setPermissions(engine::Permissions& p) { permissions_ = &p; }
+    void setShareSheet(engine::ShareSheet& s) { shareSheet_ = &s; }
+    void setAddressOpener(engine::AddressOpener& a) { addresses_ = &a; }
+    void setScreenSize(int width, int height) { screen_.width_ = width, screen_.height_ = height; }
+    // Runs at the start of every frame, after posted work (a device polling its events, say).
+    void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+
+    // --- running
+    // Loads a scene at once (before the first frame); false, with a logged error, when it cannot.
+    bool loadScene(std::string_view name);
+    void step();
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) step();
+    }
+    // Steps until at least the given seconds of app time have passed.
+    void runFor(double seconds);
+    std::uint64_t frameCount() const { return frame_; }
+
+    // Presses the button on the first object of that name that is active in the hierarchy;
+    // false when there is none.
+    bool press(std::string_view objectName);
+    // Adds a component of a registered class to an object and makes its creation call.
+    engine::Component* addComponent(engine::ObjectRef object, std::string_view className);
+    // Runs one call into a component; a raised error is logged with the class, the call and the object.
+    void guarded(engine::Component& c, std::string_view what, const std::function<void()>& call);
+
+    // --- inspection
+    RuntimeLog& runtimeLog() { return log_; }
+    World& world() { return world_; }
+    const ClassTable& classes() const { return classes_; }
+    HeadlessPermissions& headlessPermissions() { return headlessPermissions_; }
+    RecordingShareSheet& recordingShareSheet() { return recordingShare_; }
+    RecordingAddressOpener& recordingAddresses() { return recordingAddresses_; }
+    std::size_t pendingDelayedCalls() const { return scheduler_.pendingCalls(); }
+    std::size_t runningRoutines() const { return scheduler_.runningRoutines(); }
+    const SceneList& sceneList() const { return sceneList_; }
+
+protected:
+    void* findService(std::type_index kind) override;
+
+private:
+    struct TimeState final : engine::Time {
+        float deltaTime() const override { return delta_; }
+        double now() const override { return now_; }
+        float delta_ = 0.0f;
+        double now_ = 0.0;
+    };
+    struct ScreenState final : engine::Screen {
+        int width() const override { return width_; }
+        int height() const override { return height_; }
+        int width_ = 0, height_ = 0;
+    };
+    struct SeededRandom final : engine::Random {
+        explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
+        int range(int minInclusive, int maxExclusive) override;
+        std::mt19937 engine_;
+    };
+    struct ScenesFacade final : engine::Scenes {
+        explicit ScenesFacade(Runtime& r) : runtime(r) {}
+        void load(std::string_view name) override;
+        std::string activeSceneName() const override { return runtime.activeScene_; }
+        Runtime& runtime;
+    };
+    struct ObjectsFacade final : engine::Objects {
+        explicit ObjectsFacade(Runtime& r) : runtime(r) {}
+        engine::ObjectRef create() override { return create("New Object", false); }
+        engine::ObjectRef create(std::string name, bool persistent) override;
+        engine::ObjectRef find(std::string_view name) const override;
+        void destroy(engine::ObjectRef object) override;
+        Runtime& runtime;
+    };
+    struct SchedulerFacade final : engine::Scheduler {
+        explicit SchedulerFacade(Runtime& r) : runtime(r) {}
+        void callLater(engine::Component& owner, std::string_view operation, float seconds) override;
+        void startRoutine(engine::Component& owner, std::string_view routine, engine::Value argument) override;
+        void stopRoutines(engine::Component& owner, std::string_view routine) override;
+        Runtime& runtime;
+    };
+
+    engine::Component* live(engine::Handle h) const;
+    void reportFailure(engine::Component& c, std::string_view what, const std::exception& e);
+    bool instantiate(const SceneData& scene);
+    void fillSettings(engine::Component& c, const SceneComponent& data, const std::vector<engine::Handle>& made);
+    void flushDestruction();
+    void flushSceneLoad();
+    std::optional<SceneData> readScene(std::string_view name);
+
+    ClassTable& classes_;
+    SceneList sceneList_;
+    Clock& clock_;
+    RuntimeSettings settings_;
+    RuntimeLog log_;
+    TimeState time_;
+    ScreenState screen_;
+    SeededRandom random_;
+    ScenesFacade scenes_{*this};
+    ObjectsFacade objects_{*this};
+    SchedulerFacade schedulerFacade_{*this};
+    MainThreadQueue queue_;
+    World world_;
+    runtime::Scheduler scheduler_;
+    HeadlessPermissions headlessPermissions_;
+    RecordingShareSheet recordingShare_{log_};
+    RecordingAddressOpener recordingAddresses_{log_};
+    engine::Permissions* permissions_ = &headlessPermissions_;
+    engine::ShareSheet* shareSheet_ = &recordingShare_;
+    engine::AddressOpener* addresses_ = &recordingAddresses_;
+    AssetLoader* assetLoader_ = nullptr;
+    std::map<std::type_index, void*> services_;
+    std::vector<std::function<void()>> frameHooks_;
+    std::vector<engine::Handle> unstarted_;
+    std::string activeScene_;
+    std::optional<std::string> requestedScene_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace runtime

@@ -1,0 +1,78 @@
+// Scene files: JSON that lists objects (name, id, active flag, transform, children) and their
+// components (class, settings, button bindings). A file is parsed and checked whole before
+// anything is made from it, so a bad file leaves nothing behind.
+//
+//   { "objects": [ { "name": "Menu", "components": [
+//       { "class": "Button", "onClick": [
+//           { "object": "Menu", "class": "OpenScenes", "operation": "OpenScene", "argument": "Call" } ] } ],
+//     "children": [ ... ] } ] }
+//
+// Settings refer to objects by id (the object's "id", else its name), to components by the id
+// of the object that carries them, and to assets by a path under the assets folder.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/class_info.h"
+#include "runtime/assets.h"
+#include "runtime/class_table.h"
+
+namespace runtime {
+
+// A refused scene file; what() names the file and the JSON path of the fault.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ObjectIndex { int index; };        // a reference to the object made from objects[index]
+struct ComponentOn { int objectIndex; };  // the component of the setting's kind on that object
+
+struct SceneSetting {
+    const engine::SettingInfo* info;
+    std::variant<engine::SettingInput, ObjectIndex, ComponentOn> value;
+};
+
+struct SceneBinding {
+    int objectIndex;
+    const engine::ClassInfo* cls;     // nullptr for setActive
+    const engine::OperationInfo* op;  // nullptr for setActive
+    engine::Value argument;
+};
+
+struct SceneComponent {
+    const engine::ClassInfo* cls;
+    std::vector<SceneSetting> settings;
+    std::vector<SceneBinding> onClick;
+};
+
+struct SceneObjectData {
+    std::string name;
+    int parent = -1;  // index into objects, or -1 at the root
+    bool active = true;
+    engine::Vec3 position{};
+    engine::Vec3 scale{1.0f, 1.0f, 1.0f};
+    engine::Vec3 rotation{};
+    std::vector<SceneComponent> components;
+};
+
+struct SceneData {
+    std::vector<SceneObjectData> objects;  // parents before their children
+};
+
+struct SceneContext {
+    const ClassTable& classes;
+    std::filesystem::path assetsRoot;
+    AssetLoader* assets = nullptr;  // nullptr: asset settings are refused
+};
+
+// Parses text that came from the file called fileName (used in messages). Throws SceneError.
+SceneData parseScene(std::string_view text, const std::string& fileName, const SceneContext& context);
+SceneData loadSceneFile(const std::filesystem::path& file, const SceneContext& context);
+
+}  // namespace runtime

@@ -1,0 +1,27 @@
+// The app's scene list: the only way from a scene name to a file.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+class SceneList {
+public:
+    SceneList() = default;
+    // Reads { "Name": "file.json", ... }; files are relative to the list's folder and may not
+    // leave it. Throws std::runtime_error naming the file and the entry.
+    static SceneList load(const std::filesystem::path& listFile);
+
+    void add(std::string name, std::filesystem::path file) { files_[std::move(name)] = std::move(file); }
+    std::optional<std::filesystem::path> find(std::string_view name) const;
+    const std::map<std::string, std::filesystem::path, std::less<>>& all() const { return files_; }
+
+private:
+    std::map<std::string, std::filesystem::path, std::less<>> files_;
+};
+
+}  // namespace runtime

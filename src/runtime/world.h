@@ -1,0 +1,115 @@
+// Scene objects and components, stored in slots with generations so handles never dangle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/class_info.h"
+#include "platform/engine/component.h"
+#include "platform/engine/refs.h"
+#include "platform/engine/scene_object.h"
+
+namespace runtime {
+
+class World;
+
+class ObjectNode final : public engine::SceneObject {
+public:
+    ObjectNode(World& world, engine::Handle handle, std::string name, bool persistent)
+        : world_(world), handle_(handle), name_(std::move(name)), persistent_(persistent) {}
+
+    engine::Handle handle() const override { return handle_; }
+    const std::string& name() const override { return name_; }
+    void setName(std::string name) override { name_ = std::move(name); }
+    bool activeSelf() const override { return activeSelf_; }
+    bool activeInHierarchy() const override { return activeInHierarchy_; }
+    void setActive(bool active) override;
+    engine::ObjectRef parent() const override;
+    std::span<const engine::Handle> children() const override { return children_; }
+    engine::Vec3 localPosition() const override { return position_; }
+    void setLocalPosition(engine::Vec3 p) override { position_ = p; }
+    engine::Vec3 localScale() const override { return scale_; }
+    void setLocalScale(engine::Vec3 s) override { scale_ = s; }
+    engine::Vec3 localRotation() const override { return rotation_; }
+    void setLocalRotation(engine::Vec3 r) override { rotation_ = r; }
+    std::span<engine::Component* const> components() const override { return components_; }
+
+    bool persistent() const { return persistent_; }
+    bool destroying() const { return destroying_; }
+
+private:
+    friend class World;
+    World& world_;
+    engine::Handle handle_;
+    std::string name_;
+    bool persistent_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // cached; refreshed when this or an ancestor changes
+    bool destroying_ = false;
+    engine::Handle parent_;
+    std::vector<engine::Handle> children_;
+    engine::Vec3 position_{};
+    engine::Vec3 scale_{1.0f, 1.0f, 1.0f};
+    engine::Vec3 rotation_{};
+    std::vector<engine::Component*> components_;
+};
+
+struct ComponentRecord {
+    std::unique_ptr<engine::Component> component;
+    ObjectNode* object = nullptr;
+    bool started = false;     // onFirstFrame has run
+    bool destroying = false;  // requested; carried out at the end of the frame
+};
+
+class World final : public engine::Resolver {
+public:
+    engine::SceneObject* resolveObject(engine::Handle h) const override { return node(h); }
+    engine::Component* resolveComponent(engine::Handle h) const override {
+        const ComponentRecord* r = record(h);
+        return r ? r->component.get() : nullptr;
+    }
+
+    ObjectNode* node(engine::Handle h) const;
+    ComponentRecord* record(engine::Handle h) const;
+
+    // A new object, active, under parent (empty: at the root).
+    ObjectNode& createObject(std::string name, engine::Handle parent, bool persistent);
+    // Stores a component on an object; the caller attaches it and makes its calls.
+    engine::Handle addComponent(ObjectNode& object, std::unique_ptr<engine::Component> component);
+
+    // Marks the object, its children and their components for destruction.
+    void markDestroyed(ObjectNode& object);
+    void markDestroyed(engine::Handle component);
+    bool hasPendingDestruction() const { return pendingDestruction_; }
+    // Frees what was marked. onDestroy is the caller's, beforehand (see destroyingComponents).
+    void freeMarked();
+    // Components marked for destruction, in the order they were added.
+    std::vector<engine::Handle> destroyingComponents() const;
+
+    // Every live component, in creation order; entries may be stale until compact().
+    const std::vector<engine::Handle>& componentOrder() const { return order_; }
+    // Root objects, in creation order.
+    std::vector<ObjectNode*> roots() const;
+    std::vector<ObjectNode*> allObjects() const;
+
+private:
+    friend class ObjectNode;
+    void refreshActive(ObjectNode& object, bool parentActive);
+    void markSubtree(ObjectNode& object);
+
+    template <class T>
+    struct Slot {
+        std::uint32_t generation = 1;
+        std::unique_ptr<T> item;
+    };
+    std::vector<Slot<ObjectNode>> objects_;
+    std::vector<std::uint32_t> freeObjects_;
+    std::vector<Slot<ComponentRecord>> components_;
+    std::vector<std::uint32_t> freeComponents_;
+    std::vector<engine::Handle> order_;
+    bool pendingDestruction_ = false;
+};
+
+}  // namespace runtime
