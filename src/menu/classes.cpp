@@ -1,0 +1,12 @@
+#include "menu/classes.h"
+
+#include "menu/open_scenes.h"
+
+namespace menu {
+
+void addClasses(engine::ClassRegistry& classes) {
+    classes.add<OpenScenes>("OpenScenes");
+    classes.add<showbanner>("showbanner");
+}
+
+}  // namespace menu
