@@ -48,7 +48,9 @@ void Runtime::guarded(engine::Component& c, std::string_view what, const std::fu
 }
 
 void Runtime::reportFailure(engine::Component& c, std::string_view what, const std::exception& e) {
-    log_.error(fmt::format("{}.{} on \"{}\": {}", c.classInfo().name, what, c.object().name(), e.what()));
+    const ComponentRecord* record = world_.record(c.handle());
+    const std::string& object = record ? record->object->name() : std::string("?");
+    log_.error(fmt::format("{}.{} on \"{}\": {}", c.classInfo().name, what, object, e.what()));
 }
 
 // ---------------------------------------------------------------- frames

@@ -1,6 +1,9 @@
 #include "runtime/scene_file.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,6 +17,8 @@ using Json = nlohmann::json;
 
 class Parser {
 public:
+    static constexpr int kMaxDepth = 64;
+
     Parser(const std::string& file, const SceneContext& context) : file_(file), context_(context) {}
 
     SceneData parse(const Json& root) {
@@ -51,8 +56,9 @@ private:
         }
     }
 
-    void collectObject(const Json& j, const std::string& path, int parent) {
+    void collectObject(const Json& j, const std::string& path, int parent, int depth = 0) {
         if (!j.is_object()) fail(path, "expected an object");
+        if (depth > kMaxDepth) fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         allowKeys(j, path, {"name", "id", "active", "position", "scale", "rotation", "components", "children"});
         SceneObjectData data;
         data.parent = parent;
@@ -73,7 +79,7 @@ private:
             const Json& children = j["children"];
             if (!children.is_array()) fail(path + "/children", "expected a list of objects");
             for (std::size_t i = 0; i < children.size(); ++i)
-                collectObject(children[i], path + "/children/" + std::to_string(i), index);
+                collectObject(children[i], path + "/children/" + std::to_string(i), index, depth + 1);
         }
     }
 
@@ -112,7 +118,9 @@ private:
         switch (info.kind) {
             case K::Flag: return engine::SettingInput(flag(v, where));
             case K::Int:
-                if (!v.is_number_integer()) fail(where, "expected a whole number");
+                if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                    v.get<std::int64_t>() > std::numeric_limits<int>::max())
+                    fail(where, "expected a whole number");
                 return engine::SettingInput(v.get<int>());
             case K::Number: return engine::SettingInput(number(v, where));
             case K::Text: return engine::SettingInput(text(v, where));
@@ -196,7 +204,7 @@ private:
 
     engine::Value argumentValue(const Json& v, const std::string& where) const {
         if (v.is_boolean()) return v.get<bool>();
-        if (v.is_number()) return v.get<float>();
+        if (v.is_number()) return number(v, where);
         if (v.is_string()) return v.get<std::string>();
         fail(where, "an argument is a flag, a number or a text");
     }
@@ -233,7 +241,9 @@ private:
     }
     float number(const Json& v, const std::string& where) const {
         if (!v.is_number()) fail(where, "expected a number");
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fail(where, "number out of range");
+        return static_cast<float>(d);
     }
     engine::Vec3 vec3(const Json& v, const std::string& where) const {
         if (!v.is_array() || v.size() != 3) fail(where, "expected [x, y, z]");

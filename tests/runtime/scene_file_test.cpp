@@ -88,6 +88,8 @@ TEST_F(SceneFileTest, FaultsNameTheFileAndThePlace) {
          R"(scene.json: /objects/0/children/0/components/0/settings/nmber: unknown setting "nmber" of class "Holder")"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"number": "2"}}]}]})",
          R"(scene.json: /objects/0/components/0/settings/number: expected a number)"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"number": 1e300}}]}]})",
+         R"(scene.json: /objects/0/components/0/settings/number: number out of range)"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"mode": "half"}}]}]})",
          R"(scene.json: /objects/0/components/0/settings/mode: "half" is none of: off, on)"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"target": "B"}}]}]})",

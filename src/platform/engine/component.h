@@ -25,7 +25,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     Handle handle() const { return self_; }
-    SceneObject& object() const { return *owner_.get(); }
+    SceneObject& object() const { return *owner_; }
     const ClassInfo& classInfo() const { return *class_; }
 
 protected:
