@@ -1,0 +1,69 @@
+#include "runtime/replay_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace runtime {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r";
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Splits off the first blank-separated word; rest gets what follows, trimmed.
+std::string_view firstWord(std::string_view s, std::string_view& rest) {
+    const auto end = s.find_first_of(kBlanks);
+    rest = end == std::string_view::npos ? std::string_view{} : trim(s.substr(end));
+    return s.substr(0, end);
+}
+
+}  // namespace
+
+ReplayScriptError::ReplayScriptError(const std::string& fileName, int line, const std::string& message)
+    : std::runtime_error(fileName + ":" + std::to_string(line) + ": " + message), line_(line) {}
+
+std::vector<ReplayAction> parseReplayScript(std::string_view text, const std::string& fileName) {
+    std::vector<ReplayAction> actions;
+    int lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        ++lineNumber;
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, newline - start);
+        start = newline + 1;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        auto fail = [&](const std::string& message) { return ReplayScriptError(fileName, lineNumber, message); };
+
+        std::string_view rest;
+        const std::string_view time = firstWord(line, rest);
+        ReplayAction action;
+        action.line = lineNumber;
+        const auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), action.seconds);
+        if (ec != std::errc() || end != time.data() + time.size() || !std::isfinite(action.seconds))
+            throw fail("\"" + std::string(time) + "\" is not a time in seconds");
+        if (action.seconds < 0.0) throw fail("the time " + std::string(time) + " is negative");
+        if (!actions.empty() && action.seconds < actions.back().seconds)
+            throw fail("the time " + std::string(time) + " comes before the previous action's");
+
+        const std::string_view verb = firstWord(rest, rest);
+        if (verb == "press") action.kind = ReplayAction::Kind::Press;
+        else if (verb == "key") action.kind = ReplayAction::Kind::Key;
+        else if (verb.empty()) throw fail("an action (press or key) is missing after the time");
+        else throw fail("unknown action \"" + std::string(verb) + "\" (expected press or key)");
+
+        if (rest.empty()) throw fail(std::string(verb == "press" ? "an object name" : "a key name") + " is missing");
+        if (action.kind == ReplayAction::Kind::Key && rest.find_first_of(kBlanks) != std::string_view::npos)
+            throw fail("a key name is one word, not \"" + std::string(rest) + "\"");
+        action.target = std::string(rest);
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+}  // namespace runtime
