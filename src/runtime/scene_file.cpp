@@ -284,7 +284,7 @@ SceneData parseScene(std::string_view text, const std::string& fileName, const S
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number past a double
         throw SceneError(fileName + ": not valid JSON: " + e.what());
     }
     return Parser(fileName, context).parse(root);

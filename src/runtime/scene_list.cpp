@@ -14,7 +14,7 @@ SceneList SceneList::load(const std::filesystem::path& listFile) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for a number past a double
         throw std::runtime_error(listFile.string() + ": not valid JSON: " + e.what());
     }
     if (!j.is_object()) throw std::runtime_error(listFile.string() + ": /: expected { \"Scene name\": \"file.json\" }");

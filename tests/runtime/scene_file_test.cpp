@@ -79,6 +79,7 @@ TEST_F(SceneFileTest, SettingsOfEveryKindReachTheComponent) {
 TEST_F(SceneFileTest, FaultsNameTheFileAndThePlace) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {R"({"objects": [)", "scene.json: not valid JSON: "},
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "scene.json: not valid JSON: "},
         {R"([])", "scene.json: /: a scene file holds one JSON object"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", R"(scene.json: /objects/0/colour: unknown key "colour")"},
         {R"({"objects": [{"components": []}]})", R"(scene.json: /objects/0: missing "name")"},
