@@ -1,0 +1,35 @@
+// Writes everything the mixer outputs to a WAV file (stereo, 32-bit float). Main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "runtime/audio/recent_samples.h"
+
+struct sf_private_tag;
+
+namespace runtime {
+
+class WavRecorder {
+public:
+    // Starts with the output that comes next. Raises std::runtime_error naming the file when it
+    // cannot be created.
+    WavRecorder(const std::filesystem::path& file, const RecentSamples& output, int sampleRate);
+    ~WavRecorder();  // closes the file
+    WavRecorder(const WavRecorder&) = delete;
+    WavRecorder& operator=(const WavRecorder&) = delete;
+
+    // Appends the output mixed since the last call; returns how many frames were lost because
+    // the mixer ran further ahead than the output keeps (they are written as silence).
+    std::uint64_t drain();
+
+private:
+    const RecentSamples& output_;
+    std::unique_ptr<sf_private_tag, int (*)(sf_private_tag*)> file_;
+    std::uint64_t next_;
+    std::vector<float> block_;
+};
+
+}  // namespace runtime
