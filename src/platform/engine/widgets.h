@@ -21,11 +21,13 @@ public:
     virtual std::span<const std::uint8_t> pixels() const = 0;
 };
 
-// Shows a picture tinted by a colour.
+// Shows a picture tinted by a colour; without a picture, a rectangle of the colour.
 class Image : public Component {
 public:
     virtual Color color() const = 0;
     virtual void setColor(Color color) = 0;
+    // The picture, or nullptr.
+    virtual std::shared_ptr<Texture> picture() const = 0;
 };
 
 // Shows a texture as it is (a camera picture, say).
@@ -41,11 +43,23 @@ public:
     virtual void setText(std::string text) = 0;
 };
 
-// Keeps its object's rectangle at a width-to-height ratio.
+// How an aspect-ratio fitter sizes its object's rectangle.
+enum class AspectMode {
+    None,             // leaves the rectangle as authored
+    WidthSetsHeight,  // height = width / ratio
+    HeightSetsWidth,  // width = height x ratio
+    FitInsideParent,  // the largest rectangle of that ratio inside the parent's
+    CoverParent       // the smallest rectangle of that ratio covering the parent's
+};
+
+// Keeps its object's rectangle at a width-to-height ratio. A ratio that is not finite or not
+// positive is kept as given but leaves the layout as it was with the last usable one.
 class AspectRatioFitter : public Component {
 public:
     virtual float aspectRatio() const = 0;
     virtual void setAspectRatio(float widthOverHeight) = 0;
+    virtual AspectMode aspectMode() const = 0;
+    virtual void setAspectMode(AspectMode mode) = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,74 @@
+// A widget's rectangle, and where the layout put it on the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/engine/class_info.h"
+#include "platform/engine/component.h"
+
+namespace runtime {
+
+struct ScreenPoint {
+    float x = 0.0f, y = 0.0f;
+};
+
+// A laid-out rectangle in screen pixels, x to the right, y down.
+struct ScreenRect {
+    float x = 0.0f, y = 0.0f;           // top-left corner before scale and rotation
+    float width = 0.0f, height = 0.0f;  // before scale
+    float pivotX = 0.0f, pivotY = 0.0f; // the point that scale and rotation turn about
+    float scaleX = 1.0f, scaleY = 1.0f; // local scales of the object and its ancestors multiplied; below 0 flips
+    float rotationDegrees = 0.0f;       // z rotations of the object and its ancestors summed; counter-clockwise
+    // The picture's top-left, top-right, bottom-right and bottom-left corners after scale and
+    // rotation; exact also under a rotated, unevenly scaled parent, where the fields above are not.
+    std::array<ScreenPoint, 4> corners{};
+};
+
+// Maps p to (a p.x + c p.y + tx, b p.x + d p.y + ty).
+struct Affine {
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
+
+    ScreenPoint apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+    // This after inner: inner applies first.
+    Affine then(const Affine& inner) const {
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+    }
+};
+
+// The rectangle of a widget inside its parent's: the nearest ancestor with a RectTransform,
+// else the canvas (the 1080x1920 reference screen). Lengths in reference pixels; fractions
+// count from the parent's top-left, y down. Settings (z unused in each):
+//   "anchorMin", "anchorMax"  fractions of the parent's width and height; (0.5, 0.5)
+//   "pivot"                   fractions of the own rectangle; (0.5, 0.5)
+//   "size"                    added to the span between the anchors; (100, 100)
+// The object's local position (x, y) moves the pivot away from its anchor point. Its local
+// scale (x, y) and z rotation (degrees, counter-clockwise on screen) turn the rectangle and its
+// children about the pivot. An aspect-ratio fitter on the object overrides the size.
+class RectTransform final : public engine::Component {
+public:
+    engine::Vec3 anchorMin{0.5f, 0.5f, 0.0f};
+    engine::Vec3 anchorMax{0.5f, 0.5f, 0.0f};
+    engine::Vec3 pivot{0.5f, 0.5f, 0.0f};
+    engine::Vec3 size{100.0f, 100.0f, 0.0f};
+
+    static void describe(engine::ClassBuilder<RectTransform>& c) {
+        c.setting("anchorMin", &RectTransform::anchorMin);
+        c.setting("anchorMax", &RectTransform::anchorMax);
+        c.setting("pivot", &RectTransform::pivot);
+        c.setting("size", &RectTransform::size);
+    }
+
+    // Where the last Layout::update put it.
+    const ScreenRect& screenRect() const { return screen_; }
+
+private:
+    friend class Layout;
+    ScreenRect screen_;
+    Affine toScreen_;                    // own space (reference pixels from the own top-left) to screen
+    float width_ = 0.0f, height_ = 0.0f; // laid out, reference pixels
+    std::uint64_t pass_ = 0;             // the layout pass that placed it last
+};
+
+}  // namespace runtime

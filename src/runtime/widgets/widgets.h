@@ -1,0 +1,81 @@
+// The runtime's UI widgets: components that a renderer draws in their object's RectTransform.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/engine/class_info.h"
+#include "platform/engine/widgets.h"
+
+namespace runtime {
+
+// Settings: "color" (white), "picture" (none: a plain rectangle of the colour).
+class RuntimeImage final : public engine::Image {
+public:
+    static void describe(engine::ClassBuilder<RuntimeImage>& c);
+
+    engine::Color color() const override { return color_; }
+    void setColor(engine::Color color) override { color_ = color; }
+    std::shared_ptr<engine::Texture> picture() const override { return picture_; }
+
+private:
+    engine::Color color_ = engine::kWhite;
+    std::shared_ptr<engine::Texture> picture_;
+};
+
+// Setting: "texture" (none: nothing is drawn).
+class RuntimeRawImage final : public engine::RawImage {
+public:
+    static void describe(engine::ClassBuilder<RuntimeRawImage>& c);
+
+    std::shared_ptr<engine::Texture> texture() const override { return texture_; }
+    void setTexture(std::shared_ptr<engine::Texture> texture) override { texture_ = std::move(texture); }
+
+private:
+    std::shared_ptr<engine::Texture> texture_;
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+// Settings: "text", "fontSize" (reference pixels, 40), "color" (black), "alignment" ("left",
+// "center" or "right"; vertically the text is centred in the rectangle).
+class RuntimeText final : public engine::Text {
+public:
+    float fontSize = 40.0f;
+    engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    TextAlignment alignment = TextAlignment::Center;
+
+    static void describe(engine::ClassBuilder<RuntimeText>& c);
+
+    const std::string& text() const override { return text_; }
+    void setText(std::string text) override { text_ = std::move(text); }
+
+private:
+    std::string text_;
+};
+
+// Settings: "aspectMode" ("none", "widthSetsHeight", "heightSetsWidth", "fitInsideParent" or
+// "coverParent"; none) and "aspectRatio" (width / height; 1).
+class RuntimeAspectRatioFitter final : public engine::AspectRatioFitter {
+public:
+    static void describe(engine::ClassBuilder<RuntimeAspectRatioFitter>& c);
+
+    float aspectRatio() const override { return ratio_; }
+    void setAspectRatio(float widthOverHeight) override;
+    engine::AspectMode aspectMode() const override { return mode_; }
+    void setAspectMode(engine::AspectMode mode) override { mode_ = mode; }
+
+    // The ratio the layout uses: the last finite, positive one given; NaN before there was one.
+    float usableRatio() const { return usable_; }
+
+protected:
+    void onCreate() override { setAspectRatio(ratio_); }
+
+private:
+    engine::AspectMode mode_ = engine::AspectMode::None;
+    float ratio_ = 1.0f;
+    float usable_ = NAN;
+};
+
+}  // namespace runtime
