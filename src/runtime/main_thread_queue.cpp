@@ -2,7 +2,9 @@
 
 namespace runtime {
 
-void MainThreadQueue::post(std::function<void()> task) {
+void MainThreadQueue::post(std::function<void()> task) { post(engine::InlineTask(std::move(task))); }
+
+void MainThreadQueue::post(engine::InlineTask task) {
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(task));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/inline_task.h"
 #include "platform/engine/refs.h"
 #include "platform/engine/value.h"
 
@@ -88,6 +89,8 @@ class MainThread {
 public:
     virtual ~MainThread() = default;
     virtual void post(std::function<void()> task) = 0;
+    // The same without allocating (once the queue has grown to its peak): for steady streams of events.
+    virtual void post(InlineTask task) = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,28 @@
+// The app's deployment values for the first SDK (its key and the banner unit), read from a JSON
+// file such as config/deployment.json:
+//
+//   { "firstSdkKey": "<86 letters, digits, '-' and '_'>", "bannerUnitId": "<16 hex digits>" }
+//
+// The environment variables FAKECALL_FIRST_SDK_KEY and FAKECALL_BANNER_UNIT_ID, when set,
+// override the file. The key is a secret: show it only through maskKey().
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/ads/deployment.h"
+
+namespace adsim {
+
+// Throws AdSettingsError naming the file and the JSON path.
+ads::AdDeployment parseDeployment(std::string_view text, const std::string& fileName);
+// The file, then the environment.
+ads::AdDeployment loadDeployment(const std::filesystem::path& file);
+
+// 86 letters, digits, hyphens and underscores.
+bool isWellFormedSdkKey(std::string_view key);
+// The first four characters of a long key and its length; never the whole key.
+std::string maskKey(std::string_view key);
+
+}  // namespace adsim

@@ -1,0 +1,36 @@
+#include "adsim/simulated_ads.h"
+
+namespace adsim {
+
+void addClasses(engine::ClassRegistry& classes) { classes.add<SecondSdkEventDispatch>("SecondSdkEventDispatch"); }
+
+SimulatedAds::SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment)
+    : deployment_(std::move(deployment)), first_(settings, runtime.log()), second_(settings, runtime) {
+    runtime.provide<ads::FirstSdk>(first_);
+    runtime.provide<ads::SecondSdk>(second_);
+    runtime.provide<SimulatedSecondSdk>(second_);
+    runtime.provide<ads::AdDeployment>(deployment_);
+    runtime.addFrameHook([this, &runtime] { first_.advance(runtime.time().now()); });
+}
+
+AdScreen SimulatedAds::screen() const {
+    AdScreen screen;
+    first_.describe(screen);
+    second_.describe(screen);
+    return screen;
+}
+
+bool SimulatedAds::tap(float x, float y) {
+    const AdScreen now = screen();
+    if (now.debugger) {
+        if (now.debugger->closeControl.contains(x, y)) first_.closeDebugger();
+        return true;
+    }
+    if (now.fullScreen) {
+        if (now.fullScreen->closeControl.contains(x, y) && !first_.closeFullScreenAd()) second_.closeFullScreenAd();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace adsim

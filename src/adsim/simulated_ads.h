@@ -1,0 +1,48 @@
+// The two simulated ad SDKs, installed into a runtime for the app:
+//
+//   adsim::addClasses(classes);                  // with the other classes, before the runtime
+//   runtime::Runtime app(classes, ...);
+//   adsim::SimulatedAds ads(app, adsim::loadAdNetworkSettings(file),
+//                           adsim::loadDeployment("config/deployment.json"));
+//   ... each drawn frame: draw ads.screen(); a tap at (x, y) in screen fractions: ads.tap(x, y)
+//
+// The constructor provides ads::FirstSdk, ads::SecondSdk and ads::AdDeployment to the runtime
+// and adds a frame hook that advances the first SDK's network. Keep the object alive while the
+// runtime steps.
+#pragma once
+
+#include "adsim/ad_screen.h"
+#include "adsim/network_settings.h"
+#include "adsim/simulated_first_sdk.h"
+#include "adsim/simulated_second_sdk.h"
+#include "platform/ads/deployment.h"
+#include "platform/engine/class_info.h"
+#include "runtime/runtime.h"
+
+namespace adsim {
+
+// Registers the component of the second SDK's event-dispatch object.
+void addClasses(engine::ClassRegistry& classes);
+
+class SimulatedAds {
+public:
+    SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment);
+
+    SimulatedFirstSdk& firstSdk() { return first_; }
+    SimulatedSecondSdk& secondSdk() { return second_; }
+
+    // What the user sees now.
+    AdScreen screen() const;
+    // A tap at screen fractions. The debugger panel, else a full-screen ad, takes every tap and
+    // closes when the tap hits its close control. False when neither covers the screen.
+    bool tap(float x, float y);
+    // Blocks until the first SDK has delivered every event raised so far.
+    void waitUntilDelivered() { first_.waitUntilDelivered(); }
+
+private:
+    ads::AdDeployment deployment_;
+    SimulatedFirstSdk first_;
+    SimulatedSecondSdk second_;
+};
+
+}  // namespace adsim

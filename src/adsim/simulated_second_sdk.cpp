@@ -1,0 +1,62 @@
+#include "adsim/simulated_second_sdk.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace adsim {
+
+SimulatedSecondSdk::SimulatedSecondSdk(const AdNetworkSettings& settings, runtime::Runtime& runtime)
+    : runtime_(runtime), unit_(settings.secondSdk.interstitial, settings.seed, "second ad SDK interstitial") {}
+
+ads::SecondSdkFacade& SimulatedSecondSdk::facade() {
+    if (!created_) {
+        created_ = true;
+        engine::ObjectRef dispatch = runtime_.objects().create(std::string(ads::kEventDispatchObjectName), true);
+        if (!runtime_.addComponent(dispatch, "SecondSdkEventDispatch"))
+            throw std::logic_error("SecondSdkEventDispatch is not registered: call adsim::addClasses");
+    }
+    return *this;
+}
+
+void SimulatedSecondSdk::initialize(const std::string&, const std::vector<std::string>&) { initialized_ = true; }
+
+void SimulatedSecondSdk::loadInterstitial() {
+    if (!initialized_) {
+        runtime_.log().warning("second ad SDK: loadInterstitial before initialisation; nothing loads");
+        return;
+    }
+    unit_.load(runtime_.time().now());  // the SDK reports no load events; readiness tells
+}
+
+void SimulatedSecondSdk::showInterstitial(const std::string& placement) {
+    const ShowOutcome outcome = unit_.show(!showingPlacement_.has_value());
+    if (outcome.displayed) {
+        showingPlacement_ = placement;
+    } else {
+        queued_.push_back({outcome.errorCode, outcome.errorCode == ads::kErrorNotReady ? "not ready" : "display failed"});
+    }
+}
+
+void SimulatedSecondSdk::dispatchFrame() {
+    unit_.advance(runtime_.time().now());
+    for (const ads::SecondSdkError& error : std::exchange(queued_, {})) events_.interstitialShowFailed.raise(error);
+}
+
+bool SimulatedSecondSdk::closeFullScreenAd() {
+    if (!showingPlacement_) return false;
+    unit_.close();
+    showingPlacement_.reset();
+    return true;
+}
+
+void SimulatedSecondSdk::describe(AdScreen& screen) const {
+    if (!showingPlacement_) return;
+    FullScreenAd ad;
+    ad.headline = "Interstitial ad (second ad SDK)";
+    ad.detail = *showingPlacement_;
+    screen.fullScreen = ad;
+}
+
+void SecondSdkEventDispatch::onFrame() { engine().service<SimulatedSecondSdk>().dispatchFrame(); }
+
+}  // namespace adsim
