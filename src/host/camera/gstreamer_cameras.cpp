@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 // The test pattern as a camera would send it: live, and in a camera's YUY2 so conversion runs.
-constexpr const char* kTestSource = "videotestsrc is-live=true ! video/x-raw,format=YUY2";
+constexpr const char* kTestSource = "videotestsrc is-live=true ! capsfilter caps=video/x-raw,format=YUY2";
 
 std::string takeText(gchar* text) {
     std::string copy = text ? text : "";
