@@ -70,12 +70,7 @@ void Mixer::mix(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     for (Voice& v : voices_)
         if (v.active) render(v, out);
-    // Handed on in pieces the ring can hold.
-    for (std::size_t done = 0; done < out.size();) {
-        const std::size_t piece = std::min(out.size() - done, 2 * recent_.capacity());
-        recent_.write(out.subspan(done, piece));
-        done += piece;
-    }
+    recent_.write(out);
 }
 
 }  // namespace runtime

@@ -27,7 +27,6 @@ float windowValue(engine::FftWindow kind, std::size_t n, std::size_t m) {
 
 namespace {
 constexpr std::size_t kWindowKinds = 6;
-constexpr int kReadTries = 4;  // a read fails only if the mixer laps the whole ring meanwhile
 }  // namespace
 
 // One transform size: the FFTW plan, its buffers, and each window scaled by 1 / Σw.
@@ -65,7 +64,7 @@ struct OutputSpectrum::Transform {
     std::array<std::vector<float>, kWindowKinds> windows;
 };
 
-OutputSpectrum::OutputSpectrum(const RecentSamples& output) : output_(output) {}
+OutputSpectrum::OutputSpectrum(RecentSamples& output) : output_(output) {}
 OutputSpectrum::~OutputSpectrum() = default;
 
 OutputSpectrum::Transform& OutputSpectrum::transformFor(std::size_t bands) {
@@ -83,12 +82,8 @@ void OutputSpectrum::getOutputSpectrum(std::span<float> bands, int channel, engi
                                                 bands.size(), output_.capacity()));
     Transform& t = transformFor(bands.size());
     const std::vector<float>& w = t.scaledWindow(window);
-    const std::span<float> input(t.input, t.samples);
-    for (int tries = 0; tries < kReadTries; ++tries) {
-        const auto first = static_cast<std::int64_t>(output_.written()) - static_cast<std::int64_t>(t.samples);
-        if (output_.read(first, channel, input)) break;
-    }
-    for (std::size_t n = 0; n < t.samples; ++n) input[n] *= w[n];
+    const std::span<const float> latest = output_.latest().channel(channel).last(t.samples);
+    for (std::size_t n = 0; n < t.samples; ++n) t.input[n] = latest[n] * w[n];
     fftwf_execute(t.plan);
     for (std::size_t k = 0; k < t.bands; ++k) {
         const float re = t.output[k][0], im = t.output[k][1];

@@ -18,7 +18,7 @@ float windowValue(engine::FftWindow kind, std::size_t n, std::size_t m);
 
 class OutputSpectrum final : public engine::AudioListener {
 public:
-    explicit OutputSpectrum(const RecentSamples& output);
+    explicit OutputSpectrum(RecentSamples& output);
     ~OutputSpectrum() override;
 
     void getOutputSpectrum(std::span<float> bands, int channel, engine::FftWindow window) override;
@@ -27,7 +27,7 @@ private:
     struct Transform;
     Transform& transformFor(std::size_t bands);
 
-    const RecentSamples& output_;
+    RecentSamples& output_;
     std::vector<std::unique_ptr<Transform>> transforms_;  // one per size asked for
 };
 

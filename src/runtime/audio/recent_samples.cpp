@@ -1,55 +1,42 @@
 #include "runtime/audio/recent_samples.h"
 
-#include <cassert>
+#include <algorithm>
 
 namespace runtime {
 
 RecentSamples::RecentSamples(std::size_t capacityFrames)
-    : capacity_(capacityFrames), samples_(std::make_unique<std::atomic<float>[]>(2 * capacityFrames)) {
-    for (std::size_t i = 0; i < 2 * capacity_; ++i) samples_[i].store(0.0f, std::memory_order_relaxed);
+    : capacity_(capacityFrames), historyLeft_(capacityFrames), historyRight_(capacityFrames) {
+    for (Slot& s : slots_) {
+        s.left.assign(capacity_, 0.0f);
+        s.right.assign(capacity_, 0.0f);
+    }
 }
 
 void RecentSamples::write(std::span<const float> stereo) {
     const std::size_t frames = stereo.size() / 2;
-    assert(frames <= capacity_);
-    const std::uint64_t start = written_.load(std::memory_order_relaxed);
-    claimed_.store(start + frames, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);  // a reader that sees new samples sees the claim
-    std::size_t slot = static_cast<std::size_t>(start % capacity_);
     for (std::size_t f = 0; f < frames; ++f) {
-        samples_[2 * slot].store(stereo[2 * f], std::memory_order_relaxed);
-        samples_[2 * slot + 1].store(stereo[2 * f + 1], std::memory_order_relaxed);
-        if (++slot == capacity_) slot = 0;
+        historyLeft_[position_] = stereo[2 * f];
+        historyRight_[position_] = stereo[2 * f + 1];
+        if (++position_ == capacity_) position_ = 0;
     }
-    written_.store(start + frames, std::memory_order_release);
+    written_ += frames;
+    // The ring unrolled into the back slot, oldest first.
+    Slot& back = slots_[back_];
+    const auto split = static_cast<std::ptrdiff_t>(position_);
+    const auto unroll = [split](const std::vector<float>& ring, std::vector<float>& out) {
+        std::copy(ring.begin(), ring.begin() + split, std::copy(ring.begin() + split, ring.end(), out.begin()));
+    };
+    unroll(historyLeft_, back.left);
+    unroll(historyRight_, back.right);
+    back.end = written_;
+    back_ = middle_.exchange(back_ | kFresh, std::memory_order_acq_rel) & kIndex;
 }
 
-bool RecentSamples::read(std::int64_t first, int channel, std::span<float> out) const {
-    return copy(first, out.size(), channel, 1, out.data());
-}
-
-bool RecentSamples::readStereo(std::int64_t first, std::span<float> out) const {
-    return copy(first, out.size() / 2, 0, 2, out.data());
-}
-
-bool RecentSamples::copy(std::int64_t first, std::size_t frames, int channel, int channels, float* out) const {
-    const auto end = first + static_cast<std::int64_t>(frames);
-    if (end > static_cast<std::int64_t>(written())) return false;
-    std::size_t i = 0;
-    for (std::int64_t f = first; f < 0 && f < end; ++f)
-        for (int c = 0; c < channels; ++c) out[i++] = 0.0f;
-    const std::int64_t from = first < 0 ? 0 : first;
-    if (from < end) {
-        std::size_t slot = static_cast<std::size_t>(static_cast<std::uint64_t>(from) % capacity_);
-        for (std::int64_t f = from; f < end; ++f) {
-            for (int c = 0; c < channels; ++c)
-                out[i++] = samples_[2 * slot + static_cast<std::size_t>(channel + c)].load(std::memory_order_relaxed);
-            if (++slot == capacity_) slot = 0;
-        }
-    }
-    std::atomic_thread_fence(std::memory_order_acquire);  // pairs with the writer's fence
-    const auto claimed = static_cast<std::int64_t>(claimed_.load(std::memory_order_relaxed));
-    return from >= claimed - static_cast<std::int64_t>(capacity_);
+RecentSamples::View RecentSamples::latest() {
+    if (middle_.load(std::memory_order_relaxed) & kFresh)
+        front_ = middle_.exchange(front_, std::memory_order_acq_rel) & kIndex;
+    const Slot& s = slots_[front_];
+    return {s.end, s.left, s.right};
 }
 
 }  // namespace runtime

@@ -1,12 +1,14 @@
 // The most recent output, handed from the mixing thread to the main thread without locks and
-// without allocation: a ring of stereo frames that one thread writes and others read. A reader
-// checks after copying that the writer has not overwritten what it copied.
+// without allocation: a triple buffer. After each block the mixing thread copies the latest
+// frames into its own slot and swaps it into the middle; the reader swaps the middle for its
+// slot when a newer one is there. Neither side ever waits, and each slot has one owner at a time.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <vector>
 
 namespace runtime {
 
@@ -17,27 +19,36 @@ public:
 
     std::size_t capacity() const { return capacity_; }
 
-    // Mixing thread: appends interleaved stereo frames (left, right); at most capacity() at once.
+    // Mixing thread: appends interleaved stereo frames (left, right) and publishes the latest.
     void write(std::span<const float> stereo);
 
-    // Any thread: frames written so far.
-    std::uint64_t written() const { return written_.load(std::memory_order_acquire); }
-
-    // Reader thread: one channel (0 left, 1 right) of the frames first .. first + out.size() - 1;
-    // frames before frame 0 read as silence. False when some of them are not written yet or were
-    // overwritten while they were copied; out then holds no usable data.
-    bool read(std::int64_t first, int channel, std::span<float> out) const;
-
-    // Reader thread: like read, both channels interleaved; out.size() is twice the frame count.
-    bool readStereo(std::int64_t first, std::span<float> out) const;
+    // The latest capacity() frames of each channel, oldest first; the last is frame end - 1.
+    // Frames from before the output began are silence.
+    struct View {
+        std::uint64_t end = 0;
+        std::span<const float> left, right;
+        std::span<const float> channel(int c) const { return c == 0 ? left : right; }
+    };
+    // The one reader thread: the most recently published frames. The view stays valid until the
+    // reader's next call.
+    View latest();
 
 private:
-    bool copy(std::int64_t first, std::size_t frames, int channel, int channels, float* out) const;
+    struct Slot {
+        std::uint64_t end = 0;
+        std::vector<float> left, right;
+    };
+    static constexpr unsigned kIndex = 3, kFresh = 4;
 
     std::size_t capacity_;
-    std::unique_ptr<std::atomic<float>[]> samples_;  // atomics: read while the writer may write them
-    std::atomic<std::uint64_t> claimed_{0};           // frames written or being written
-    std::atomic<std::uint64_t> written_{0};           // frames written completely
+    std::array<Slot, 3> slots_;
+    std::atomic<unsigned> middle_{1};
+    unsigned back_ = 0;   // the mixing thread's slot
+    unsigned front_ = 2;  // the reader's slot
+    // The mixing thread's own history: a ring per channel, next frame at position_.
+    std::vector<float> historyLeft_, historyRight_;
+    std::size_t position_ = 0;
+    std::uint64_t written_ = 0;
 };
 
 }  // namespace runtime

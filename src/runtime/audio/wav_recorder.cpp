@@ -9,7 +9,7 @@
 namespace runtime {
 
 namespace {
-constexpr std::uint64_t kBlockFrames = 4096;
+constexpr std::size_t kBlockFrames = 4096;
 
 SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
     SF_INFO info{};
@@ -22,25 +22,35 @@ SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
 }
 }  // namespace
 
-WavRecorder::WavRecorder(const std::filesystem::path& file, const RecentSamples& output, int sampleRate)
-    : output_(output), file_(create(file, sampleRate), sf_close), next_(output.written()),
+WavRecorder::WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate)
+    : output_(output), file_(create(file, sampleRate), sf_close), next_(output.latest().end),
       block_(2 * kBlockFrames) {}
 
 WavRecorder::~WavRecorder() { drain(); }
 
 std::uint64_t WavRecorder::drain() {
-    const std::uint64_t end = output_.written();
-    std::uint64_t lost = 0;
-    while (next_ < end) {
-        const std::uint64_t frames = std::min(end - next_, kBlockFrames);
-        const std::span<float> block = std::span<float>(block_).first(2 * frames);
-        if (!output_.readStereo(static_cast<std::int64_t>(next_), block)) {
-            std::fill(block.begin(), block.end(), 0.0f);  // overwritten before we got to it
-            lost += frames;
-        }
-        sf_writef_float(file_.get(), block.data(), static_cast<sf_count_t>(frames));
-        next_ += frames;
+    const RecentSamples::View view = output_.latest();
+    if (view.end <= next_) return 0;
+    const std::uint64_t lost = view.end - next_ > view.left.size() ? view.end - next_ - view.left.size() : 0;
+    if (lost) std::fill(block_.begin(), block_.end(), 0.0f);
+    for (std::uint64_t done = 0; done < lost;) {  // overwritten before we got to them: silence keeps the timing
+        const std::uint64_t frames = std::min<std::uint64_t>(lost - done, kBlockFrames);
+        sf_writef_float(file_.get(), block_.data(), static_cast<sf_count_t>(frames));
+        done += frames;
     }
+    // The frames not written yet are the last ones of the view.
+    const std::size_t fresh = static_cast<std::size_t>(view.end - next_ - lost);
+    const std::size_t first = view.left.size() - fresh;
+    for (std::size_t done = 0; done < fresh;) {
+        const std::size_t frames = std::min<std::size_t>(fresh - done, kBlockFrames);
+        for (std::size_t f = 0; f < frames; ++f) {
+            block_[2 * f] = view.left[first + done + f];
+            block_[2 * f + 1] = view.right[first + done + f];
+        }
+        sf_writef_float(file_.get(), block_.data(), static_cast<sf_count_t>(frames));
+        done += frames;
+    }
+    next_ = view.end;
     return lost;
 }
 

@@ -1,4 +1,5 @@
-// Writes everything the mixer outputs to a WAV file (stereo, 32-bit float). Main thread.
+// Writes everything the mixer outputs to a WAV file (stereo, 32-bit float). Main thread, the
+// output's one reader (with the spectrum); drain() at least once per capacity() frames of output.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class WavRecorder {
 public:
     // Starts with the output that comes next. Raises std::runtime_error naming the file when it
     // cannot be created.
-    WavRecorder(const std::filesystem::path& file, const RecentSamples& output, int sampleRate);
+    WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate);
     ~WavRecorder();  // closes the file
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
@@ -26,7 +27,7 @@ public:
     std::uint64_t drain();
 
 private:
-    const RecentSamples& output_;
+    RecentSamples& output_;
     std::unique_ptr<sf_private_tag, int (*)(sf_private_tag*)> file_;
     std::uint64_t next_;
     std::vector<float> block_;

@@ -1,0 +1,70 @@
+// Loading clips: each file format, mono and stereo, resampled once to the output rate; files
+// that cannot be read are errors naming the file.
+#include <gtest/gtest.h>
+
+#include "runtime/audio/audio_test_support.h"
+#include "runtime/audio/sound_clip.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+using testing_support::sine;
+using testing_support::synthesize;
+
+struct FormatCase {
+    const char* file;
+    int format;
+    int rate;
+    int channels;
+    float tolerance;  // of the lossy formats
+};
+
+TEST(LoadClip, ReadsEachFormatAsStereoAtTheOutputRate) {
+    testing_support::TestRuntime rt;
+    const std::vector<FormatCase> cases = {
+        {"same.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 2, 1e-6f},
+        {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 1e-4f},
+        {"resampled.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 44100, 2, 2e-3f},
+        {"resampled.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, 0.05f},
+    };
+    for (const FormatCase& c : cases) {
+        // One second of 440 Hz on the left and 660 Hz on the right (mono: the left only).
+        std::vector<float> interleaved;
+        const auto left = synthesize(c.rate, static_cast<std::size_t>(c.rate), [](double t) { return sine(0.5, 440, t); });
+        const auto right = synthesize(c.rate, static_cast<std::size_t>(c.rate), [](double t) { return sine(0.5, 660, t); });
+        for (std::size_t n = 0; n < left.size(); ++n) {
+            interleaved.push_back(left[n]);
+            if (c.channels == 2) interleaved.push_back(right[n]);
+        }
+        const auto file = rt.dir() / c.file;
+        testing_support::writeSound(file, c.format, c.rate, c.channels, interleaved);
+
+        auto clip = std::dynamic_pointer_cast<const runtime::SoundClip>(runtime::loadClip(file, 48000));
+        ASSERT_TRUE(clip) << c.file;
+        EXPECT_EQ(clip->name(), file.string());
+        EXPECT_EQ(clip->sampleRate(), 48000);
+        EXPECT_NEAR(clip->seconds(), 1.0, 1e-3) << c.file;
+        // Away from the ends, where the resampler and the codec settle in.
+        for (std::size_t f = 4800; f < 43200; f += 997) {
+            const double t = static_cast<double>(f) / 48000;
+            EXPECT_NEAR(clip->stereo()[2 * f], sine(0.5, 440, t), c.tolerance) << c.file << " frame " << f;
+            EXPECT_NEAR(clip->stereo()[2 * f + 1], sine(0.5, c.channels == 2 ? 660 : 440, t), c.tolerance)
+                << c.file << " frame " << f;
+        }
+    }
+}
+
+TEST(LoadClip, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    testing_support::TestRuntime rt;
+    std::ofstream(rt.dir() / "noise.wav") << "not a sound file";
+    for (const auto& file : {rt.dir() / "missing.ogg", rt.dir() / "noise.wav"}) {
+        try {
+            runtime::loadClip(file, 48000);
+            ADD_FAILURE() << file << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
