@@ -174,35 +174,39 @@ GstElement* GStreamerCameras::makeSource(std::string_view name) {
 }
 
 std::shared_ptr<engine::CameraTexture> GStreamerCameras::open(std::string_view name, int width, int height) {
-    const bool known = std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.name == name; });
-    GstElement* source = known ? makeSource(name) : nullptr;
-    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
-    GstElement* sink = gst_element_factory_make("appsink", nullptr);
     GstElement* pipeline = nullptr;
-    if (source && convert && sink) {
-        pipeline = gst_pipeline_new(nullptr);
-        gst_bin_add_many(GST_BIN(pipeline), source, convert, sink, nullptr);
-        // The requested size first; a camera that cannot give it sends what it has.
-        GstCaps* caps = gst_caps_from_string(
-            fmt::format("video/x-raw,format=RGBA,width={},height={}; video/x-raw,format=RGBA", width, height).c_str());
-        g_object_set(sink, "caps", caps, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
-        gst_caps_unref(caps);
-        if (!gst_element_link_many(source, convert, sink, nullptr)) {
-            gst_object_unref(pipeline);
-            pipeline = nullptr;
-        }
-    } else {
-        for (GstElement* e : {source, convert, sink})
-            if (e) gst_object_unref(gst_object_ref_sink(e));
-    }
-
-    if (!known) log_.error(fmt::format("camera \"{}\": no such device", name));
-    else if (!pipeline) log_.error(fmt::format("camera \"{}\": its pipeline cannot be made", name));
-    auto texture = std::make_shared<GStreamerCameraTexture>(log_, std::string(name), pipeline,
-                                                            pipeline ? GST_APP_SINK(sink) : nullptr);
+    GstAppSink* sink = nullptr;
+    if (std::none_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.name == name; }))
+        log_.error(fmt::format("camera \"{}\": no such device", name));
+    else if (!(pipeline = makePipeline(makeSource(name), std::max(1, width), std::max(1, height), &sink)))
+        log_.error(fmt::format("camera \"{}\": its pipeline cannot be made", name));
+    auto texture = std::make_shared<GStreamerCameraTexture>(log_, std::string(name), pipeline, sink);
     std::erase_if(textures_, [](const auto& t) { return t.expired(); });
     textures_.push_back(texture);
     return texture;
+}
+
+GstElement* GStreamerCameras::makePipeline(GstElement* source, int width, int height, GstAppSink** sinkOut) {
+    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (!source || !convert || !sink) {
+        for (GstElement* e : {source, convert, sink})
+            if (e) gst_object_unref(gst_object_ref_sink(e));
+        return nullptr;
+    }
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), source, convert, sink, nullptr);
+    // The requested size first; a camera that cannot give it sends what it has.
+    GstCaps* caps = gst_caps_from_string(
+        fmt::format("video/x-raw,format=RGBA,width={},height={}; video/x-raw,format=RGBA", width, height).c_str());
+    g_object_set(sink, "caps", caps, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
+    gst_caps_unref(caps);
+    if (!gst_element_link_many(source, convert, sink, nullptr)) {
+        gst_object_unref(pipeline);
+        return nullptr;
+    }
+    *sinkOut = GST_APP_SINK(sink);
+    return pipeline;
 }
 
 void GStreamerCameras::update(double) {

@@ -82,6 +82,8 @@ public:
 
 private:
     GstElement* makeSource(std::string_view name);
+    // source ! videoconvert ! appsink, or nullptr (source taken over either way).
+    static GstElement* makePipeline(GstElement* source, int width, int height, GstAppSink** sink);
 
     engine::Log& log_;
     std::vector<engine::CameraDevice> devices_;
