@@ -1,13 +1,17 @@
 // Any scene file text gives a scene or a SceneError that names the file; an asset path never
-// resolves outside the assets folder.
+// resolves outside the assets folder. A scene that parses is then loaded and run for a few
+// frames with every button pressed: whatever its settings, the runtime logs and goes on.
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "call/classes.h"
 #include "menu/classes.h"
+#include "runtime/runtime.h"
 #include "runtime/runtime_classes.h"
 #include "runtime/scene_file.h"
 
@@ -44,8 +48,8 @@ struct CheckingLoader : runtime::AssetLoader {
     }
 };
 
-const runtime::ClassTable& appClasses() {
-    static const runtime::ClassTable classes = [] {
+runtime::ClassTable& appClasses() {
+    static runtime::ClassTable classes = [] {
         runtime::ClassTable table;
         runtime::addRuntimeClasses(table);
         menu::addClasses(table);
@@ -55,15 +59,35 @@ const runtime::ClassTable& appClasses() {
     return classes;
 }
 
+// Loads the scene from a file (the runtime's only way in), runs it and presses every object.
+void run(std::string_view text, const runtime::SceneData& scene, CheckingLoader& loader) {
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("fakecall-scene-fuzzer-" + std::to_string(getpid()) + ".json");
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    runtime::SceneList scenes;
+    scenes.add("Fuzz", file);
+    runtime::FixedStepClock clock(0.1f);
+    runtime::Runtime rt(appClasses(), scenes, clock, runtime::RuntimeSettings{kRoot});
+    rt.setAssetLoader(&loader);
+    if (!rt.loadScene("Fuzz")) std::abort();  // it parsed, so it loads
+    rt.run(2);
+    for (const runtime::SceneObjectData& o : scene.objects) rt.press(o.name);
+    rt.run(3);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static CheckingLoader loader;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     const runtime::SceneContext context{appClasses(), kRoot, &loader};
+    runtime::SceneData scene;
     try {
-        runtime::parseScene(std::string_view(reinterpret_cast<const char*>(data), size), kFileName, context);
+        scene = runtime::parseScene(text, kFileName, context);
     } catch (const runtime::SceneError& e) {
         if (!std::string_view(e.what()).starts_with(kFileName + ": ")) std::abort();
+        return 0;
     }
+    run(text, scene, loader);
     return 0;
 }
