@@ -1,13 +1,13 @@
 // Any scene file text gives a scene or a SceneError that names the file; an asset path never
 // resolves outside the assets folder. A scene that parses is then loaded and run for a few
 // frames with every button pressed: whatever its settings, the runtime logs and goes on.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "call/classes.h"
 #include "menu/classes.h"
@@ -61,11 +61,19 @@ runtime::ClassTable& appClasses() {
 
 // Loads the scene from a file (the runtime's only way in), runs it and presses every object.
 void run(std::string_view text, const runtime::SceneData& scene, CheckingLoader& loader) {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("fakecall-scene-fuzzer-" + std::to_string(getpid()) + ".json");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    struct TempFile {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("fakecall-scene-fuzzer-" + std::to_string(getpid()) + ".json");
+        ~TempFile() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static const TempFile file;
+    std::ofstream(file.path, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     runtime::SceneList scenes;
-    scenes.add("Fuzz", file);
+    scenes.add("Fuzz", file.path);
     runtime::FixedStepClock clock(0.1f);
     runtime::Runtime rt(appClasses(), scenes, clock, runtime::RuntimeSettings{kRoot});
     rt.setAssetLoader(&loader);
