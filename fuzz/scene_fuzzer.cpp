@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "ads/classes.h"
+#include "adsim/simulated_ads.h"
+#include "audio_visuals/classes.h"
 #include "call/classes.h"
 #include "menu/classes.h"
 #include "runtime/runtime.h"
@@ -54,6 +57,9 @@ runtime::ClassTable& appClasses() {
         runtime::addRuntimeClasses(table);
         menu::addClasses(table);
         call::addClasses(table);
+        audio_visuals::addClasses(table);
+        ads::addClasses(table);
+        adsim::addClasses(table);
         return table;
     }();
     return classes;
