@@ -61,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "/secondSdk/interstitial/loadErrorCode: expected a whole number"},
                       BadFile{R"({"secondSdk": {"banner": {}}})", "/secondSdk/banner: unknown key"}));
 
+TEST(AdNetworkSettingsTest, TheProjectsSampleFileLoads) {
+    const AdNetworkSettings s = loadAdNetworkSettings(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "simulated-ads.json");
+    EXPECT_GT(s.firstSdk.defaultUnit.fillRate, 0.0);
+}
+
 TEST(AdNetworkSettingsTest, MissingFileIsNamed) {
     EXPECT_THROW(
         {
