@@ -1,34 +1,24 @@
-// fakecall: runs the app's scenes. For now headless only: the menu for a few seconds, with the
-// engine log on standard output.
-#include <cstdio>
-#include <filesystem>
-#include <fmt/format.h>
+// fakecall: the pretend video call on the desktop. See --help.
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "call/classes.h"
-#include "menu/classes.h"
-#include "runtime/runtime.h"
-#include "runtime/runtime_classes.h"
+#include "app.h"
+#include "options.h"
 
-int main() {
-    const std::filesystem::path assets = FAKECALL_ASSETS_DIR;
-    runtime::ClassTable classes;
-    runtime::addRuntimeClasses(classes);
-    menu::addClasses(classes);
-    call::addClasses(classes);
-
-    runtime::SceneList scenes;
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    fakecall::Options options;
     try {
-        scenes = runtime::SceneList::load(assets / "scenes" / "scenes.json");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "fakecall: %s\n", e.what());
-        return 1;
+        options = fakecall::parseOptions(args, FAKECALL_ASSETS_DIR);
+    } catch (const fakecall::OptionError& e) {
+        std::cerr << "fakecall: " << e.what() << '\n';
+        return fakecall::kExitUsage;
     }
-    runtime::FixedStepClock clock(1.0f / 60.0f);
-    runtime::Runtime app(classes, scenes, clock, {.assetsRoot = assets});
-    app.runtimeLog().addSink([](const runtime::LogEntry& e) {
-        std::puts(fmt::format("{:.3f} {} {}", e.time, runtime::levelName(e.level), e.text).c_str());
-    });
-    if (!app.loadScene("Menu")) return 1;
-    app.runFor(3.0);
-    return 0;
+    if (options.help) {
+        std::cout << fakecall::helpText();
+        return fakecall::kExitOk;
+    }
+    if (options.listCameras) return fakecall::listCameras(std::cout);
+    return fakecall::runApp(options, std::cerr);
 }

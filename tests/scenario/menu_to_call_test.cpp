@@ -1,8 +1,15 @@
 // The real scene files from assets/: pressing buttons by name moves between the screens.
 #include <gtest/gtest.h>
 
+#include "adsim/deployment_config.h"
+#include "adsim/simulated_ads.h"
+#include "ads/classes.h"
+#include "audio_visuals/classes.h"
 #include "call/classes.h"
 #include "menu/classes.h"
+#include "runtime/audio/audio_system.h"
+#include "runtime/camera/synthetic_cameras.h"
+#include "runtime/file_assets.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_classes.h"
 
@@ -14,12 +21,30 @@ protected:
         runtime::addRuntimeClasses(classes);
         menu::addClasses(classes);
         call::addClasses(classes);
+        audio_visuals::addClasses(classes);
+        ads::addClasses(classes);
+        adsim::addClasses(classes);
+    }
+    // The services the real screens use: pictures and sounds, cameras, audio and the ad networks.
+    void provideServices() {
+        app->setAssetLoader(&files);
+        cameras = std::make_unique<runtime::SyntheticCameras>(app->log());
+        runtime::useCameras(*app, *cameras);
+        runtime::installAudio(*app, audio);
+        ads = std::make_unique<adsim::SimulatedAds>(
+            *app, adsim::AdNetworkSettings{},
+            adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
     }
     std::vector<std::string> log(runtime::LogLevel level) { return app->runtimeLog().texts(level); }
 
     const std::filesystem::path assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
     runtime::ClassTable classes;
     runtime::FixedStepClock clock{1.0f / 60.0f};
+    runtime::FileAssets files{48000};
+    runtime::AudioSystem audio;
+    // Declared before the runtime: they go after the scenes that use them.
+    std::unique_ptr<runtime::SyntheticCameras> cameras;
+    std::unique_ptr<adsim::SimulatedAds> ads;
     std::unique_ptr<runtime::Runtime> app;
 };
 
@@ -29,6 +54,7 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     settings.grantPermissions = false;
     app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
     app->runtimeLog().keepEntries(true);
+    provideServices();
     ASSERT_TRUE(app->loadScene("Menu")) << app->runtimeLog().texts(runtime::LogLevel::Error).at(0);
     app->step();
     EXPECT_EQ(app->headlessPermissions().requests(), std::vector<std::string>{"android.permission.CAMERA"});

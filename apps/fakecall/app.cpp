@@ -1,0 +1,424 @@
+#include "app.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "adsim/deployment_config.h"
+#include "adsim/simulated_ads.h"
+#include "ads/classes.h"
+#include "audio_visuals/classes.h"
+#include "call/classes.h"
+#include "host/camera/gstreamer_cameras.h"
+#include "host/desktop/ad_overlay.h"
+#include "host/desktop/desktop_ui.h"
+#include "host/desktop/permission_dialog.h"
+#include "host/desktop/share_sheet.h"
+#include "host/desktop/video.h"
+#include "host/os/xdg_address_opener.h"
+#include "menu/classes.h"
+#include "runtime/audio/audio_system.h"
+#include "runtime/audio/wav_recorder.h"
+#include "runtime/camera/synthetic_cameras.h"
+#include "runtime/file_assets.h"
+#include "runtime/replay_script.h"
+#include "runtime/runtime.h"
+#include "runtime/runtime_classes.h"
+
+namespace fakecall {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;  // seconds: an action or screenshot at T is due once app time reaches T
+constexpr int kSampleRate = 48000;
+
+// Refused input: a file or a value that the app cannot use. Reported with kExitUsage.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Services made before the runtime, and released after it, log through this: to the runtime's
+// log while there is one.
+class LogRelay final : public engine::Log {
+public:
+    void info(std::string_view text) override {
+        if (target_) target_->info(text);
+    }
+    void warning(std::string_view text) override {
+        if (target_) target_->warning(text);
+    }
+    void error(std::string_view text) override {
+        if (target_) target_->error(text);
+    }
+    void setTarget(engine::Log* target) { target_ = target; }
+
+private:
+    engine::Log* target_ = nullptr;
+};
+
+// The one camera that --camera chose, offered as the front camera (a desktop has just the one
+// facing the user), at the frame size asked for.
+class ChosenCamera final : public runtime::CameraBackend {
+public:
+    ChosenCamera(std::unique_ptr<runtime::CameraBackend> backend, std::string device)
+        : backend_(std::move(backend)), devices_{{std::move(device), true}} {}
+    const std::vector<engine::CameraDevice>& devices() const override { return devices_; }
+    std::shared_ptr<engine::CameraTexture> open(std::string_view name, int width, int height) override {
+        return backend_->open(name, width, height);
+    }
+    void update(double now) override { backend_->update(now); }
+
+private:
+    std::unique_ptr<runtime::CameraBackend> backend_;
+    std::vector<engine::CameraDevice> devices_;
+};
+
+std::string readFile(const std::filesystem::path& file, const char* what) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file) {
+    try {
+        auto actions = runtime::parseReplayScript(readFile(file, "script"), file.string());
+        for (const auto& a : actions)
+            if (a.kind == runtime::ReplayAction::Kind::Key && !host::keyByName(a.target))
+                throw runtime::ReplayScriptError(file.string(), a.line,
+                                                 "unknown key \"" + a.target + "\" (the keys are Escape and Return)");
+        return actions;
+    } catch (const runtime::ReplayScriptError& e) {
+        throw InputError(e.what());
+    }
+}
+
+std::unique_ptr<runtime::CameraBackend> makeCameras(const Options& o, engine::Log& log) {
+    if (o.camera == "synthetic" || (o.camera.empty() && o.headless))
+        return std::make_unique<runtime::SyntheticCameras>(log);
+    auto cameras = std::make_unique<host::GStreamerCameras>(log);
+    if (o.camera.empty()) {
+        if (cameras->foundCamera()) return cameras;
+        return std::make_unique<runtime::SyntheticCameras>(log);  // no camera here: the pattern stands in
+    }
+    const std::string device = o.camera == "test" ? host::GStreamerCameras::kTestDevice : o.camera;
+    const auto& devices = cameras->devices();
+    if (std::none_of(devices.begin(), devices.end(), [&](const auto& d) { return d.name == device; })) {
+        std::string names;
+        for (const auto& d : devices) names += (names.empty() ? "" : ", ") + ("\"" + d.name + "\"");
+        throw InputError(fmt::format("--camera: no camera \"{}\" (there are: synthetic, test, {})", device, names));
+    }
+    return std::make_unique<ChosenCamera>(std::move(cameras), device);
+}
+
+host::VideoSettings videoSettings(const Options& o) {
+    host::VideoSettings v;
+    v.headless = o.headless;
+    v.width = o.width;
+    v.height = o.height;
+    // Headless frames come from the software renderer unless GL is asked for: the same pixels everywhere.
+    v.preferGl = o.renderer == RendererChoice::Gl || (o.renderer == RendererChoice::Automatic && !o.headless);
+    v.requireGl = o.renderer == RendererChoice::Gl;
+    return v;
+}
+
+class App {
+public:
+    App(const Options& options, std::ostream& err);
+    ~App();
+    int run();
+
+private:
+    void openLog();
+    void writeLog(const runtime::LogEntry& entry);
+    // false when the window was closed.
+    bool pollEvents();
+    // false when the run must stop; failed tells whether it failed.
+    bool perform(const runtime::ReplayAction& action, bool& failed);
+    double endTime() const;
+    void pace(std::chrono::steady_clock::time_point frameStart) const;
+
+    const Options& options_;
+    std::ostream& err_;
+    LogRelay relay_;
+    std::FILE* logFile_ = nullptr;
+    bool ownsLogFile_ = false;
+    std::vector<runtime::ReplayAction> script_;
+    std::vector<Screenshot> screenshots_;
+    runtime::ClassTable classes_;
+    host::Video video_;
+    host::Canvas canvas_;
+    std::unique_ptr<runtime::Clock> clock_;
+    std::unique_ptr<runtime::CameraBackend> cameras_;
+    runtime::AudioSystem audio_;
+    runtime::FileAssets assets_{kSampleRate};
+    host::PermissionDialog permissions_;
+    host::ShareSheetOverlay shareSheet_;
+    host::XdgAddressOpener addressOpener_;
+    std::unique_ptr<adsim::SimulatedAds> ads_;   // outlives the runtime: managers unsubscribe when destroyed
+    std::unique_ptr<runtime::Runtime> runtime_;
+    std::unique_ptr<host::AdOverlay> adOverlay_;
+    std::unique_ptr<host::DesktopUi> ui_;
+    std::unique_ptr<runtime::WavRecorder> recorder_;
+    std::string lastError_;
+};
+
+App::App(const Options& options, std::ostream& err)
+    : options_(options),
+      err_(err),
+      video_(videoSettings(options)),
+      canvas_(video_.renderer()),
+      audio_(runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = true}),
+      permissions_(relay_, options.headless      ? std::optional<bool>(!options.denyCamera)
+                           : options.denyCamera ? std::optional<bool>(false)
+                                                : std::nullopt),
+      shareSheet_(relay_, host::copyToSdlClipboard),
+      addressOpener_(relay_) {
+    openLog();
+    if (options.script) script_ = loadScript(*options.script);
+    screenshots_ = options.screenshots;
+    std::stable_sort(screenshots_.begin(), screenshots_.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
+
+    runtime::addRuntimeClasses(classes_);
+    menu::addClasses(classes_);
+    call::addClasses(classes_);
+    audio_visuals::addClasses(classes_);
+    ads::addClasses(classes_);
+    adsim::addClasses(classes_);
+
+    const auto sceneListFile = options.assets / "scenes" / "scenes.json";
+    runtime::SceneList scenes;
+    try {
+        scenes = runtime::SceneList::load(sceneListFile);
+    } catch (const std::exception& e) {
+        throw InputError(e.what());
+    }
+    if (!scenes.find(options.scene)) {
+        std::string names;
+        for (const auto& [name, file] : scenes.all()) names += (names.empty() ? "" : ", ") + name;
+        throw InputError(fmt::format("--scene: no scene \"{}\" in {} (there are: {})", options.scene,
+                                     sceneListFile.string(), names));
+    }
+    adsim::AdNetworkSettings adSettings;
+    ads::AdDeployment deployment;
+    try {
+        if (options.ads) adSettings = adsim::loadAdNetworkSettings(*options.ads);
+        deployment = adsim::loadDeployment(std::filesystem::path(FAKECALL_CONFIG_DIR) / "deployment.json");
+    } catch (const adsim::AdSettingsError& e) {
+        throw InputError(e.what());
+    }
+    cameras_ = makeCameras(options, relay_);
+
+    if (options.headless) clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(options.fps));
+    else clock_ = std::make_unique<runtime::SteadyClock>();
+    const host::Viewport viewport = video_.viewport();
+    runtime::RuntimeSettings settings;
+    settings.assetsRoot = options.assets;
+    settings.screenWidth = viewport.width;
+    settings.screenHeight = viewport.height;
+    runtime_ = std::make_unique<runtime::Runtime>(classes_, std::move(scenes), *clock_, settings);
+    relay_.setTarget(&runtime_->log());
+    runtime_->runtimeLog().addSink([this](const runtime::LogEntry& e) { writeLog(e); });
+
+    runtime_->setAssetLoader(&assets_);
+    runtime_->setPermissions(permissions_);
+    runtime_->addFrameHook([this] { permissions_.answerPending(); });
+    runtime_->setShareSheet(shareSheet_);
+    if (!options.headless) runtime_->setAddressOpener(addressOpener_);  // headless runs open nothing
+    runtime::useCameras(*runtime_, *cameras_);
+    runtime::installAudio(*runtime_, audio_);
+    try {
+        if (options.audioOut)
+            recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, audio_.recent(), kSampleRate);
+    } catch (const std::runtime_error& e) {
+        throw InputError(std::string("--audio-out: ") + e.what());
+    }
+    ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings, std::move(deployment));
+
+    ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
+    adOverlay_ = std::make_unique<host::AdOverlay>(*ads_);
+    ui_->addOverlay(*adOverlay_);
+    ui_->addOverlay(shareSheet_);
+    ui_->addOverlay(permissions_);  // the system's dialog over everything
+}
+
+App::~App() {
+    if (ads_) ads_->waitUntilDelivered();  // nothing of the first SDK's is in flight past this
+    ui_.reset();
+    recorder_.reset();
+    relay_.setTarget(nullptr);
+    runtime_.reset();  // the scenes go while the services they use are still here
+    if (logFile_) std::fflush(logFile_);
+    if (ownsLogFile_) std::fclose(logFile_);
+}
+
+void App::openLog() {
+    if (!options_.log) return;
+    if (*options_.log == "-") {
+        logFile_ = stdout;
+        return;
+    }
+    logFile_ = std::fopen(options_.log->c_str(), "w");
+    if (!logFile_) throw InputError("--log: cannot write " + *options_.log);
+    ownsLogFile_ = true;
+}
+
+void App::writeLog(const runtime::LogEntry& e) {
+    if (e.level == runtime::LogLevel::Error) lastError_ = e.text;
+    // Without --log, warnings and errors still reach the user.
+    std::FILE* out = logFile_ ? logFile_ : (e.level == runtime::LogLevel::Info ? nullptr : stderr);
+    if (out) fmt::print(out, "{:.3f} {} {}\n", e.time, runtime::levelName(e.level), e.text);
+}
+
+double App::endTime() const {
+    if (options_.seconds) return *options_.seconds;
+    if (!options_.headless) return std::numeric_limits<double>::infinity();
+    double end = 0.0;  // headless: until the last action and screenshot are done
+    if (!script_.empty()) end = std::max(end, script_.back().seconds);
+    if (!screenshots_.empty()) end = std::max(end, screenshots_.back().seconds);
+    return end;
+}
+
+bool App::perform(const runtime::ReplayAction& action, bool& failed) {
+    const std::string where = fmt::format("{}:{}", options_.script->string(), action.line);
+    if (action.kind == runtime::ReplayAction::Kind::Key) {
+        const host::Key key = *host::keyByName(action.target);
+        return ui_->key(key) || key != host::Key::Escape;  // Escape with nothing to close quits
+    }
+    if (runtime_->press(action.target)) return true;
+    const std::string message = fmt::format("{}: no active object \"{}\" with a button at {:.3f} s", where,
+                                            action.target, runtime_->time().now());
+    runtime_->log().error(message);
+    if (!logFile_ || logFile_ == stdout) err_ << "fakecall: " << message << '\n';
+    failed = true;
+    return false;
+}
+
+bool App::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // touch comes below
+                const float ppp = video_.pixelsPerPoint();
+                const host::Point p{static_cast<float>(e.button.x) * ppp, static_cast<float>(e.button.y) * ppp};
+                if (e.type == SDL_MOUSEBUTTONDOWN) ui_->pointerDown(p);
+                else ui_->pointerUp(p);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                const host::Point p{e.tfinger.x * static_cast<float>(video_.outputWidth()),
+                                    e.tfinger.y * static_cast<float>(video_.outputHeight())};
+                if (e.type == SDL_FINGERDOWN) ui_->pointerDown(p);
+                else ui_->pointerUp(p);
+                break;
+            }
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                    if (!ui_->key(host::Key::Escape)) return false;
+                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                    ui_->key(host::Key::Return);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    return true;
+}
+
+void App::pace(std::chrono::steady_clock::time_point frameStart) const {
+    // The display's rate: vsync waits already where it works; elsewhere sleep out the frame.
+    const auto period = std::chrono::duration<double>(1.0 / video_.refreshRate());
+    const auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < period) std::this_thread::sleep_for(period - spent);
+}
+
+int App::run() {
+    if (!runtime_->loadScene(options_.scene)) {
+        err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << lastError_ << '\n';
+        return kExitFailed;
+    }
+    const double end = endTime();
+    std::size_t nextAction = 0, nextShot = 0;
+    bool failed = false;
+    for (;;) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (!options_.headless && !pollEvents()) break;
+        bool goOn = true;
+        while (goOn && nextAction < script_.size() && script_[nextAction].seconds <= runtime_->time().now() + kTimeEpsilon)
+            goOn = perform(script_[nextAction++], failed);
+        if (!goOn) break;
+
+        const host::Viewport viewport = video_.viewport();
+        runtime_->setScreenSize(viewport.width, viewport.height);
+        runtime_->step();
+        ui_->draw(viewport);
+        for (; nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
+             ++nextShot) {
+            try {
+                video_.saveScreenshot(screenshots_[nextShot].file);  // before present: the frame as drawn
+            } catch (const std::exception& e) {
+                err_ << "fakecall: " << e.what() << '\n';
+                return kExitFailed;
+            }
+        }
+        video_.present();
+        ui_->endFrame();
+        if (recorder_) recorder_->drain();
+        if (runtime_->time().now() + kTimeEpsilon >= end) break;
+        if (!options_.headless) pace(frameStart);
+    }
+    return failed ? kExitFailed : kExitOk;
+}
+
+// Log lines of a listing, where there is no runtime to log to.
+class StderrLog final : public engine::Log {
+public:
+    void info(std::string_view) override {}
+    void warning(std::string_view text) override { std::fprintf(stderr, "fakecall: %.*s\n", int(text.size()), text.data()); }
+    void error(std::string_view text) override { warning(text); }
+};
+
+}  // namespace
+
+int runApp(const Options& options, std::ostream& err) {
+    try {
+        App app(options, err);
+        return app.run();
+    } catch (const InputError& e) {
+        err << "fakecall: " << e.what() << '\n';
+        return kExitUsage;
+    } catch (const std::exception& e) {  // a device or a file the app cannot use
+        err << "fakecall: " << e.what() << '\n';
+        return kExitFailed;
+    }
+}
+
+int listCameras(std::ostream& out) {
+    StderrLog log;
+    host::GStreamerCameras cameras(log);
+    out << "synthetic\tthe synthetic pattern, a front and a rear camera\n";
+    for (const auto& d : cameras.devices()) {
+        if (d.name == host::GStreamerCameras::kTestDevice) out << "test\tGStreamer's test source\n";
+        else out << d.name << '\t' << (d.isFrontFacing ? "front" : "rear") << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace fakecall

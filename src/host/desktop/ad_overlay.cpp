@@ -1,0 +1,107 @@
+#include "host/desktop/ad_overlay.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace host {
+
+namespace {
+
+RectF toReference(const adsim::ScreenRect& r) {
+    return {r.x * kReferenceWidth, r.y * kReferenceHeight, r.width * kReferenceWidth, r.height * kReferenceHeight};
+}
+
+const adsim::ScreenRect* closeControl(const adsim::AdScreen& screen) {
+    if (screen.debugger) return &screen.debugger->closeControl;
+    if (screen.fullScreen && screen.fullScreen->closable) return &screen.fullScreen->closeControl;
+    return nullptr;
+}
+
+constexpr engine::Color kInk{0.1f, 0.1f, 0.12f, 1.0f};
+constexpr engine::Color kCloseFill{0.25f, 0.25f, 0.3f, 1.0f};
+
+void drawBanner(Canvas& canvas, const adsim::BannerStrip& banner) {
+    const RectF r = toViewport(toReference(banner.rect), canvas);
+    canvas.fill(r, banner.background);
+    canvas.text("Ad · " + banner.label, r, {.size = 36 * canvas.unit(), .color = kInk});
+}
+
+void drawFullScreen(Canvas& canvas, const adsim::FullScreenAd& ad, int pressed) {
+    const float u = canvas.unit();
+    const Viewport& v = canvas.viewport();
+    const float w = static_cast<float>(v.width), h = static_cast<float>(v.height);
+    const bool rewarded = ad.kind == adsim::FullScreenAd::Kind::Rewarded;
+    canvas.fill({0, 0, w, h}, rewarded ? engine::Color{0.12f, 0.08f, 0.22f, 1.0f} : engine::Color{0.06f, 0.14f, 0.2f, 1.0f});
+    canvas.text(ad.headline, {60 * u, 0.36f * h, w - 120 * u, 140 * u}, {.size = 72 * u, .bold = true});
+    canvas.text(ad.detail, {60 * u, 0.36f * h + 160 * u, w - 120 * u, 200 * u},
+                {.size = 44 * u, .color = {0.85f, 0.87f, 0.9f, 1.0f}});
+    const RectF close = toViewport(toReference(ad.closeControl), canvas);
+    if (ad.closable) {
+        drawOverlayButton(canvas, {toReference(ad.closeControl), "X"}, pressed == 0, kCloseFill, engine::kWhite);
+    } else {
+        const int seconds = static_cast<int>(std::ceil(ad.secondsUntilClosable));
+        canvas.text(std::to_string(seconds), close, {.size = 52 * u, .bold = true});
+    }
+}
+
+void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed) {
+    const float u = canvas.unit();
+    const Viewport& v = canvas.viewport();
+    const float w = static_cast<float>(v.width), h = static_cast<float>(v.height);
+    canvas.fill({0, 0, w, h}, {0.96f, 0.96f, 0.97f, 1.0f});
+    canvas.text("Mediation debugger", {60 * u, 40 * u, w - 300 * u, 100 * u},
+                {.size = 56 * u, .color = kInk, .align = Align::Left, .bold = true});
+    drawOverlayButton(canvas, {toReference(panel.closeControl), "X"}, pressed == 0, kCloseFill, engine::kWhite);
+    auto yes = [](bool b) { return b ? "yes" : "no"; };
+    std::vector<std::string> lines = {
+        "SDK key: " + panel.maskedSdkKey,
+        std::string("Initialised: ") + yes(panel.initialized),
+        std::string("Age-restricted user: ") + yes(panel.ageRestrictedUser),
+        std::string("Do not sell: ") + yes(panel.doNotSell),
+        "",
+    };
+    for (const auto& unit : panel.units) {
+        std::string line = fmt::format("{}  {}  {}", unit.unitId, unit.kind, adsim::unitStateName(unit.state));
+        if (unit.state == adsim::UnitState::Failed) line += fmt::format(" ({})", unit.errorCode);
+        lines.push_back(std::move(line));
+    }
+    float y = 180 * u;
+    for (const auto& line : lines) {
+        canvas.text(line, {60 * u, y, w - 120 * u, 60 * u}, {.size = 38 * u, .color = kInk, .align = Align::Left});
+        y += 64 * u;
+    }
+}
+
+}  // namespace
+
+bool AdOverlay::modal() const {
+    const adsim::AdScreen screen = ads_.screen();
+    return screen.fullScreen || screen.debugger;
+}
+
+void AdOverlay::draw(Canvas& canvas, int pressed) {
+    const adsim::AdScreen screen = ads_.screen();
+    if (screen.banner) drawBanner(canvas, *screen.banner);
+    if (screen.fullScreen) drawFullScreen(canvas, *screen.fullScreen, pressed);
+    if (screen.debugger) drawDebugger(canvas, *screen.debugger, pressed);
+}
+
+std::span<const OverlayButton> AdOverlay::buttons() const {
+    buttons_.clear();
+    if (const adsim::ScreenRect* close = closeControl(ads_.screen())) buttons_.push_back({toReference(*close), "X"});
+    return buttons_;
+}
+
+void AdOverlay::activate(int index) {
+    const adsim::AdScreen screen = ads_.screen();
+    const adsim::ScreenRect* close = closeControl(screen);
+    if (index != 0 || !close) return;
+    ads_.tap(close->x + close->width / 2, close->y + close->height / 2);
+}
+
+void AdOverlay::key(Key key) {
+    if (key == Key::Escape) activate(0);
+}
+
+}  // namespace host

@@ -1,0 +1,171 @@
+#include "host/desktop/canvas.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+TTF_Font* openFont(const std::filesystem::path& file) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    if (!font) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
+    return font;
+}
+
+}  // namespace
+
+Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont)
+    : renderer_(renderer) {
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
+    try {
+        regular_ = openFont(regularFont);
+        bold_ = openFont(boldFont);
+    } catch (...) {
+        if (regular_) TTF_CloseFont(regular_);
+        TTF_Quit();
+        throw;
+    }
+}
+
+Canvas::~Canvas() {
+    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    TTF_CloseFont(regular_);
+    TTF_CloseFont(bold_);
+    TTF_Quit();
+}
+
+void Canvas::begin(const Viewport& viewport, engine::Color background) {
+    ++frame_;
+    viewport_ = viewport;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
+    SDL_RenderSetClipRect(renderer_, &area);  // nothing the app draws spills into the bars
+    if (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f)
+        fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
+}
+
+void Canvas::end() {
+    std::erase_if(texts_, [this](auto& item) {
+        if (item.second.usedInFrame == frame_) return false;
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+}
+
+SDL_FRect Canvas::toOutput(RectF r) const {
+    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.w, r.h};
+}
+
+void Canvas::fill(RectF r, engine::Color color) {
+    const SDL_Color c = sdlColor(color);
+    if (c.a == 0) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // Opaque fills skip blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_FRect out = toOutput(r);
+    SDL_RenderFillRectF(renderer_, &out);
+}
+
+void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2.0f);
+    const SDL_FRect out = toOutput(r);
+    const SDL_Color c = sdlColor(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A fan from the centre round the outline: four quarter circles joined by straight edges.
+    constexpr int kSegments = 8;  // per corner
+    const SDL_FPoint centre{out.x + out.w / 2, out.y + out.h / 2};
+    const SDL_FPoint corners[4] = {{out.x + out.w - radius, out.y + out.h - radius},
+                                   {out.x + radius, out.y + out.h - radius},
+                                   {out.x + radius, out.y + radius},
+                                   {out.x + out.w - radius, out.y + radius}};
+    std::vector<SDL_FPoint>& outline = outline_;
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    outline.clear();
+    vertices.clear();
+    for (int corner = 0; corner < 4; ++corner)
+        for (int s = 0; s <= kSegments; ++s) {
+            const double angle = (corner + static_cast<double>(s) / kSegments) * M_PI / 2;
+            outline.push_back({corners[corner].x + radius * static_cast<float>(std::cos(angle)),
+                               corners[corner].y + radius * static_cast<float>(std::sin(angle))});
+        }
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        vertices.push_back({centre, c, {}});
+        vertices.push_back({outline[i], c, {}});
+        vertices.push_back({outline[(i + 1) % outline.size()], c, {}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque) {
+    const SDL_Color c = sdlColor(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // Blending is what the software renderer spends most on; opaque pictures skip it.
+    SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_FRect out = toOutput(dst);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &out);
+}
+
+void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {
+    const SDL_Color c = sdlColor(tint);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = {{corners[i].x + static_cast<float>(viewport_.x), corners[i].y + static_cast<float>(viewport_.y)}, c, uv[i]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+Canvas::TextEntry* Canvas::setText(std::string_view text, int width, const TextStyle& style, int pixelSize) {
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
+                   style.bold ? 'b' : 'r', text);
+    auto it = texts_.find(key_);
+    if (it == texts_.end()) {
+        TTF_Font* font = style.bold ? bold_ : regular_;
+        TTF_SetFontSize(font, pixelSize);
+        TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+        const std::string owned(text);
+        // Rendered white; the colour is applied as a tint, so one texture serves every colour.
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), SDL_Color{255, 255, 255, 255},
+                                                              static_cast<Uint32>(std::max(width, 1)));
+        if (!surface) return nullptr;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        TextEntry entry{texture, surface->w, surface->h, 0};
+        SDL_FreeSurface(surface);
+        if (!texture) return nullptr;
+        it = texts_.emplace(key_, entry).first;
+    }
+    it->second.usedInFrame = frame_;
+    return &it->second;
+}
+
+void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
+    const int pixelSize = static_cast<int>(std::lround(style.size));
+    if (text.empty() || pixelSize < 1 || box.w < 1.0f) return;
+    const TextEntry* entry = setText(text, static_cast<int>(box.w), style, pixelSize);
+    if (!entry) return;
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    const float x = style.align == Align::Left    ? box.x
+                    : style.align == Align::Right ? box.x + box.w - w
+                                                  : box.x + (box.w - w) / 2;
+    picture(entry->texture, {x, box.y + (box.h - h) / 2, w, h}, style.color);
+}
+
+}  // namespace host

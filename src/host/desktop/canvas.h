@@ -1,0 +1,89 @@
+// Drawing into the viewport with the renderer: filled shapes, pictures, and text set with
+// SDL2_ttf. Rectangles are in viewport pixels (0,0 is the viewport's top-left corner).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/desktop/letterbox.h"
+#include "platform/engine/types.h"
+
+namespace host {
+
+struct RectF {
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+};
+
+enum class Align { Left, Center, Right };
+
+struct TextStyle {
+    float size = 40.0f;  // font height in viewport pixels
+    engine::Color color = engine::kWhite;
+    Align align = Align::Center;
+    bool bold = false;
+};
+
+// The DejaVu fonts of Debian's fonts-dejavu-core.
+inline constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class Canvas {
+public:
+    // Throws std::runtime_error naming a font that cannot be opened.
+    explicit Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont = kDejaVuSans,
+                    const std::filesystem::path& boldFont = kDejaVuSansBold);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    const Viewport& viewport() const { return viewport_; }
+    // Viewport pixels per reference pixel.
+    float unit() const { return viewport_.scale(); }
+
+    // Starts a frame: the whole output black (the bars), then the viewport in the background colour.
+    void begin(const Viewport& viewport, engine::Color background);
+    // Ends a frame: drops text that was not drawn in it.
+    void end();
+
+    void fill(RectF r, engine::Color color);
+    void fillRounded(RectF r, float radius, engine::Color color);
+    // A texture into dst, tinted. opaque: the texture has no transparent pixels, so with an opaque
+    // tint it is copied without blending.
+    void picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque = false);
+    // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
+    // tinted, or filled with the tint when texture is nullptr.
+    void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint);
+    // Text wrapped to the box's width, placed by the style's alignment and centred vertically.
+    void text(std::string_view text, RectF box, const TextStyle& style);
+
+private:
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t usedInFrame = 0;
+    };
+    SDL_FRect toOutput(RectF r) const;
+    TextEntry* setText(std::string_view text, int width, const TextStyle& style, int pixelSize);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    Viewport viewport_;
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::uint64_t frame_ = 0;
+    // Reused every call, so steady frames allocate nothing.
+    std::string key_;
+    std::vector<SDL_FPoint> outline_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#include "host/desktop/desktop_ui.h"
+
+#include "runtime/button.h"
+
+namespace host {
+
+namespace {
+
+constexpr engine::Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+DesktopUi::DesktopUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind)
+    : runtime_(runtime), canvas_(canvas), scene_(canvas, kind) {}
+
+void DesktopUi::draw(const Viewport& viewport) {
+    viewport_ = viewport;
+    canvas_.begin(viewport, kBackground);
+    scene_.draw(runtime_, pressedButton_);
+    for (Overlay* overlay : overlays_) overlay->draw(canvas_, overlay == pressedOverlay_ ? pressedIndex_ : -1);
+}
+
+void DesktopUi::endFrame() {
+    canvas_.end();
+    scene_.endFrame();
+}
+
+Overlay* DesktopUi::topOverlay() const {
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+        if ((*it)->modal()) return *it;
+    return nullptr;
+}
+
+int DesktopUi::overlayButtonAt(const Overlay& overlay, Point p) const {
+    const float unit = canvas_.unit();
+    const Point reference{p.x / unit, p.y / unit};
+    const auto buttons = overlay.buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].rect.contains(reference)) return static_cast<int>(i);
+    return -1;
+}
+
+void DesktopUi::pointerDown(Point output) {
+    pressedOverlay_ = nullptr;
+    pressedIndex_ = -1;
+    pressedButton_ = {};
+    const auto p = toViewport(viewport_, output);
+    if (!p) return;
+    if (Overlay* overlay = topOverlay()) {
+        pressedOverlay_ = overlay;
+        pressedIndex_ = overlayButtonAt(*overlay, *p);
+        return;
+    }
+    pressedButton_ = scene_.buttonAt(*p);
+}
+
+void DesktopUi::pointerUp(Point output) {
+    Overlay* overlay = std::exchange(pressedOverlay_, nullptr);
+    const int index = std::exchange(pressedIndex_, -1);
+    const engine::Handle button = std::exchange(pressedButton_, {});
+    const auto p = toViewport(viewport_, output);
+    if (!p) return;
+    if (overlay) {
+        // The overlay may have gone meanwhile; a release on the same button of the same one counts.
+        if (index >= 0 && overlay == topOverlay() && overlayButtonAt(*overlay, *p) == index) overlay->activate(index);
+        return;
+    }
+    if (button.empty() || topOverlay() || scene_.buttonAt(*p) != button) return;
+    if (engine::SceneObject* object = runtime_.world().node(button))
+        if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
+}
+
+bool DesktopUi::key(Key key) {
+    Overlay* overlay = topOverlay();
+    if (!overlay) return false;
+    overlay->key(key);
+    return true;
+}
+
+}  // namespace host

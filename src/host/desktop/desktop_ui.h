@@ -1,0 +1,51 @@
+// The app as the desktop shows it: the scene's widgets with the overlays on top, and the way
+// clicks and keys get to them. A click is a press and a release on the same target: a button of
+// the topmost modal overlay (it takes every click), else the scene button seen on top under the
+// pointer. Points in the letterbox bars reach nothing.
+#pragma once
+
+#include <vector>
+
+#include "host/desktop/canvas.h"
+#include "host/desktop/overlay.h"
+#include "host/desktop/scene_renderer.h"
+#include "runtime/runtime.h"
+
+namespace host {
+
+class DesktopUi {
+public:
+    DesktopUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind);
+
+    // Later overlays are drawn over earlier ones and get input first. They must outlive this.
+    void addOverlay(Overlay& overlay) { overlays_.push_back(&overlay); }
+
+    // Draws a frame into the viewport of the output.
+    void draw(const Viewport& viewport);
+    // After the frame is shown: releases what it did not use.
+    void endFrame();
+
+    // Output pixels (the window's, bars included).
+    void pointerDown(Point output);
+    void pointerUp(Point output);
+    // Gives the key to the topmost modal overlay; false when there is none to take it.
+    bool key(Key key);
+
+    const SceneRenderer& scene() const { return scene_; }
+
+private:
+    Overlay* topOverlay() const;
+    // The overlay button under a viewport point, or -1.
+    int overlayButtonAt(const Overlay& overlay, Point p) const;
+
+    runtime::Runtime& runtime_;
+    Canvas& canvas_;
+    SceneRenderer scene_;
+    std::vector<Overlay*> overlays_;
+    Viewport viewport_;
+    Overlay* pressedOverlay_ = nullptr;
+    int pressedIndex_ = -1;
+    engine::Handle pressedButton_;
+};
+
+}  // namespace host

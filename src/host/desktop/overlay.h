@@ -1,0 +1,46 @@
+// What the desktop draws over the app: system dialogs, the share sheet, ads. While an overlay
+// is modal, clicks and keys go to it and to nothing below. Its layout is in reference pixels
+// (1080x1920), scaled to the viewport when drawn.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/desktop/canvas.h"
+
+namespace host {
+
+// The keys the desktop reacts to.
+enum class Key { Escape, Return };
+
+// "Escape" or "Return" (as replay scripts write them); nullopt for any other name.
+std::optional<Key> keyByName(std::string_view name);
+
+struct OverlayButton {
+    RectF rect;  // reference pixels
+    std::string label;
+};
+
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    // Whether it takes every click and key now.
+    virtual bool modal() const = 0;
+    // Draws what it shows now (maybe nothing). pressed: the index of the button held down, or -1.
+    virtual void draw(Canvas& canvas, int pressed) = 0;
+    virtual std::span<const OverlayButton> buttons() const = 0;
+    // A click released on buttons()[index].
+    virtual void activate(int index) = 0;
+    virtual void key(Key key) = 0;
+};
+
+// Drawing helpers shared by the overlays; rectangles in reference pixels.
+RectF toViewport(RectF reference, const Canvas& canvas);
+void drawOverlayButton(Canvas& canvas, const OverlayButton& button, bool pressed, engine::Color fill,
+                       engine::Color label);
+// Darkens the app behind a dialog.
+void drawScrim(Canvas& canvas);
+
+}  // namespace host

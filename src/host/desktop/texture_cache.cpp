@@ -1,0 +1,99 @@
+#include "host/desktop/texture_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+
+namespace host {
+
+void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(src);
+    const int outWidth = o.swapAxes ? height : width, outHeight = o.swapAxes ? width : height;
+    // Walk the output row by row; along a row the source moves by a fixed step.
+    const std::ptrdiff_t step = o.swapAxes ? (o.flipX ? -width : width) : (o.flipX ? -1 : 1);
+    for (int y = 0; y < outHeight; ++y) {
+        const int row = o.flipY ? outHeight - 1 - y : y;  // which source row (or column, when swapped)
+        const int firstAlong = o.flipX ? (o.swapAxes ? height : width) - 1 : 0;
+        std::ptrdiff_t index = o.swapAxes ? static_cast<std::ptrdiff_t>(firstAlong) * width + row
+                                          : static_cast<std::ptrdiff_t>(row) * width + firstAlong;
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        for (int x = 0; x < outWidth; ++x, index += step) out[x] = in[index];
+    }
+}
+
+namespace {
+
+bool opaque(std::span<const std::uint8_t> rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+    for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+}
+
+TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation) {
+    if (!picture) return {};
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.key == picture.get() && e.orientation == orientation && !e.picture.expired();
+    });
+    if (it == entries_.end()) {
+        Entry entry;
+        entry.picture = picture;
+        entry.key = picture.get();
+        entry.camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
+        entry.orientation = orientation;
+        entries_.push_back(entry);
+        it = entries_.end() - 1;
+    }
+    it->usedInFrame = frame_;
+    const bool stale = !it->texture || it->width != picture->width() || it->height != picture->height() ||
+                       (it->camera && it->camera->frameCount() != it->frame);
+    if (stale && !upload(*it, *picture)) return {};
+    return {it->texture, it->opaque};
+}
+
+bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
+    const int w = picture.width(), h = picture.height();
+    const auto pixels = picture.pixels();
+    if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * h * 4) return false;
+    const bool identity = entry.orientation == Orientation{};
+    const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
+    if (!entry.texture || entry.width != w || entry.height != h) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          entry.camera ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, tw, th);
+        if (!entry.texture) return false;
+        entry.width = w, entry.height = h;
+        // Camera pictures are opaque by nature; a still picture is looked at once.
+        entry.opaque = entry.camera || opaque(pixels);
+    }
+    if (entry.camera) entry.frame = entry.camera->frameCount();
+    if (identity) return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
+    // Turned while written: one pass from the picture into the texture's memory.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (entry.camera) {
+        if (SDL_LockTexture(entry.texture, nullptr, &locked, &pitch) != 0) return false;
+        writeOriented(pixels.data(), w, h, entry.orientation, static_cast<std::uint8_t*>(locked), pitch);
+        SDL_UnlockTexture(entry.texture);
+        return true;
+    }
+    std::vector<std::uint8_t> turned(static_cast<std::size_t>(tw) * th * 4);  // once per static picture
+    writeOriented(pixels.data(), w, h, entry.orientation, turned.data(), tw * 4);
+    return SDL_UpdateTexture(entry.texture, nullptr, turned.data(), tw * 4) == 0;
+}
+
+void TextureCache::endFrame() {
+    std::erase_if(entries_, [this](const Entry& e) {
+        if (e.usedInFrame == frame_ && !e.picture.expired()) return false;
+        SDL_DestroyTexture(e.texture);
+        return true;
+    });
+    ++frame_;
+}
+
+}  // namespace host

@@ -1,0 +1,64 @@
+// The renderer's copies of the app's pictures. Static pictures are uploaded once; camera
+// textures again whenever a new frame has arrived. For the software renderer a picture can be
+// turned and flipped while it is written into its texture, so drawing it is a plain copy.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/camera.h"
+
+namespace host {
+
+// How a picture is written into its texture: first swap the axes (a quarter turn with a
+// mirror), then mirror left-right and/or top-bottom.
+struct Orientation {
+    bool swapAxes = false;
+    bool flipX = false;
+    bool flipY = false;
+    friend bool operator==(const Orientation&, const Orientation&) = default;
+};
+
+// Writes width x height RGBA pixels oriented into dst (rows of dstPitch bytes). With swapAxes
+// dst holds height x width pixels.
+void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch);
+
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;  // nullptr while the picture has no pixels
+        bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
+    };
+    // The texture showing the picture as oriented.
+    Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {});
+    // Ends a frame: releases textures of pictures that were not drawn in it.
+    void endFrame();
+
+private:
+    struct Entry {
+        std::weak_ptr<engine::Texture> picture;  // a dead one means the address may be reused
+        const engine::Texture* key = nullptr;
+        const engine::CameraTexture* camera = nullptr;
+        Orientation orientation;
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        int width = 0, height = 0;  // of the picture when uploaded
+        std::uint64_t frame = 0;    // camera frame uploaded
+        std::uint64_t usedInFrame = 0;
+    };
+    bool upload(Entry& entry, const engine::Texture& picture);
+
+    SDL_Renderer* renderer_;
+    std::vector<Entry> entries_;
+    std::uint64_t frame_ = 1;
+};
+
+}  // namespace host

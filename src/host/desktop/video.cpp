@@ -1,0 +1,100 @@
+#include "host/desktop/video.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+
+std::runtime_error sdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+}  // namespace
+
+Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
+    // The driver is chosen here, not left to SDL's fall-backs: offscreen when headless.
+    if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("cannot start SDL video");
+
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    if (settings.preferGl) flags |= SDL_WINDOW_OPENGL;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
+    if (!window_ && settings.preferGl && !settings.requireGl)
+        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings.width, settings.height, flags & ~SDL_WINDOW_OPENGL);
+    if (!window_) {
+        const auto error = sdlError("cannot open a window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw error;
+    }
+
+    if (settings.preferGl) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        const Uint32 glFlags = SDL_RENDERER_ACCELERATED | (headless_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
+        renderer_ = SDL_CreateRenderer(window_, -1, glFlags);
+        if (renderer_) kind_ = RendererKind::Gl;
+    }
+    if (!renderer_ && !settings.requireGl) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's pixels in memory, not a GL texture
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        kind_ = RendererKind::Software;
+    }
+    if (!renderer_) {
+        const auto error = sdlError(settings.requireGl ? "no GL renderer" : "no renderer");
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw error;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Video::~Video() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Video::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+int Video::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Video::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+float Video::pixelsPerPoint() const {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    return windowWidth > 0 ? static_cast<float>(outputWidth()) / static_cast<float>(windowWidth) : 1.0f;
+}
+
+void Video::present() { SDL_RenderPresent(renderer_); }
+
+void Video::saveScreenshot(const std::filesystem::path& file) const {
+    const int w = outputWidth(), h = outputHeight();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) throw sdlError("screenshot " + file.string());
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0;
+    const bool saved = read && IMG_SavePNG(surface, file.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!saved) throw sdlError("cannot write the screenshot " + file.string());
+}
+
+}  // namespace host
