@@ -19,20 +19,23 @@ std::string callScreenScene() {
         std::string children;
         for (int w = 0; w < 9; ++w) {
             const char* kind = w % 3 == 0 ? "Image" : w % 3 == 1 ? "Text" : "RawImage";
-            children += std::string(w ? "," : "") + R"({"name": "W)" + std::to_string(p * 9 + w) +
-                        R"(", "position": [)" + std::to_string(w * 10) +
-                        R"(, 0, 0], "components": [{"class": "RectTransform", "settings": {"size": [80, 40, 0]}}, {"class": ")" +
-                        kind + R"("}]})";
+            children +=
+                std::string(w ? "," : "") + R"({"name": "W)" + std::to_string(p * 9 + w) + R"(", "position": [)" +
+                std::to_string(w * 10) +
+                R"(, 0, 0], "components": [{"class": "RectTransform", "settings": {"size": [80, 40, 0]}}, {"class": ")" +
+                kind + R"("}]})";
         }
         panels += R"(, {"name": "Panel)" + std::to_string(p) + R"(", "scale": [0.9, 0.9, 1], "components": [
             {"class": "RectTransform", "settings": {"anchorMin": [0, 0, 0], "anchorMax": [1, 0.05, 0], "size": [0, 0, 0]}},
             {"class": "AspectRatioFitter", "settings": {"aspectMode": "widthSetsHeight", "aspectRatio": 4}}],
-            "children": [)" + children + "]}";
+            "children": [)" +
+                  children + "]}";
     }
     const std::string full = R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})";
     return R"({"objects": [{"name": "Root", "components": [{"class": "RectTransform", "settings": )" + full +
            R"(}], "children": [
-        {"name": "Background", "components": [{"class": "RectTransform", "settings": )" + full + R"(},
+        {"name": "Background", "components": [{"class": "RectTransform", "settings": )" +
+           full + R"(},
             {"class": "RawImage"}, {"class": "AspectRatioFitter", "settings": {"aspectMode": "coverParent"}}]},
         {"name": "Popup", "components": [{"class": "RectTransform", "settings": {"size": [300, 400, 0]}},
             {"class": "RawImage"}, {"class": "AspectRatioFitter", "settings": {"aspectMode": "fitInsideParent"}}]},

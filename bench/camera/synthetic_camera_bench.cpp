@@ -24,7 +24,10 @@ void BM_SyntheticFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(bench_support::allocationCount() - before) / state.iterations());
 }
-BENCHMARK(BM_SyntheticFrame)->ArgNames({"w", "h", "deg"})->Args({1280, 720, 0})->Args({1080, 1920, 90})
+BENCHMARK(BM_SyntheticFrame)
+    ->ArgNames({"w", "h", "deg"})
+    ->Args({1280, 720, 0})
+    ->Args({1080, 1920, 90})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,8 +12,9 @@ namespace {
 // A clock label with a Timer, and the panel inside a parent so the own flag can be told apart.
 std::string timerScene(const std::string& settings, bool withLabel = true) {
     return R"({"objects": [
-        {"name": "Clock", "components": [)" + std::string(withLabel ? R"({"class": "Text"}, )" : "") +
-           R"({"class": "Timer", "settings": )" + settings + R"(}]},
+        {"name": "Clock", "components": [)" +
+           std::string(withLabel ? R"({"class": "Text"}, )" : "") + R"({"class": "Timer", "settings": )" + settings +
+           R"(}]},
         {"name": "Call", "children": [{"name": "Answered"}]}]})";
 }
 
@@ -74,7 +75,8 @@ TEST(TimerTest, EmptyPanelCountsNothingAndMissingLabelStillLogs) {
 
     CallTimer noLabel(1.0f, R"({"CallAnsweredPanel": "Answered"})", false);
     noLabel.rt->run(2);
-    EXPECT_EQ(noLabel.rt.infos(), (std::vector<std::string>{"00:01", "00:02"})) << "counted and logged before the label";
+    EXPECT_EQ(noLabel.rt.infos(), (std::vector<std::string>{"00:01", "00:02"}))
+        << "counted and logged before the label";
     ASSERT_EQ(noLabel.rt.errors().size(), 2u);
     EXPECT_NE(noLabel.rt.errors()[0].find("Timer.frame on \"Clock\": null reference"), std::string::npos);
 }

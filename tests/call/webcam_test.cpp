@@ -29,7 +29,8 @@ Json settingsWith(const std::string& key, Json value) {
 
 std::string callScene(const Json& settings) {
     return R"({"objects": [
-        {"name": "Screen", "components": [{"class": "Webcam", "settings": )" + settings.dump() + R"(}]},
+        {"name": "Screen", "components": [{"class": "Webcam", "settings": )" +
+           settings.dump() + R"(}]},
         {"name": "Background", "components": [{"class": "RectTransform"}, {"class": "RawImage"},
                                               {"class": "AspectRatioFitter"}]},
         {"name": "Popup", "components": [{"class": "RectTransform"}, {"class": "RawImage"},
@@ -79,7 +80,8 @@ struct CallScreen {
 
     TestRuntime rt;
     std::optional<RecordingCameras> cameras;
-    std::shared_ptr<engine::Texture> sceneTexture = std::make_shared<runtime::PixelTexture>(1, 1, std::vector<std::uint8_t>(4));
+    std::shared_ptr<engine::Texture> sceneTexture =
+        std::make_shared<runtime::PixelTexture>(1, 1, std::vector<std::uint8_t>(4));
 };
 
 TEST(WebcamTest, ChoosesTheFirstCameraFacingTheWayAskedAtTheScreenSize) {
@@ -139,16 +141,14 @@ TEST(WebcamTest, BothViewsFollowTheReportedSizeMirrorAndAngleInTheSameFrame) {
 TEST(WebcamTest, AnEmptySettingEndsTheCallThatNeedsIt) {
     struct Case {
         const char* emptied;
-        bool opened;             // a camera was opened and shown full-screen
-        bool backgroundTurned;   // the full-screen view got the frame's flip
-        bool popupFitted;        // the pop-up's fitter got the ratio
+        bool opened;            // a camera was opened and shown full-screen
+        bool backgroundTurned;  // the full-screen view got the frame's flip
+        bool popupFitted;       // the pop-up's fitter got the ratio
         bool popupTurned;
     };
     const std::vector<Case> cases = {
-        {"background", false, false, false, false},
-        {"Popup", true, true, true, true},
-        {"fit", true, false, false, false},
-        {"fitpopup", true, true, false, false},
+        {"background", false, false, false, false},   {"Popup", true, true, true, true},
+        {"fit", true, false, false, false},           {"fitpopup", true, true, false, false},
         {"backgroundpopup", true, true, true, false},
     };
     for (const auto& c : cases) {
@@ -157,7 +157,8 @@ TEST(WebcamTest, AnEmptySettingEndsTheCallThatNeedsIt) {
         screen.rt->run(3);
 
         EXPECT_FALSE(screen.rt.errors().empty()) << c.emptied;
-        for (const auto& error : screen.rt.errors()) EXPECT_NE(error.find("null reference"), std::string::npos) << error;
+        for (const auto& error : screen.rt.errors())
+            EXPECT_NE(error.find("null reference"), std::string::npos) << error;
         EXPECT_EQ(!screen.cameras->opened.empty(), c.opened) << c.emptied;
         EXPECT_EQ(screen.camera() != nullptr, c.opened) << c.emptied;
         EXPECT_EQ(screen.scale("Background").y == -1.0f, c.backgroundTurned) << c.emptied;

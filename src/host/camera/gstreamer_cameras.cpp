@@ -148,7 +148,8 @@ GStreamerCameras::GStreamerCameras(engine::Log& log) : log_(log) {
 
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < named.size(); ++i) {
-        const auto& [name, device] = named[i];
+        const std::string& name = named[i].first;
+        GstDevice* device = named[i].second;
         // Two cameras of one model share a name: the second becomes "Name (2)".
         const auto earlier = std::count_if(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(i),
                                            [&](const auto& other) { return other.first == name; });

@@ -38,8 +38,8 @@ public:
 private:
     bool working_;
     bool playing_ = false;
-    int width_, height_;                       // of the frames to come
-    int frameWidth_ = 0, frameHeight_ = 0;     // of the latest frame
+    int width_, height_;                    // of the frames to come
+    int frameWidth_ = 0, frameHeight_ = 0;  // of the latest frame
     bool mirrored_ = false, nextMirrored_ = false;
     int degrees_ = 0, nextDegrees_ = 0;
     std::uint64_t frames_ = 0;
@@ -50,9 +50,8 @@ private:
 class SyntheticCameras final : public CameraBackend {
 public:
     // By default a front and a rear camera, in that order.
-    explicit SyntheticCameras(engine::Log& log,
-                              std::vector<engine::CameraDevice> devices = {{"Synthetic front", true},
-                                                                           {"Synthetic rear", false}});
+    explicit SyntheticCameras(engine::Log& log, std::vector<engine::CameraDevice> devices = {
+                                                    {"Synthetic front", true}, {"Synthetic rear", false}});
 
     const std::vector<engine::CameraDevice>& devices() const override { return devices_; }
     std::shared_ptr<engine::CameraTexture> open(std::string_view name, int width, int height) override;

@@ -33,8 +33,8 @@ LocalRect placeInParent(const RectTransform& rect, engine::Vec3 position, float 
             case AspectMode::HeightSetsWidth: width = height * ratio; break;
             case AspectMode::FitInsideParent:
             case AspectMode::CoverParent: {
-                const bool fitWidth = (parentWidth / parentHeight > ratio) ==
-                                      (fitter->aspectMode() == AspectMode::CoverParent);
+                const bool fitWidth =
+                    (parentWidth / parentHeight > ratio) == (fitter->aspectMode() == AspectMode::CoverParent);
                 width = fitWidth ? parentWidth : parentHeight * ratio;
                 height = fitWidth ? parentWidth / ratio : parentHeight;
                 pivotX = parentWidth * rect.pivot.x;  // stretched over the parent, as a fitter does
@@ -73,10 +73,13 @@ void Layout::update(const World& world, int screenWidth, int screenHeight) {
     const float left = (width - kReferenceWidth * canvasScale_) / 2.0f;
     const float top = (height - kReferenceHeight * canvasScale_) / 2.0f;
     canvasToScreen_ = {canvasScale_, 0.0f, 0.0f, canvasScale_, left, top};
-    canvas_ = ScreenRect{left, top, kReferenceWidth * canvasScale_, kReferenceHeight * canvasScale_,
-                         width / 2.0f, height / 2.0f, 1.0f, 1.0f, 0.0f, {}};
-    canvas_.corners = {ScreenPoint{left, top}, ScreenPoint{left + canvas_.width, top},
-                       ScreenPoint{left + canvas_.width, top + canvas_.height}, ScreenPoint{left, top + canvas_.height}};
+    const float right = left + kReferenceWidth * canvasScale_, bottom = top + kReferenceHeight * canvasScale_;
+    canvas_ = ScreenRect{};
+    canvas_.x = left, canvas_.y = top;
+    canvas_.width = right - left, canvas_.height = bottom - top;
+    canvas_.pivotX = width / 2.0f, canvas_.pivotY = height / 2.0f;
+    canvas_.corners = {ScreenPoint{left, top}, ScreenPoint{right, top}, ScreenPoint{right, bottom},
+                       ScreenPoint{left, bottom}};
 
     for (engine::Handle h : world.componentOrder()) {
         const ComponentRecord* record = world.record(h);

@@ -15,11 +15,11 @@ struct ScreenPoint {
 
 // A laid-out rectangle in screen pixels, x to the right, y down.
 struct ScreenRect {
-    float x = 0.0f, y = 0.0f;           // top-left corner before scale and rotation
-    float width = 0.0f, height = 0.0f;  // before scale
-    float pivotX = 0.0f, pivotY = 0.0f; // the point that scale and rotation turn about
-    float scaleX = 1.0f, scaleY = 1.0f; // local scales of the object and its ancestors multiplied; below 0 flips
-    float rotationDegrees = 0.0f;       // z rotations of the object and its ancestors summed; counter-clockwise
+    float x = 0.0f, y = 0.0f;            // top-left corner before scale and rotation
+    float width = 0.0f, height = 0.0f;   // before scale
+    float pivotX = 0.0f, pivotY = 0.0f;  // the point that scale and rotation turn about
+    float scaleX = 1.0f, scaleY = 1.0f;  // local scales of the object and its ancestors multiplied; below 0 flips
+    float rotationDegrees = 0.0f;        // z rotations of the object and its ancestors summed; counter-clockwise
     // The picture's top-left, top-right, bottom-right and bottom-left corners after scale and
     // rotation; exact also under a rotated, unevenly scaled parent, where the fields above are not.
     std::array<ScreenPoint, 4> corners{};
@@ -31,9 +31,9 @@ struct Affine {
 
     ScreenPoint apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     // This after inner: inner applies first.
-    Affine then(const Affine& inner) const {
-        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
-                b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+    Affine then(const Affine& in) const {
+        const ScreenPoint origin = apply(in.tx, in.ty);
+        return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d, b * in.c + d * in.d, origin.x, origin.y};
     }
 };
 
@@ -66,9 +66,9 @@ public:
 private:
     friend class Layout;
     ScreenRect screen_;
-    Affine toScreen_;                    // own space (reference pixels from the own top-left) to screen
-    float width_ = 0.0f, height_ = 0.0f; // laid out, reference pixels
-    std::uint64_t pass_ = 0;             // the layout pass that placed it last
+    Affine toScreen_;                     // own space (reference pixels from the own top-left) to screen
+    float width_ = 0.0f, height_ = 0.0f;  // laid out, reference pixels
+    std::uint64_t pass_ = 0;              // the layout pass that placed it last
 };
 
 }  // namespace runtime

@@ -53,7 +53,8 @@ TEST_F(GStreamerCamerasTest, AMissingDeviceIsALoggedErrorAndNeverPlays) {
     cameras.update(0.0);
     EXPECT_FALSE(texture->isPlaying());
     EXPECT_TRUE(texture->pixels().empty());
-    EXPECT_EQ(log.texts(runtime::LogLevel::Error), std::vector<std::string>{"camera \"No such camera\": no such device"});
+    EXPECT_EQ(log.texts(runtime::LogLevel::Error),
+              std::vector<std::string>{"camera \"No such camera\": no such device"});
 }
 
 TEST_F(GStreamerCamerasTest, ATextureDestroyedWhilePlayingStopsItsStream) {

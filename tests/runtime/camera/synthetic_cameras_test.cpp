@@ -29,11 +29,11 @@ TEST(SyntheticCamerasTest, TheMarkerSitsWhereCorrectingTheReportedFlipAndTurnPut
     struct Case {
         bool mirrored;
         int degrees;
-        Corner corner;      // where the marker is in the pixels as delivered
-        bool armVertical;   // its arm runs along a side edge of the delivered pixels
+        Corner corner;     // where the marker is in the pixels as delivered
+        bool armVertical;  // its arm runs along a side edge of the delivered pixels
     };
     const std::vector<Case> cases = {
-        {false, 0, TopLeft, false},   {true, 0, BottomLeft, false}, {false, 90, BottomLeft, true},
+        {false, 0, TopLeft, false},       {true, 0, BottomLeft, false}, {false, 90, BottomLeft, true},
         {false, 180, BottomRight, false}, {false, 270, TopRight, true}, {true, 90, TopLeft, true},
     };
     constexpr int w = 64, h = 48;
@@ -44,7 +44,7 @@ TEST(SyntheticCamerasTest, TheMarkerSitsWhereCorrectingTheReportedFlipAndTurnPut
         auto texture = openPlaying(cameras, w, h);
         cameras.update(0.0);
         ASSERT_EQ(texture->width(), w);
-        ASSERT_EQ(texture->pixels().size(), std::size_t{w * h * 4});
+        ASSERT_EQ(texture->pixels().size(), std::size_t{w} * h * 4);
         EXPECT_EQ(texture->videoVerticallyMirrored(), c.mirrored);
         EXPECT_EQ(texture->videoRotationAngle(), c.degrees);
 

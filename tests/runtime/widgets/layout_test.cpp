@@ -31,7 +31,8 @@ struct Screen {
 };
 
 std::string widget(const std::string& name, const std::string& rect, const std::string& more = "") {
-    return R"({"name": ")" + name + R"(", "components": [{"class": "RectTransform", "settings": )" + rect + "}" + more + "]}";
+    return R"({"name": ")" + name + R"(", "components": [{"class": "RectTransform", "settings": )" + rect + "}" + more +
+           "]}";
 }
 
 void expectCorner(runtime::ScreenPoint p, float x, float y, const std::string& label) {
@@ -50,12 +51,16 @@ TEST(LayoutTest, PlacesRectanglesOnTheReferenceScreenScaledToFit) {
         {1080, 1920, "", "{}", 490, 910, 100, 100},
         {540, 960, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})", 0, 0, 540, 960},
         {1080, 1920, R"("position": [10, 20, 0],)",
-         R"({"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0], "size": [200, 100, 0]})", 10, 20, 200, 100},
+         R"({"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0], "size": [200, 100, 0]})", 10, 20, 200,
+         100},
         {540, 960, R"("position": [-10, -10, 0],)",
-         R"({"anchorMin": [1, 1, 0], "anchorMax": [1, 1, 0], "pivot": [1, 1, 0], "size": [100, 50, 0]})", 485, 930, 50, 25},
-        {1080, 1920, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [-100, -200, 0]})", 50, 100, 980, 1720},
+         R"({"anchorMin": [1, 1, 0], "anchorMax": [1, 1, 0], "pivot": [1, 1, 0], "size": [100, 50, 0]})", 485, 930, 50,
+         25},
+        {1080, 1920, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [-100, -200, 0]})", 50, 100, 980,
+         1720},
         // letterboxed: 0.5625 screen pixels per reference pixel, bars left and right
-        {1080, 1080, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})", 236.25, 0, 607.5, 1080},
+        {1080, 1080, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})", 236.25, 0, 607.5,
+         1080},
     };
     for (const auto& c : cases) {
         const std::string objects = std::string(R"({"name": "W", )") + c.object +
@@ -73,11 +78,13 @@ TEST(LayoutTest, PlacesRectanglesOnTheReferenceScreenScaledToFit) {
 
 TEST(LayoutTest, ScaleAndRotationTurnAboutThePivotAndCarryToChildren) {
     const std::string full = R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})";
-    const std::string corner = R"({"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0], "size": [100, 100, 0]})";
-    Screen screen(1080, 1920,
-                  R"({"name": "Turned", "rotation": [0, 0, 90], "components": [{"class": "RectTransform", "settings": )" +
-                      full + R"(}], "children": [)" + widget("Child", corner) + R"(]},)" +
-                      R"({"name": "Flipped", "scale": [1, -1, 1], "components": [{"class": "RectTransform"}]})");
+    const std::string corner =
+        R"({"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0], "size": [100, 100, 0]})";
+    Screen screen(
+        1080, 1920,
+        R"({"name": "Turned", "rotation": [0, 0, 90], "components": [{"class": "RectTransform", "settings": )" + full +
+            R"(}], "children": [)" + widget("Child", corner) + R"(]},)" +
+            R"({"name": "Flipped", "scale": [1, -1, 1], "components": [{"class": "RectTransform"}]})");
 
     // A quarter turn counter-clockwise about the screen's centre: the top-left corner goes to the bottom-left.
     const runtime::ScreenRect& turned = screen.rect("Turned");
@@ -101,15 +108,18 @@ TEST(LayoutTest, FitterModesSizeTheRectangleToTheRatio) {
     };
     // Inside a 1000x500 parent, a 200x100 rectangle at a ratio of 0.5 (width / height).
     const std::vector<Case> cases = {
-        {"none", 200, 100},          {"widthSetsHeight", 200, 400}, {"heightSetsWidth", 50, 100},
-        {"fitInsideParent", 250, 500}, {"coverParent", 1000, 2000},
+        {"none", 200, 100},           {"widthSetsHeight", 200, 400},
+        {"heightSetsWidth", 50, 100}, {"fitInsideParent", 250, 500},
+        {"coverParent", 1000, 2000},
     };
     for (const auto& c : cases) {
         const std::string fitter = std::string(R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": ")") +
                                    c.mode + R"(", "aspectRatio": 0.5}})";
-        Screen screen(1080, 1920,
-                      R"({"name": "Parent", "components": [{"class": "RectTransform", "settings": {"size": [1000, 500, 0]}}],
-                          "children": [)" + widget("Fitted", R"({"size": [200, 100, 0]})", fitter) + "]}");
+        Screen screen(
+            1080, 1920,
+            R"({"name": "Parent", "components": [{"class": "RectTransform", "settings": {"size": [1000, 500, 0]}}],
+                          "children": [)" +
+                widget("Fitted", R"({"size": [200, 100, 0]})", fitter) + "]}");
         const runtime::ScreenRect& r = screen.rect("Fitted");
         EXPECT_NEAR(r.width, c.width, 1e-3) << c.mode;
         EXPECT_NEAR(r.height, c.height, 1e-3) << c.mode;
@@ -119,12 +129,14 @@ TEST(LayoutTest, FitterModesSizeTheRectangleToTheRatio) {
 }
 
 TEST(LayoutTest, AnUnusableRatioKeepsTheLayoutItHad) {
-    Screen screen(1080, 1920,
-                  widget("Fitted", R"({"size": [200, 100, 0]})",
-                         R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "widthSetsHeight", "aspectRatio": 2}})") +
-                      "," +
-                      widget("Never", R"({"size": [200, 100, 0]})",
-                             R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "widthSetsHeight", "aspectRatio": 0}})"));
+    Screen screen(
+        1080, 1920,
+        widget("Fitted", R"({"size": [200, 100, 0]})",
+               R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "widthSetsHeight", "aspectRatio": 2}})") +
+            "," +
+            widget(
+                "Never", R"({"size": [200, 100, 0]})",
+                R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "widthSetsHeight", "aspectRatio": 0}})"));
     auto& fitter = screen.rt.component<engine::AspectRatioFitter>("Fitted");
     fitter.setAspectRatio(4.0f);
     screen.layout.update(screen.rt.runtime());

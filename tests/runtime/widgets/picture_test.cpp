@@ -25,8 +25,9 @@ constexpr unsigned char kGrey1x2[] = {
 class PictureTest : public ::testing::Test {
 protected:
     std::filesystem::path write(const std::string& name, const void* bytes, std::size_t size) {
-        const auto file = dir_ / name;
-        std::ofstream(file, std::ios::binary).write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        auto file = dir_ / name;
+        std::ofstream(file, std::ios::binary)
+            .write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
         return file;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
