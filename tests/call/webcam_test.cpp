@@ -9,6 +9,7 @@
 
 #include "call/classes.h"
 #include "runtime/camera/synthetic_cameras.h"
+#include "runtime/widgets/layout.h"
 #include "runtime/widgets/picture.h"
 #include "support/test_runtime.h"
 
@@ -135,6 +136,49 @@ TEST(WebcamTest, BothViewsFollowTheReportedSizeMirrorAndAngleInTheSameFrame) {
             EXPECT_EQ(screen.scale(view), flip) << view << " " << width << "x" << height;
             EXPECT_FLOAT_EQ(screen.turn(view), static_cast<float>(-degrees)) << view << " " << degrees;
         }
+    }
+}
+
+// Where the layout draws the texture's corners (top-left, top-right, bottom-right, bottom-left),
+// the synthetic picture's red marker must land top-left on the screen, its arm running right.
+TEST(WebcamTest, ThePictureStandsUprightAndUnmirroredOnTheScreen) {
+    for (const auto& [mirrored, degrees] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, 90},
+                                            std::pair{true, 90}, std::pair{false, 180}, std::pair{true, 270}}) {
+        CallScreen screen;
+        screen.cameras->inner.setOrientation(mirrored, degrees);
+        screen.rt->run(2);
+        runtime::Layout layout;
+        layout.update(screen.rt.runtime());
+        const auto& quad = runtime::Layout::rectOf(screen.rt.object("Background"))->corners;
+        const auto& texture = *screen.camera();
+
+        const float w = static_cast<float>(texture.width() - 1), h = static_cast<float>(texture.height() - 1);
+        const std::array<std::pair<float, float>, 4> texel = {{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+        auto redAt = [&](std::pair<float, float> p) {
+            const auto i = (static_cast<std::size_t>(p.second) * static_cast<std::size_t>(texture.width()) +
+                            static_cast<std::size_t>(p.first)) *
+                           4;
+            return texture.pixels()[i] > 200 && texture.pixels()[i + 1] < 60;
+        };
+        auto toward = [&](int from, int to) {
+            return std::pair{texel[from].first + 0.4f * (texel[to].first - texel[from].first),
+                             texel[from].second + 0.4f * (texel[to].second - texel[from].second)};
+        };
+        int marker = -1;
+        for (int i = 0; i < 4; ++i)
+            if (redAt(texel[i])) marker = i;
+        ASSERT_GE(marker, 0);
+        const int arm = redAt(toward(marker, (marker + 1) % 4)) ? (marker + 1) % 4 : (marker + 3) % 4;
+
+        auto most = [&](auto score) {
+            int best = 0;
+            for (int i = 1; i < 4; ++i)
+                if (score(quad[i]) > score(quad[best])) best = i;
+            return best;
+        };
+        const std::string label = std::to_string(degrees) + (mirrored ? " mirrored" : "");
+        EXPECT_EQ(marker, most([](runtime::ScreenPoint p) { return -p.x - p.y; })) << label << ": top-left";
+        EXPECT_EQ(arm, most([](runtime::ScreenPoint p) { return p.x - p.y; })) << label << ": the arm to the top-right";
     }
 }
 
