@@ -14,13 +14,27 @@ struct Rgb {
     std::uint8_t r, g, b;
 };
 
-// The upright picture at (u, v) of a uw x uh picture: a gradient, a white bar that crosses it
-// every two seconds, and the red marker: a square in the top-left corner with an arm along the top.
-Rgb uprightPixel(int u, int v, int uw, int uh, int barLeft, int barWidth, int marker) {
-    if ((u < marker && v < marker) || (v < marker / 3 && u < uw / 2)) return {230, 20, 20};
-    if (u >= barLeft && u < barLeft + barWidth) return {240, 240, 240};
-    return {static_cast<std::uint8_t>(30 + 90 * u / uw), static_cast<std::uint8_t>(30 + 90 * v / uh), 110};
-}
+// The picture as it stands upright, uw x uh: a gradient, a white bar that crosses it every two
+// seconds, and the red marker: a square in the top-left corner with an arm along the top edge.
+struct UprightPicture {
+    UprightPicture(int uw, int uh, double now)
+        : uw(uw),
+          barLeft(static_cast<int>(std::fmod(now / 2.0, 1.0) * uw)),
+          barWidth(std::max(1, uw / 16)),
+          marker(std::max(3, std::min(uw, uh) / 6)),
+          redStep(90.0f / static_cast<float>(uw)),
+          greenStep(90.0f / static_cast<float>(uh)) {}
+
+    Rgb at(int u, int v) const {
+        if ((u < marker && v < marker) || (v < marker / 3 && u < uw / 2)) return {230, 20, 20};
+        if (u >= barLeft && u < barLeft + barWidth) return {240, 240, 240};
+        return {static_cast<std::uint8_t>(30.0f + redStep * static_cast<float>(u)),
+                static_cast<std::uint8_t>(30.0f + greenStep * static_cast<float>(v)), 110};
+    }
+
+    int uw, barLeft, barWidth, marker;
+    float redStep, greenStep;  // gradient per pixel, multiplied: a division per pixel is slow
+};
 
 }  // namespace
 
@@ -47,10 +61,7 @@ void SyntheticCameraTexture::render(double now) {
     const int w = frameWidth_, h = frameHeight_;
     const int quarterTurns = ((degrees_ / 90) % 4 + 4) % 4;
     const bool sideways = quarterTurns % 2 == 1;
-    const int uw = sideways ? h : w, uh = sideways ? w : h;
-    const int barWidth = std::max(1, uw / 16);
-    const int barLeft = static_cast<int>(std::fmod(now / 2.0, 1.0) * uw);
-    const int marker = std::max(3, std::min(uw, uh) / 6);
+    const UprightPicture picture(sideways ? h : w, sideways ? w : h, now);
 
     std::uint8_t* out = pixels_.data();
     for (int y = 0; y < h; ++y) {
@@ -63,7 +74,7 @@ void SyntheticCameraTexture::render(double now) {
                 case 3: u = fy, v = w - 1 - x; break;
                 default: break;
             }
-            const Rgb c = uprightPixel(u, v, uw, uh, barLeft, barWidth, marker);
+            const Rgb c = picture.at(u, v);
             *out++ = c.r, *out++ = c.g, *out++ = c.b, *out++ = 255;
         }
     }
