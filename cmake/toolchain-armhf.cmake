@@ -16,9 +16,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# The loader and the cross libstdc++ live under /usr/arm-linux-gnueabihf; the multiarch armhf
-# libraries (/usr/lib/arm-linux-gnueabihf) are found through the host's paths.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabihf)
+# The loader of the multiarch armhf libc (/lib/ld-linux-armhf.so.3), which the armhf -dev
+# packages install: the cross toolchain's own loader under /usr/arm-linux-gnueabihf is of
+# another libc build than the libc it then finds, and programs that start threads crash.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /)
 
 # GCC notes the ABI change of passing some structs since GCC 7.1; nothing here mixes ABIs.
 set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)

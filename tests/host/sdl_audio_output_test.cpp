@@ -23,7 +23,7 @@ struct DriverCase {
     bool warned;
 };
 
-TEST(SdlAudioOutput, MixesOnTheDevicesThreadWithTheDummyDriverAsFallBack) {
+TEST(SdlAudioOutputThreaded, MixesOnTheDevicesThreadWithTheDummyDriverAsFallBack) {
     for (const DriverCase c : {DriverCase{"dummy", false}, DriverCase{"no-such-driver", true}}) {
         setenv("SDL_AUDIODRIVER", c.requested, 1);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // forgets an earlier fall-back

@@ -72,7 +72,7 @@ TEST(RecentSamples, TheReaderSeesTheLatestFramesOldestFirstWithSilenceBeforeTheS
     EXPECT_EQ(std::vector<float>(view.left.begin(), view.left.end()), (std::vector<float>{8, 9, 10, 11}));
 }
 
-TEST(RecentSamples, EveryViewIsWholeWhileAnotherThreadWrites) {
+TEST(RecentSamplesThreaded, EveryViewIsWholeWhileTheMixingThreadWrites) {
     constexpr std::size_t kKept = 256, kBlock = 100;
     constexpr std::uint64_t kFrames = 1 << 22;  // each sample is its frame number, exact in a float
     RecentSamples recent(kKept);
