@@ -16,6 +16,7 @@
 #include "ads/classes.h"
 #include "audio_visuals/classes.h"
 #include "call/classes.h"
+#include "host/audio/sdl_audio_output.h"
 #include "host/camera/gstreamer_cameras.h"
 #include "host/desktop/ad_overlay.h"
 #include "host/desktop/desktop_ui.h"
@@ -131,6 +132,10 @@ host::VideoSettings videoSettings(const Options& o) {
     return v;
 }
 
+// Headless runs and muted windows mix on the frame clock: the same frames hear the same samples,
+// and the beat visuals still follow the sound. Otherwise the sound device mixes.
+bool mixOnFrameClock(const Options& o) { return o.headless || o.mute; }
+
 class App {
 public:
     App(const Options& options, std::ostream& err);
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<runtime::Clock> clock_;
     std::unique_ptr<runtime::CameraBackend> cameras_;
     runtime::AudioSystem audio_;
+    std::unique_ptr<host::SdlAudioOutput> speaker_;  // after audio_: closed before the mixer goes
     runtime::FileAssets assets_{kSampleRate};
     host::PermissionDialog permissions_;
     host::ShareSheetOverlay shareSheet_;
@@ -177,7 +183,7 @@ App::App(const Options& options, std::ostream& err)
       err_(err),
       video_(videoSettings(options)),
       canvas_(video_.renderer()),
-      audio_(runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = true}),
+      audio_(runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = mixOnFrameClock(options)}),
       permissions_(relay_, options.headless      ? std::optional<bool>(!options.denyCamera)
                            : options.denyCamera ? std::optional<bool>(false)
                                                 : std::nullopt),
@@ -237,6 +243,7 @@ App::App(const Options& options, std::ostream& err)
     if (!options.headless) runtime_->setAddressOpener(addressOpener_);  // headless runs open nothing
     runtime::useCameras(*runtime_, *cameras_);
     runtime::installAudio(*runtime_, audio_);
+    if (!mixOnFrameClock(options)) speaker_ = std::make_unique<host::SdlAudioOutput>(audio_.mixer(), relay_);
     try {
         if (options.audioOut)
             recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, audio_.recent(), kSampleRate);
@@ -299,7 +306,7 @@ bool App::perform(const runtime::ReplayAction& action, bool& failed) {
     const std::string message = fmt::format("{}: no active object \"{}\" with a button at {:.3f} s", where,
                                             action.target, runtime_->time().now());
     runtime_->log().error(message);
-    if (!logFile_ || logFile_ == stdout) err_ << "fakecall: " << message << '\n';
+    if (ownsLogFile_) err_ << "fakecall: " << message << '\n';  // otherwise the log line already reached the user
     failed = true;
     return false;
 }
