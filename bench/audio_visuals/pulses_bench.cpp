@@ -34,8 +34,9 @@ C& add(runtime::Runtime& rt, engine::ObjectRef object, const char* cls) {
     return c;
 }
 
-// One cycle of 20 frames at 60 per second: a beat, the pulse (20 frames cover it and its end),
-// then rest; the level rises and falls alternately so every cycle begins with a beat.
+// One cycle of 40 frames at 60 per second: a beat, the pulse (19 frames to its end), then rest;
+// the level rises and falls alternately so every cycle begins with a beat. Reports the time and
+// the allocations of each kind of frame.
 void BM_TenThousandPulsingObjects(benchmark::State& state) {
     Level level;
     testing_support::TestRuntime rt(1.0f / 60.0f);
