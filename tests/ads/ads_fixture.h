@@ -23,6 +23,11 @@ inline constexpr const char* kAllSettings =
     R"({"mySdkKey": "KEY", "maxInter1": "u1", "maxInter2": "u2", "maxInter3": "u3", "RewardedadUnitId": "r",
         "BanneradUnitId": "b", "korrinId": "kid", "korrinInter1": "k1", "korrinInter2": "k2"})";
 
+// The same without a key or banner unit: the deployment's apply.
+inline constexpr const char* kUnitSettings =
+    R"({"maxInter1": "u1", "maxInter2": "u2", "maxInter3": "u3", "RewardedadUnitId": "r",
+        "korrinId": "kid", "korrinInter1": "k1", "korrinInter2": "k2"})";
+
 inline std::string adsScene(const std::string& settings) {
     return R"({"objects": [{"name": "Ads", "components": [{"class": "AdsManger", "settings": )" + settings + "}]}]}";
 }
@@ -35,7 +40,7 @@ public:  // open to the table cases
     void SetUp() override {
         ads::addClasses(rt.classes());
         rt.addScene("Ads", adsScene(kAllSettings));
-        rt.addScene("AdsWithDeploymentDefaults", adsScene(R"({"maxInter3": "u3"})"));
+        rt.addScene("AdsWithDeploymentDefaults", adsScene(kUnitSettings));
         rt.addScene("Other", R"({"objects": []})");
         second.emplace(rt->objects());
         rt->provide<ads::FirstSdk>(first);

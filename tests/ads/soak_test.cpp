@@ -19,8 +19,7 @@ TEST(AdsSoak, ThreadedHoursOfFailingLoadsKeepOneReloadPerFlowAndFlatMemory) {
     testing_support::TestRuntime rt{0.5f};
     ads::addClasses(rt.classes());
     adsim::addClasses(rt.classes());
-    rt.addScene("Ads", adsScene(R"({"maxInter1": "u1", "maxInter2": "u2", "maxInter3": "u3", "RewardedadUnitId": "r",
-                                    "korrinId": "kid", "korrinInter1": "k1", "korrinInter2": "k2"})"));  // the deployment's key
+    rt.addScene("Ads", adsScene(kUnitSettings));
     rt->runtimeLog().keepEntries(false);  // memory is what this test watches
     adsim::AdNetworkSettings offline;
     offline.firstSdk.defaultUnit = adsim::UnitBehaviour{.fillRate = 0.0, .loadLatencySeconds = 1.0, .loadErrorCode = ads::kErrorNetwork};
