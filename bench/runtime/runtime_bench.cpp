@@ -63,8 +63,14 @@ void BM_DelayedCall(benchmark::State& state) {
     const engine::OperationInfo tick{"Tick", engine::ArgKind::None, [](engine::Component& c, const engine::Value&) {
                                          static_cast<Counter&>(c).Tick();
                                      }};
-    runtime::Scheduler scheduler([&](engine::Handle) -> engine::Component* { return &owner; },
-                                 [](engine::Component&, const std::string&, const std::function<void()>& call) { call(); });
+    struct OneOwner final : runtime::SchedulerHost {
+        engine::Component* owner;
+        engine::Component* liveComponent(engine::Handle) const override { return owner; }
+        bool isActiveInHierarchy(engine::Handle) const override { return true; }
+        void reportFailure(engine::Component&, std::string_view, const std::exception&) override {}
+    } host;
+    host.owner = &owner;
+    runtime::Scheduler scheduler(host);
     for (int64_t i = 0; i < state.range(0); ++i) scheduler.callLater({1, 1}, tick, 1e6 + static_cast<double>(i));
     double now = 0.0;
     for (auto _ : state) {

@@ -14,10 +14,7 @@ Runtime::Runtime(ClassTable& classes, SceneList scenes, Clock& clock, RuntimeSet
       clock_(clock),
       settings_(std::move(settings)),
       random_(settings_.randomSeed),
-      scheduler_([this](engine::Handle h) { return live(h); },
-                 [this](engine::Component& c, const std::string& what, const std::function<void()>& call) {
-                     guarded(c, what, call);
-                 }),
+      scheduler_(*this),
       headlessPermissions_(settings_.grantPermissions) {
     screen_.width_ = settings_.screenWidth;
     screen_.height_ = settings_.screenHeight;
@@ -34,17 +31,14 @@ void* Runtime::findService(std::type_index kind) {
     return it == services_.end() ? nullptr : it->second;
 }
 
-engine::Component* Runtime::live(engine::Handle h) const {
+engine::Component* Runtime::liveComponent(engine::Handle h) const {
     const ComponentRecord* r = world_.record(h);
     return r && !r->destroying ? r->component.get() : nullptr;
 }
 
-void Runtime::guarded(engine::Component& c, std::string_view what, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        reportFailure(c, what, e);
-    }
+bool Runtime::isActiveInHierarchy(engine::Handle h) const {
+    const ComponentRecord* r = world_.record(h);
+    return r && r->object->activeInHierarchy();
 }
 
 void Runtime::reportFailure(engine::Component& c, std::string_view what, const std::exception& e) {
@@ -97,10 +91,7 @@ void Runtime::step() {
     }
 
     scheduler_.deliverDue(time_.now_);
-    scheduler_.stepRoutines(time_.now_, frame_, [this](engine::Handle h) {
-        const ComponentRecord* r = world_.record(h);
-        return r && r->object->activeInHierarchy();
-    });
+    scheduler_.stepRoutines(time_.now_, frame_);
 
     flushDestruction();
     flushSceneLoad();
@@ -308,7 +299,7 @@ void Runtime::SchedulerFacade::startRoutine(engine::Component& owner, std::strin
 }
 
 void Runtime::SchedulerFacade::stopRoutines(engine::Component& owner, std::string_view routine) {
-    runtime.scheduler_.stopRoutines(owner.handle(), std::string(routine));
+    runtime.scheduler_.stopRoutines(owner.handle(), routine);
 }
 
 int Runtime::SeededRandom::range(int minInclusive, int maxExclusive) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,7 +45,7 @@ struct RuntimeSettings {
     bool grantPermissions = true;      // the headless answer to permission requests
 };
 
-class Runtime final : public engine::Engine {
+class Runtime final : public engine::Engine, private SchedulerHost {
 public:
     // The classes (see addRuntimeClasses) and the clock must outlive the runtime.
     Runtime(ClassTable& classes, SceneList scenes, Clock& clock, RuntimeSettings settings = {});
@@ -91,7 +92,15 @@ public:
     // Adds a component of a registered class to an object and makes its creation call.
     engine::Component* addComponent(engine::ObjectRef object, std::string_view className);
     // Runs one call into a component; a raised error is logged with the class, the call and the object.
-    void guarded(engine::Component& c, std::string_view what, const std::function<void()>& call);
+    template <class Call>
+    void guarded(engine::Component& c, std::string_view what, Call&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            reportFailure(c, what, e);
+        }
+    }
+    void reportFailure(engine::Component& c, std::string_view what, const std::exception& e) override;
 
     // --- inspection
     RuntimeLog& runtimeLog() { return log_; }
@@ -146,8 +155,8 @@ private:
         Runtime& runtime;
     };
 
-    engine::Component* live(engine::Handle h) const;
-    void reportFailure(engine::Component& c, std::string_view what, const std::exception& e);
+    engine::Component* liveComponent(engine::Handle h) const override;
+    bool isActiveInHierarchy(engine::Handle h) const override;
     bool instantiate(const SceneData& scene);
     void fillSettings(engine::Component& c, const SceneComponent& data, const std::vector<engine::Handle>& made);
     void flushDestruction();

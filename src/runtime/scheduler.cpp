@@ -18,58 +18,81 @@ void Scheduler::deliverDue(double now) {
         std::pop_heap(calls_.begin(), calls_.end(), Later{});
         const Call call = calls_.back();
         calls_.pop_back();
-        if (engine::Component* owner = lookup_(call.owner))
-            guard_(*owner, call.op->name, [&] { call.op->call(*owner, engine::Value{}); });
+        engine::Component* owner = host_.liveComponent(call.owner);
+        if (!owner) continue;
+        try {
+            call.op->call(*owner, engine::Value{});
+        } catch (const std::exception& e) {
+            host_.reportFailure(*owner, call.op->name, e);
+        }
     }
 }
 
 void Scheduler::addRoutine(engine::Handle owner, const std::string& name, engine::Routine routine, double resumeAt,
                            std::uint64_t frame) {
     if (routine.done()) return;
-    routines_.push_back({owner, name, std::move(routine), resumeAt, frame});
+    byOwner_[key(owner)].push_back(routines_.size());
+    routines_.push_back({owner, &name, std::move(routine), resumeAt, frame});
 }
 
-void Scheduler::stopRoutines(engine::Handle owner, const std::string& name) {
+void Scheduler::stopRoutines(engine::Handle owner, std::string_view name) {
     // Only marked: the routine may be the one running now; its frame goes after resume() returns.
-    for (Running& r : routines_)
-        if (r.owner == owner && r.name == name) r.stopped = true;
+    auto it = byOwner_.find(key(owner));
+    if (it == byOwner_.end()) return;
+    for (std::size_t index : it->second) {
+        Running& r = routines_[index];
+        if (!r.stopped && *r.name == name) r.stopped = anyStopped_ = true;
+    }
 }
 
-void Scheduler::stepRoutines(double now, std::uint64_t frame, const std::function<bool(engine::Handle)>& isActive) {
+void Scheduler::stepRoutines(double now, std::uint64_t frame) {
     const std::size_t count = routines_.size();  // routines started by these steps run from the next frame
     for (std::size_t i = 0; i < count; ++i) {
         Running& r = routines_[i];
         if (r.stopped || r.lastStepFrame == frame || r.resumeAt > now + kDueTolerance) continue;
-        engine::Component* owner = lookup_(r.owner);
+        engine::Component* owner = host_.liveComponent(r.owner);
         if (!owner) {
-            r.stopped = true;
+            r.stopped = anyStopped_ = true;
             continue;
         }
-        if (!isActive(r.owner)) continue;
+        if (!host_.isActiveInHierarchy(r.owner)) continue;
         r.lastStepFrame = frame;
-        bool failed = true;
-        guard_(*owner, r.name, [&] {
-            routines_[i].routine.resume();  // by index: the step may start routines and grow the list
-            failed = false;
-        });
-        Running& after = routines_[i];
+        bool failed = false;
+        try {
+            r.routine.resume();
+        } catch (const std::exception& e) {
+            failed = true;
+            host_.reportFailure(*owner, *routines_[i].name, e);
+        }
+        Running& after = routines_[i];  // by index: the step may have started routines and grown the list
         if (failed || after.routine.done()) {
-            after.stopped = true;
+            after.stopped = anyStopped_ = true;
         } else {
             after.resumeAt = now + std::max(0.0f, after.routine.wait().seconds);
         }
     }
+    if (anyStopped_) removeStopped();
+}
+
+void Scheduler::removeStopped() {
+    anyStopped_ = false;
     std::erase_if(routines_, [](const Running& r) { return r.stopped; });
+    for (auto& [owner, indices] : byOwner_) indices.clear();  // keeps each owner's capacity
+    for (std::size_t i = 0; i < routines_.size(); ++i) byOwner_[key(routines_[i].owner)].push_back(i);
 }
 
 std::size_t Scheduler::runningRoutines() const {
-    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
 }
 
 void Scheduler::dropOrphans() {
-    std::erase_if(routines_, [this](const Running& r) { return lookup_(r.owner) == nullptr; });
+    for (Running& r : routines_)
+        if (!host_.liveComponent(r.owner)) r.stopped = anyStopped_ = true;
+    if (anyStopped_) removeStopped();
+    std::erase_if(byOwner_, [](const auto& entry) { return entry.second.empty(); });
     const auto before = calls_.size();
-    std::erase_if(calls_, [this](const Call& c) { return lookup_(c.owner) == nullptr; });
+    std::erase_if(calls_, [this](const Call& c) { return host_.liveComponent(c.owner) == nullptr; });
     if (calls_.size() != before) std::make_heap(calls_.begin(), calls_.end(), Later{});
 }
 

@@ -1,11 +1,13 @@
 // Delayed calls (a min-heap by due time) and frame-stepped routines of components.
-// Both hold handles and look their owner up before every call, so nothing runs on a
-// destroyed component; dropOwnedBy() sweeps them away when components are destroyed.
+// Both hold handles and ask the host for their owner before every call, so nothing runs on a
+// destroyed component; dropOrphans() sweeps them away when components are destroyed.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <exception>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/class_info.h"
@@ -14,30 +16,37 @@
 
 namespace runtime {
 
+// What the scheduler needs of the runtime.
+class SchedulerHost {
+public:
+    virtual ~SchedulerHost() = default;
+    // The component, or nullptr when it is gone or being destroyed.
+    virtual engine::Component* liveComponent(engine::Handle h) const = 0;
+    // Whether the component's object is active in the hierarchy; routines pause while it is not.
+    virtual bool isActiveInHierarchy(engine::Handle h) const = 0;
+    // Logs what a call into a component raised.
+    virtual void reportFailure(engine::Component& c, std::string_view what, const std::exception& e) = 0;
+};
+
 class Scheduler {
 public:
-    // Looks a component up; nullptr when it is gone or being destroyed.
-    using Lookup = std::function<engine::Component*(engine::Handle)>;
-    // Runs one call into a component, catching and logging what it raises.
-    using Guard = std::function<void(engine::Component&, const std::string& what, const std::function<void()>&)>;
-
-    Scheduler(Lookup lookup, Guard guard) : lookup_(std::move(lookup)), guard_(std::move(guard)) {}
+    explicit Scheduler(SchedulerHost& host) : host_(host) {}
 
     void callLater(engine::Handle owner, const engine::OperationInfo& op, double due);
     // Delivers every call due at or before now that was scheduled before this delivery began.
     void deliverDue(double now);
     std::size_t pendingCalls() const { return calls_.size(); }
 
-    // Adds a routine whose first step has already run (unless it is done).
+    // Adds a routine whose first step has already run (unless it is done). The name must outlive it.
     void addRoutine(engine::Handle owner, const std::string& name, engine::Routine routine, double resumeAt,
                     std::uint64_t frame);
-    void stopRoutines(engine::Handle owner, const std::string& name);
+    // Marks the owner's routines of that name; a marked routine is never resumed again.
+    void stopRoutines(engine::Handle owner, std::string_view name);
     // One step of every routine that is due, not stopped and not stepped in this frame.
-    // isActive tells whether the owner's object is active in the hierarchy; paused otherwise.
-    void stepRoutines(double now, std::uint64_t frame, const std::function<bool(engine::Handle)>& isActive);
+    void stepRoutines(double now, std::uint64_t frame);
     std::size_t runningRoutines() const;
 
-    // Drops every delayed call and routine of components that lookup no longer finds.
+    // Drops every delayed call and routine whose owner the host no longer finds.
     void dropOrphans();
 
 private:
@@ -54,18 +63,21 @@ private:
     };
     struct Running {
         engine::Handle owner;
-        std::string name;
+        const std::string* name;
         engine::Routine routine;
         double resumeAt;
         std::uint64_t lastStepFrame;
         bool stopped = false;
     };
+    static std::uint64_t key(engine::Handle h) { return (std::uint64_t{h.generation} << 32) | h.slot; }
+    void removeStopped();
 
-    Lookup lookup_;
-    Guard guard_;
+    SchedulerHost& host_;
     std::vector<Call> calls_;  // a heap under Later
     std::uint64_t nextSequence_ = 0;
-    std::vector<Running> routines_;
+    std::vector<Running> routines_;                                        // in start order
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byOwner_;  // owner -> indices into routines_
+    bool anyStopped_ = false;
 };
 
 }  // namespace runtime
