@@ -110,12 +110,20 @@ void SceneRenderer::drawPicture(const std::shared_ptr<engine::Texture>& picture,
     const bool upright = axisAligned(axes) && axes.xx > 0 && axes.yy > 0;
     // The software renderer turns a picture while writing its texture; GL turns it when drawing.
     const bool turnWhileWriting = !upright && kind_ == RendererKind::Software && axisAligned(axes);
-    const TextureCache::Uploaded uploaded = textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{});
-    if (!uploaded.texture) return;
     if (upright || turnWhileWriting) {
-        canvas_.picture(uploaded.texture, bounds(quad), tint, uploaded.opaque);
+        // Whole pixels: the software renderer then copies a still picture stored at that size unscaled.
+        const RectF b = bounds(quad);
+        const RectF r{std::round(b.x), std::round(b.y), std::round(b.x + b.w) - std::round(b.x),
+                      std::round(b.y + b.h) - std::round(b.y)};
+        const bool software = kind_ == RendererKind::Software;
+        const TextureCache::Uploaded uploaded =
+            textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
+                          software ? static_cast<int>(r.w) : 0, software ? static_cast<int>(r.h) : 0);
+        if (uploaded.texture && r.w > 0 && r.h > 0) canvas_.picture(uploaded.texture, r, tint, uploaded.opaque);
         return;
     }
+    const TextureCache::Uploaded uploaded = textures_.get(picture);
+    if (!uploaded.texture) return;
     // Any other angle or mirror: the picture's corners as two textured triangles.
     const SDL_FPoint corners[4] = {{quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
     canvas_.quad(uploaded.texture, corners, tint);

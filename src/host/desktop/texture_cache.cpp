@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 
 namespace host {
@@ -31,21 +32,31 @@ bool opaque(std::span<const std::uint8_t> rgba) {
 
 }  // namespace
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
 TextureCache::~TextureCache() {
     for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
 }
 
-TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation) {
+TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation,
+                                         int width, int height) {
     if (!picture) return {};
+    const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
+    if (camera) width = height = 0;  // camera frames change every time: scaled when drawn
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.key == picture.get() && e.orientation == orientation && !e.picture.expired();
+        return e.key == picture.get() && e.orientation == orientation && e.storedWidth == width &&
+               e.storedHeight == height && !e.picture.expired();
     });
     if (it == entries_.end()) {
         Entry entry;
         entry.picture = picture;
         entry.key = picture.get();
-        entry.camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
+        entry.camera = camera;
         entry.orientation = orientation;
+        entry.storedWidth = width, entry.storedHeight = height;
         entries_.push_back(entry);
         it = entries_.end() - 1;
     }
@@ -60,31 +71,52 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     const int w = picture.width(), h = picture.height();
     const auto pixels = picture.pixels();
     if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * h * 4) return false;
-    const bool identity = entry.orientation == Orientation{};
+    if (!entry.camera) return uploadStill(entry, pixels, w, h);
     const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
     if (!entry.texture || entry.width != w || entry.height != h) {
         SDL_DestroyTexture(entry.texture);
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                          entry.camera ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, tw, th);
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, tw, th);
         if (!entry.texture) return false;
+        if (software_) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
         entry.width = w, entry.height = h;
-        // Camera pictures are opaque by nature; a still picture is looked at once.
-        entry.opaque = entry.camera || opaque(pixels);
+        entry.opaque = true;  // camera pictures are opaque by nature
     }
-    if (entry.camera) entry.frame = entry.camera->frameCount();
-    if (identity) return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
-    // Turned while written: one pass from the picture into the texture's memory.
+    entry.frame = entry.camera->frameCount();
+    if (entry.orientation == Orientation{}) return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
+    // Turned while written: one pass from the camera's frame into the texture's memory.
     void* locked = nullptr;
     int pitch = 0;
-    if (entry.camera) {
-        if (SDL_LockTexture(entry.texture, nullptr, &locked, &pitch) != 0) return false;
-        writeOriented(pixels.data(), w, h, entry.orientation, static_cast<std::uint8_t*>(locked), pitch);
-        SDL_UnlockTexture(entry.texture);
-        return true;
+    if (SDL_LockTexture(entry.texture, nullptr, &locked, &pitch) != 0) return false;
+    writeOriented(pixels.data(), w, h, entry.orientation, static_cast<std::uint8_t*>(locked), pitch);
+    SDL_UnlockTexture(entry.texture);
+    return true;
+}
+
+bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int w, int h) {
+    // Once per still picture and size: turned, then scaled smoothly to the size asked for.
+    const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
+    std::vector<std::uint8_t> turned;
+    const std::uint8_t* data = pixels.data();
+    if (!(entry.orientation == Orientation{})) {
+        turned.resize(static_cast<std::size_t>(tw) * th * 4);
+        writeOriented(pixels.data(), w, h, entry.orientation, turned.data(), tw * 4);
+        data = turned.data();
     }
-    std::vector<std::uint8_t> turned(static_cast<std::size_t>(tw) * th * 4);  // once per static picture
-    writeOriented(pixels.data(), w, h, entry.orientation, turned.data(), tw * 4);
-    return SDL_UpdateTexture(entry.texture, nullptr, turned.data(), tw * 4) == 0;
+    const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw, oh = entry.storedHeight > 0 ? entry.storedHeight : th;
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ow, oh);
+    if (!entry.texture) return false;
+    entry.width = w, entry.height = h;
+    entry.opaque = opaque(pixels);
+    if (ow == tw && oh == th) return SDL_UpdateTexture(entry.texture, nullptr, data, tw * 4) == 0;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data), tw, th, 32, tw * 4,
+                                                             SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+    const bool ok = source && scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0 &&
+                    SDL_UpdateTexture(entry.texture, nullptr, scaled->pixels, scaled->pitch) == 0;
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(scaled);
+    return ok;
 }
 
 void TextureCache::endFrame() {

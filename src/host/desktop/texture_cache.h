@@ -1,6 +1,8 @@
-// The renderer's copies of the app's pictures. Static pictures are uploaded once; camera
-// textures again whenever a new frame has arrived. For the software renderer a picture can be
-// turned and flipped while it is written into its texture, so drawing it is a plain copy.
+// The renderer's copies of the app's pictures. Still pictures are uploaded once; camera
+// textures again whenever a new frame has arrived. For the software renderer, whose scaled
+// copies are slow, a picture can be turned and flipped while it is written into its texture,
+// and a still one stored at the size it is drawn, so drawing it is a plain copy; camera
+// pictures there are scaled by the nearest pixel.
 #pragma once
 
 #include <SDL.h>
@@ -28,7 +30,7 @@ void writeOriented(const std::uint8_t* src, int width, int height, Orientation o
 
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -37,8 +39,10 @@ public:
         SDL_Texture* texture = nullptr;  // nullptr while the picture has no pixels
         bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
     };
-    // The texture showing the picture as oriented.
-    Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {});
+    // The texture showing the picture as oriented; a still picture at width x height pixels when
+    // they are given (not 0).
+    Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
+                 int height = 0);
     // Ends a frame: releases textures of pictures that were not drawn in it.
     void endFrame();
 
@@ -48,6 +52,7 @@ private:
         const engine::Texture* key = nullptr;
         const engine::CameraTexture* camera = nullptr;
         Orientation orientation;
+        int storedWidth = 0, storedHeight = 0;  // the size asked for, or 0 for the picture's own
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         int width = 0, height = 0;  // of the picture when uploaded
@@ -55,8 +60,10 @@ private:
         std::uint64_t usedInFrame = 0;
     };
     bool upload(Entry& entry, const engine::Texture& picture);
+    bool uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int width, int height);
 
     SDL_Renderer* renderer_;
+    bool software_;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 1;
 };
