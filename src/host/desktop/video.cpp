@@ -17,6 +17,12 @@ Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
     if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("cannot start SDL video");
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!headless_ && (driver == "offscreen" || driver == "dummy")) {  // SDL's fall-back: nothing would be seen
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display to open a window on (SDL found only its " + driver +
+                                 " driver); run headless to render without one");
+    }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
     if (settings.preferGl) flags |= SDL_WINDOW_OPENGL;
