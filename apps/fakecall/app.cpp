@@ -19,6 +19,7 @@
 #include "host/audio/sdl_audio_output.h"
 #include "host/camera/gstreamer_cameras.h"
 #include "host/desktop/ad_overlay.h"
+#include "host/desktop/camera_permission.h"
 #include "host/desktop/desktop_ui.h"
 #include "host/desktop/permission_dialog.h"
 #include "host/desktop/share_sheet.h"
@@ -164,6 +165,7 @@ private:
     host::Canvas canvas_;
     std::unique_ptr<runtime::Clock> clock_;
     std::unique_ptr<runtime::CameraBackend> cameras_;
+    std::unique_ptr<host::PermittedCameras> permittedCameras_;  // cameras_ as the app sees them
     runtime::AudioSystem audio_;
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after audio_: closed before the mixer goes
     runtime::FileAssets assets_{kSampleRate};
@@ -241,7 +243,8 @@ App::App(const Options& options, std::ostream& err)
     runtime_->addFrameHook([this] { permissions_.answerPending(); });
     runtime_->setShareSheet(shareSheet_);
     if (!options.headless) runtime_->setAddressOpener(addressOpener_);  // headless runs open nothing
-    runtime::useCameras(*runtime_, *cameras_);
+    permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
+    runtime::useCameras(*runtime_, *permittedCameras_);
     runtime::installAudio(*runtime_, audio_);
     if (!mixOnFrameClock(options)) speaker_ = std::make_unique<host::SdlAudioOutput>(audio_.mixer(), relay_);
     try {

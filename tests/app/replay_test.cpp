@@ -138,6 +138,20 @@ TEST(HeadlessReplay, AWholeCall) {
     EXPECT_TRUE(marker.r > 150 && marker.g < 90 && marker.b < 90) << "marker " << describe(marker);
 }
 
+TEST(HeadlessReplay, ADeniedCameraShowsNoPicture) {
+    TempDir dir;
+    const std::string script = dir.write("deny.txt", "0.5 press StartCall\n1 press AnswerButton\n");
+    const auto result = runProgram({FAKECALL_BINARY, "--headless", "--deny-camera", "--script", script, "--log",
+                                    (dir / "log.txt").string(), "--screenshot", (dir / "call.png").string() + "@1.5"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    const auto log = readLog(dir / "log.txt");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().text, "permission dialog: android.permission.CAMERA denied");
+    for (const auto& line : log) EXPECT_NE(line.level, "ERROR") << line.text;
+    const Rgb popup = pixel(*runtime::loadPicture(dir / "call.png"), 377, 139);
+    EXPECT_FALSE(popup.r > 150 && popup.g < 90 && popup.b < 90) << "no camera marker: " << describe(popup);
+}
+
 TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
     TempDir dir;
     const std::string badTime = dir.write("bad-time.txt", "1 press StartCall\nlater press Share\n");
