@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include "camera_choice.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,8 +18,8 @@
 #include "ads/classes.h"
 #include "audio_visuals/classes.h"
 #include "call/classes.h"
+#include "camera_choice.h"
 #include "host/audio/sdl_audio_output.h"
-#include "host/camera/gstreamer_cameras.h"
 #include "host/desktop/ad_overlay.h"
 #include "host/desktop/camera_permission.h"
 #include "host/desktop/desktop_ui.h"
@@ -28,7 +30,6 @@
 #include "menu/classes.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/audio/wav_recorder.h"
-#include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
 #include "runtime/replay_script.h"
 #include "runtime/runtime.h"
@@ -66,23 +67,6 @@ private:
     engine::Log* target_ = nullptr;
 };
 
-// The one camera that --camera chose, offered as the front camera (a desktop has just the one
-// facing the user), at the frame size asked for.
-class ChosenCamera final : public runtime::CameraBackend {
-public:
-    ChosenCamera(std::unique_ptr<runtime::CameraBackend> backend, std::string device)
-        : backend_(std::move(backend)), devices_{{std::move(device), true}} {}
-    const std::vector<engine::CameraDevice>& devices() const override { return devices_; }
-    std::shared_ptr<engine::CameraTexture> open(std::string_view name, int width, int height) override {
-        return backend_->open(name, width, height);
-    }
-    void update(double now) override { backend_->update(now); }
-
-private:
-    std::unique_ptr<runtime::CameraBackend> backend_;
-    std::vector<engine::CameraDevice> devices_;
-};
-
 std::string readFile(const std::filesystem::path& file, const char* what) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
@@ -102,24 +86,6 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file)
     } catch (const runtime::ReplayScriptError& e) {
         throw InputError(e.what());
     }
-}
-
-std::unique_ptr<runtime::CameraBackend> makeCameras(const Options& o, engine::Log& log) {
-    if (o.camera == "synthetic" || (o.camera.empty() && o.headless))
-        return std::make_unique<runtime::SyntheticCameras>(log);
-    auto cameras = std::make_unique<host::GStreamerCameras>(log);
-    if (o.camera.empty()) {
-        if (cameras->foundCamera()) return cameras;
-        return std::make_unique<runtime::SyntheticCameras>(log);  // no camera here: the pattern stands in
-    }
-    const std::string device = o.camera == "test" ? host::GStreamerCameras::kTestDevice : o.camera;
-    const auto& devices = cameras->devices();
-    if (std::none_of(devices.begin(), devices.end(), [&](const auto& d) { return d.name == device; })) {
-        std::string names;
-        for (const auto& d : devices) names += (names.empty() ? "" : ", ") + ("\"" + d.name + "\"");
-        throw InputError(fmt::format("--camera: no camera \"{}\" (there are: synthetic, test, {})", device, names));
-    }
-    return std::make_unique<ChosenCamera>(std::move(cameras), device);
 }
 
 host::VideoSettings videoSettings(const Options& o) {
@@ -225,7 +191,7 @@ App::App(const Options& options, std::ostream& err)
     } catch (const adsim::AdSettingsError& e) {
         throw InputError(e.what());
     }
-    cameras_ = makeCameras(options, relay_);
+    cameras_ = chooseCameras(options, relay_);
 
     if (options.headless) clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(options.fps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
@@ -397,14 +363,6 @@ int App::run() {
     return failed ? kExitFailed : kExitOk;
 }
 
-// Log lines of a listing, where there is no runtime to log to.
-class StderrLog final : public engine::Log {
-public:
-    void info(std::string_view) override {}
-    void warning(std::string_view text) override { std::fprintf(stderr, "fakecall: %.*s\n", int(text.size()), text.data()); }
-    void error(std::string_view text) override { warning(text); }
-};
-
 }  // namespace
 
 int runApp(const Options& options, std::ostream& err) {
@@ -414,21 +372,13 @@ int runApp(const Options& options, std::ostream& err) {
     } catch (const InputError& e) {
         err << "fakecall: " << e.what() << '\n';
         return kExitUsage;
+    } catch (const OptionError& e) {
+        err << "fakecall: " << e.what() << '\n';
+        return kExitUsage;
     } catch (const std::exception& e) {  // a device or a file the app cannot use
         err << "fakecall: " << e.what() << '\n';
         return kExitFailed;
     }
-}
-
-int listCameras(std::ostream& out) {
-    StderrLog log;
-    host::GStreamerCameras cameras(log);
-    out << "synthetic\tthe synthetic pattern, a front and a rear camera\n";
-    for (const auto& d : cameras.devices()) {
-        if (d.name == host::GStreamerCameras::kTestDevice) out << "test\tGStreamer's test source\n";
-        else out << d.name << '\t' << (d.isFrontFacing ? "front" : "rear") << '\n';
-    }
-    return kExitOk;
 }
 
 }  // namespace fakecall

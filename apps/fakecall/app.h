@@ -13,7 +13,4 @@ enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 // user go to err. Returns an ExitStatus.
 int runApp(const Options& options, std::ostream& err);
 
-// Prints the camera devices, one a line, as --camera takes them. Returns an ExitStatus.
-int listCameras(std::ostream& out);
-
 }  // namespace fakecall

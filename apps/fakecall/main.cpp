@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app.h"
+#include "camera_choice.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         std::cout << fakecall::helpText();
         return fakecall::kExitOk;
     }
-    if (options.listCameras) return fakecall::listCameras(std::cout);
+    if (options.listCameras) {
+        fakecall::listCameras(std::cout);
+        return fakecall::kExitOk;
+    }
     return fakecall::runApp(options, std::cerr);
 }

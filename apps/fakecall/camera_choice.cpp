@@ -1,0 +1,71 @@
+#include "camera_choice.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/camera/gstreamer_cameras.h"
+#include "runtime/camera/synthetic_cameras.h"
+
+namespace fakecall {
+
+namespace {
+
+// The one camera that --camera chose, offered as the front camera (a desktop has just the one
+// facing the user).
+class ChosenCamera final : public runtime::CameraBackend {
+public:
+    ChosenCamera(std::unique_ptr<runtime::CameraBackend> backend, std::string device)
+        : backend_(std::move(backend)), devices_{{std::move(device), true}} {}
+    const std::vector<engine::CameraDevice>& devices() const override { return devices_; }
+    std::shared_ptr<engine::CameraTexture> open(std::string_view name, int width, int height) override {
+        return backend_->open(name, width, height);
+    }
+    void update(double now) override { backend_->update(now); }
+
+private:
+    std::unique_ptr<runtime::CameraBackend> backend_;
+    std::vector<engine::CameraDevice> devices_;
+};
+
+// Where a listing logs, with no runtime to log to.
+class StderrLog final : public engine::Log {
+public:
+    void info(std::string_view) override {}
+    void warning(std::string_view text) override { std::fprintf(stderr, "fakecall: %.*s\n", int(text.size()), text.data()); }
+    void error(std::string_view text) override { warning(text); }
+};
+
+}  // namespace
+
+std::unique_ptr<runtime::CameraBackend> chooseCameras(const Options& o, engine::Log& log) {
+    if (o.camera == "synthetic" || (o.camera.empty() && o.headless))
+        return std::make_unique<runtime::SyntheticCameras>(log);
+    auto cameras = std::make_unique<host::GStreamerCameras>(log);
+    if (o.camera.empty()) {
+        if (cameras->foundCamera()) return cameras;
+        return std::make_unique<runtime::SyntheticCameras>(log);  // no camera here: the pattern stands in
+    }
+    const std::string device = o.camera == "test" ? host::GStreamerCameras::kTestDevice : o.camera;
+    const auto& devices = cameras->devices();
+    if (std::none_of(devices.begin(), devices.end(), [&](const auto& d) { return d.name == device; })) {
+        std::string names = "synthetic, test";
+        for (const auto& d : devices)
+            if (d.name != host::GStreamerCameras::kTestDevice) names += ", \"" + d.name + "\"";
+        throw OptionError(fmt::format("--camera: no camera \"{}\" (there are: {})", device, names));
+    }
+    return std::make_unique<ChosenCamera>(std::move(cameras), device);
+}
+
+void listCameras(std::ostream& out) {
+    StderrLog log;
+    host::GStreamerCameras cameras(log);
+    out << "synthetic\tthe synthetic pattern, a front and a rear camera\n";
+    for (const auto& d : cameras.devices()) {
+        if (d.name == host::GStreamerCameras::kTestDevice) out << "test\tGStreamer's test source\n";
+        else out << d.name << '\t' << (d.isFrontFacing ? "front" : "rear") << '\n';
+    }
+}
+
+}  // namespace fakecall
