@@ -1,7 +1,5 @@
 #include "app.h"
 
-#include "camera_choice.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
