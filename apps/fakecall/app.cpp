@@ -11,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "ads/classes.h"
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
-#include "ads/classes.h"
 #include "audio_visuals/classes.h"
 #include "call/classes.h"
 #include "camera_choice.h"
@@ -136,7 +136,7 @@ private:
     host::PermissionDialog permissions_;
     host::ShareSheetOverlay shareSheet_;
     host::XdgAddressOpener addressOpener_;
-    std::unique_ptr<adsim::SimulatedAds> ads_;   // outlives the runtime: managers unsubscribe when destroyed
+    std::unique_ptr<adsim::SimulatedAds> ads_;  // outlives the runtime: managers unsubscribe when destroyed
     std::unique_ptr<runtime::Runtime> runtime_;
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::DesktopUi> ui_;
@@ -150,7 +150,7 @@ App::App(const Options& options, std::ostream& err)
       video_(videoSettings(options)),
       canvas_(video_.renderer()),
       audio_(runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = mixOnFrameClock(options)}),
-      permissions_(relay_, options.headless      ? std::optional<bool>(!options.denyCamera)
+      permissions_(relay_, options.headless     ? std::optional<bool>(!options.denyCamera)
                            : options.denyCamera ? std::optional<bool>(false)
                                                 : std::nullopt),
       shareSheet_(relay_, host::copyToSdlClipboard),
@@ -285,7 +285,8 @@ bool App::pollEvents() {
             case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // touch comes below
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;  // touch comes below
                 const float ppp = video_.pixelsPerPoint();
                 const host::Point p{static_cast<float>(e.button.x) * ppp, static_cast<float>(e.button.y) * ppp};
                 if (e.type == SDL_MOUSEBUTTONDOWN) ui_->pointerDown(p);
@@ -335,7 +336,8 @@ int App::run() {
         const auto frameStart = std::chrono::steady_clock::now();
         if (!options_.headless && !pollEvents()) break;
         bool goOn = true;
-        while (goOn && nextAction < script_.size() && script_[nextAction].seconds <= runtime_->time().now() + kTimeEpsilon)
+        while (goOn && nextAction < script_.size() &&
+               script_[nextAction].seconds <= runtime_->time().now() + kTimeEpsilon)
             goOn = perform(script_[nextAction++], failed);
         if (!goOn) break;
 
@@ -343,7 +345,8 @@ int App::run() {
         runtime_->setScreenSize(viewport.width, viewport.height);
         runtime_->step();
         ui_->draw(viewport);
-        for (; nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
+        for (;
+             nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
              ++nextShot) {
             try {
                 video_.saveScreenshot(screenshots_[nextShot].file);  // before present: the frame as drawn

@@ -33,7 +33,9 @@ private:
 class StderrLog final : public engine::Log {
 public:
     void info(std::string_view) override {}
-    void warning(std::string_view text) override { std::fprintf(stderr, "fakecall: %.*s\n", int(text.size()), text.data()); }
+    void warning(std::string_view text) override {
+        std::fprintf(stderr, "fakecall: %.*s\n", int(text.size()), text.data());
+    }
     void error(std::string_view text) override { warning(text); }
 };
 

@@ -76,7 +76,9 @@ Options parseOptions(std::span<const std::string> args, const std::filesystem::p
         else if (name == "--renderer") {
             const std::string& text = value();
             static const std::map<std::string, RendererChoice, std::less<>> choices{
-                {"auto", RendererChoice::Automatic}, {"gl", RendererChoice::Gl}, {"software", RendererChoice::Software}};
+                {"auto", RendererChoice::Automatic},
+                {"gl", RendererChoice::Gl},
+                {"software", RendererChoice::Software}};
             const auto it = choices.find(text);
             if (it == choices.end()) throw OptionError("--renderer: \"" + text + "\" is not auto, gl or software");
             o.renderer = it->second;

@@ -25,21 +25,21 @@ struct Screenshot {
 
 struct Options {
     bool help = false;
-    std::filesystem::path assets;              // the assets folder (scenes, pictures, sounds)
-    std::string scene = "Menu";                // the first scene
-    int width = 540, height = 960;             // window or headless frame, pixels
-    std::string camera;                        // "synthetic", "test" or a device name; empty: first device, else synthetic
+    std::filesystem::path assets;   // the assets folder (scenes, pictures, sounds)
+    std::string scene = "Menu";     // the first scene
+    int width = 540, height = 960;  // window or headless frame, pixels
+    std::string camera;             // "synthetic", "test" or a device name; empty: first device, else synthetic
     bool listCameras = false;
     bool mute = false;
     std::optional<std::filesystem::path> audioOut;  // WAV file of everything played
     std::optional<std::filesystem::path> ads;       // settings of the simulated ad networks
     bool denyCamera = false;
     bool headless = false;
-    int fps = 60;                              // frames per second of app time when headless
-    std::optional<double> seconds;             // stop after this much app time
+    int fps = 60;                   // frames per second of app time when headless
+    std::optional<double> seconds;  // stop after this much app time
     std::optional<std::filesystem::path> script;
-    std::vector<Screenshot> screenshots;       // in the order given
-    std::optional<std::string> log;            // a file, or "-" for standard output
+    std::vector<Screenshot> screenshots;  // in the order given
+    std::optional<std::string> log;       // a file, or "-" for standard output
     RendererChoice renderer = RendererChoice::Automatic;
 };
 

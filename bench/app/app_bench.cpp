@@ -11,9 +11,9 @@
 #include <chrono>
 #include <vector>
 
+#include "ads/classes.h"
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
-#include "ads/classes.h"
 #include "audio_visuals/classes.h"
 #include "call/classes.h"
 #include "host/desktop/desktop_ui.h"
@@ -108,8 +108,9 @@ void BM_CallScreenFrame(benchmark::State& state, bool gl) {
     app.setAssetLoader(&files);
     runtime::useCameras(app, *cameras);
     runtime::installAudio(app, audio);
-    ads = std::make_unique<adsim::SimulatedAds>(app, adsim::AdNetworkSettings{},
-                                                adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
+    ads = std::make_unique<adsim::SimulatedAds>(
+        app, adsim::AdNetworkSettings{},
+        adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
     host::DesktopUi ui(app, canvas, video->kind());
     auto frame = [&] {
         app.step();

@@ -28,8 +28,8 @@ struct ReplayAction {
     enum class Kind { Press, Key };
     double seconds = 0.0;  // app time
     Kind kind = Kind::Press;
-    std::string target;    // object name (may hold spaces) or key name
-    int line = 0;          // 1-based, for messages
+    std::string target;  // object name (may hold spaces) or key name
+    int line = 0;        // 1-based, for messages
 };
 
 // Parses the text of the script called fileName (used in messages). Throws ReplayScriptError.

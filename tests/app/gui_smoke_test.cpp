@@ -64,9 +64,10 @@ public:
         posix_spawn_file_actions_t actions;  // the write end stays open in the server, under its own number
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        server_ = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
-                                                                   "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                                          std::vector<std::string>{}, &actions);
+        server_ =
+            std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                                             "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                                    std::vector<std::string>{}, &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         std::string number;
@@ -87,7 +88,8 @@ bool executable(const char* path) { return access(path, X_OK) == 0; }
 
 TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool"))
-        GTEST_SKIP() << "cannot run: needs Xvfb and xdotool (Debian's xvfb and xdotool, listed in scripts/packages/test.txt)";
+        GTEST_SKIP()
+            << "cannot run: needs Xvfb and xdotool (Debian's xvfb and xdotool, listed in scripts/packages/test.txt)";
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "cannot run: Xvfb did not start a display";
     const std::string tmp = std::filesystem::temp_directory_path() / ("fakecall-gui-" + std::to_string(getpid()));
@@ -115,8 +117,10 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     std::ifstream in(tmp + "/log.txt");
     std::stringstream log;
     log << in.rdbuf();
-    EXPECT_NE(log.str().find("INFO permission dialog: android.permission.CAMERA allowed"), std::string::npos) << log.str();
-    EXPECT_NE(log.str().find("INFO ShowInter"), std::string::npos) << "the start button loads the call screen\n" << log.str();
+    EXPECT_NE(log.str().find("INFO permission dialog: android.permission.CAMERA allowed"), std::string::npos)
+        << log.str();
+    EXPECT_NE(log.str().find("INFO ShowInter"), std::string::npos) << "the start button loads the call screen\n"
+                                                                   << log.str();
 
     auto rgb = [](const engine::Texture& t, int x, int y) {
         const auto p = t.pixels().subspan((static_cast<std::size_t>(y) * t.width() + x) * 4, 3);

@@ -71,7 +71,8 @@ std::string describe(Rgb c) {
 double loudness(const runtime::SoundClip& sound, double from, double to) {
     const auto samples = sound.stereo();
     double sum = 0.0;
-    const auto first = static_cast<std::size_t>(from * sound.sampleRate()), last = static_cast<std::size_t>(to * sound.sampleRate());
+    const auto first = static_cast<std::size_t>(from * sound.sampleRate()),
+               last = static_cast<std::size_t>(to * sound.sampleRate());
     for (std::size_t i = first; i < last; ++i) sum += samples[2 * i] * samples[2 * i];
     return std::sqrt(sum / static_cast<double>(last - first));
 }
@@ -83,10 +84,10 @@ TEST(HeadlessReplay, AWholeCall) {
                                          "0.5 press StartCall\n"
                                          "2   press AnswerButton   # the answer shows at 4\n"
                                          "6.5 press EndCallButton\n");
-    const auto result = runProgram({FAKECALL_BINARY, "--headless", "--seconds", "7", "--script", script, "--log",
-                                    (dir / "log.txt").string(), "--audio-out", (dir / "sound.wav").string(),
-                                    "--screenshot", (dir / "ringing.png").string() + "@1.5", "--screenshot",
-                                    (dir / "answered.png").string() + "@6"});
+    const auto result =
+        runProgram({FAKECALL_BINARY, "--headless", "--seconds", "7", "--script", script, "--log",
+                    (dir / "log.txt").string(), "--audio-out", (dir / "sound.wav").string(), "--screenshot",
+                    (dir / "ringing.png").string() + "@1.5", "--screenshot", (dir / "answered.png").string() + "@6"});
     ASSERT_EQ(result.status, 0) << result.output;
 
     const auto log = readLog(dir / "log.txt");
@@ -97,7 +98,8 @@ TEST(HeadlessReplay, AWholeCall) {
         return times;
     };
     for (const auto& line : log) EXPECT_NE(line.level, "ERROR") << line.text;
-    EXPECT_EQ(at("ShowInter"), (std::vector<double>{0.5, 6.5})) << "the scene changes, each logged as the app writes it";
+    EXPECT_EQ(at("ShowInter"), (std::vector<double>{0.5, 6.5}))
+        << "the scene changes, each logged as the app writes it";
     const auto beats = at("beat");
     ASSERT_FALSE(beats.empty()) << "the caller's picture pulses to the ringtone";
     EXPECT_GT(beats.front(), 0.5);
@@ -129,11 +131,15 @@ TEST(HeadlessReplay, AWholeCall) {
     const auto ringing = runtime::loadPicture(dir / "ringing.png");
     ASSERT_EQ(ringing->width(), 540);
     ASSERT_EQ(ringing->height(), 960);
-    EXPECT_TRUE(near(pixel(*ringing, 388, 790), {47, 191, 113})) << "answer button " << describe(pixel(*ringing, 388, 790));
-    EXPECT_TRUE(near(pixel(*ringing, 151, 790), {229, 57, 53})) << "end call button " << describe(pixel(*ringing, 151, 790));
+    EXPECT_TRUE(near(pixel(*ringing, 388, 790), {47, 191, 113}))
+        << "answer button " << describe(pixel(*ringing, 388, 790));
+    EXPECT_TRUE(near(pixel(*ringing, 151, 790), {229, 57, 53}))
+        << "end call button " << describe(pixel(*ringing, 151, 790));
     const auto answered = runtime::loadPicture(dir / "answered.png");
-    EXPECT_TRUE(near(pixel(*answered, 85, 662), {47, 191, 113})) << "the answer " << describe(pixel(*answered, 85, 662));
-    EXPECT_TRUE(near(pixel(*answered, 388, 790), {84, 110, 122})) << "restart button " << describe(pixel(*answered, 388, 790));
+    EXPECT_TRUE(near(pixel(*answered, 85, 662), {47, 191, 113}))
+        << "the answer " << describe(pixel(*answered, 85, 662));
+    EXPECT_TRUE(near(pixel(*answered, 388, 790), {84, 110, 122}))
+        << "restart button " << describe(pixel(*answered, 388, 790));
     const Rgb marker = pixel(*answered, 377, 139);  // the camera picture's top-left marker, upright in the pop-up
     EXPECT_TRUE(marker.r > 150 && marker.g < 90 && marker.b < 90) << "marker " << describe(marker);
 }
@@ -184,7 +190,8 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const auto result = runProgram(argv);
         EXPECT_EQ(result.status, c.status) << c.args.front() << ": " << result.output;
-        EXPECT_NE(result.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in: " << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos)
+            << "expected \"" << c.message << "\" in: " << result.output;
     }
 }
 
@@ -192,9 +199,11 @@ TEST(HeadlessReplay, AnObjectMissingAtItsTimeStopsTheRunNamingTheLine) {
     TempDir dir;
     // The answer button is on the call screen, not on the menu that shows at 1 s.
     const std::string script = dir.write("early.txt", "1 press AnswerButton\n3 press StartCall\n");
-    const auto result = runProgram({FAKECALL_BINARY, "--headless", "--script", script, "--log", (dir / "log.txt").string()});
+    const auto result =
+        runProgram({FAKECALL_BINARY, "--headless", "--script", script, "--log", (dir / "log.txt").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find(script + ":1: no active object \"AnswerButton\" with a button at 1.000 s"), std::string::npos)
+    EXPECT_NE(result.output.find(script + ":1: no active object \"AnswerButton\" with a button at 1.000 s"),
+              std::string::npos)
         << result.output;
     const auto log = readLog(dir / "log.txt");
     ASSERT_FALSE(log.empty());
@@ -205,8 +214,9 @@ TEST(HeadlessReplay, AnObjectMissingAtItsTimeStopsTheRunNamingTheLine) {
 TEST(HeadlessReplay, HelpListsEveryOption) {
     const auto result = runProgram({FAKECALL_BINARY, "--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--scene", "--size", "--camera", "--list-cameras", "--mute", "--audio-out", "--ads",
-                               "--deny-camera", "--headless", "--fps", "--seconds", "--script", "--screenshot", "--log"})
+    for (const char* option :
+         {"--scene", "--size", "--camera", "--list-cameras", "--mute", "--audio-out", "--ads", "--deny-camera",
+          "--headless", "--fps", "--seconds", "--script", "--screenshot", "--log"})
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
 }
 

@@ -5,17 +5,18 @@
 
 namespace {
 
-using runtime::ReplayAction;
 using runtime::parseReplayScript;
+using runtime::ReplayAction;
 
 TEST(ReplayScript, ReadsActionsCommentsAndBlankLines) {
-    const auto actions = parseReplayScript("# a whole call\n"
-                                           "\n"
-                                           "0.5 press StartCall\n"
-                                           "  2\tkey   Escape   # back\r\n"
-                                           "2 press Caller Name  \n"
-                                           "1e1 press EndCallButton",
-                                           "call.txt");
+    const auto actions = parseReplayScript(
+        "# a whole call\n"
+        "\n"
+        "0.5 press StartCall\n"
+        "  2\tkey   Escape   # back\r\n"
+        "2 press Caller Name  \n"
+        "1e1 press EndCallButton",
+        "call.txt");
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(actions[0].seconds, 0.5);
     EXPECT_EQ(actions[0].kind, ReplayAction::Kind::Press);

@@ -1,9 +1,9 @@
 // The real scene files from assets/: pressing buttons by name moves between the screens.
 #include <gtest/gtest.h>
 
+#include "ads/classes.h"
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
-#include "ads/classes.h"
 #include "audio_visuals/classes.h"
 #include "call/classes.h"
 #include "menu/classes.h"
@@ -52,7 +52,8 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     runtime::RuntimeSettings settings;
     settings.assetsRoot = assets;
     settings.grantPermissions = false;
-    app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
+    app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                             clock, settings);
     app->runtimeLog().keepEntries(true);
     provideServices();
     ASSERT_TRUE(app->loadScene("Menu")) << app->runtimeLog().texts(runtime::LogLevel::Error).at(0);

@@ -32,7 +32,8 @@ void drawFullScreen(Canvas& canvas, const adsim::FullScreenAd& ad, int pressed) 
     const Viewport& v = canvas.viewport();
     const float w = static_cast<float>(v.width), h = static_cast<float>(v.height);
     const bool rewarded = ad.kind == adsim::FullScreenAd::Kind::Rewarded;
-    canvas.fill({0, 0, w, h}, rewarded ? engine::Color{0.12f, 0.08f, 0.22f, 1.0f} : engine::Color{0.06f, 0.14f, 0.2f, 1.0f});
+    canvas.fill({0, 0, w, h},
+                rewarded ? engine::Color{0.12f, 0.08f, 0.22f, 1.0f} : engine::Color{0.06f, 0.14f, 0.2f, 1.0f});
     canvas.text(ad.headline, {60 * u, 0.36f * h, w - 120 * u, 140 * u}, {.size = 72 * u, .bold = true});
     canvas.text(ad.detail, {60 * u, 0.36f * h + 160 * u, w - 120 * u, 200 * u},
                 {.size = 44 * u, .color = {0.85f, 0.87f, 0.9f, 1.0f}});

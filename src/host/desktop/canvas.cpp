@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -125,7 +125,8 @@ void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i)
-        vertices[i] = {{corners[i].x + static_cast<float>(viewport_.x), corners[i].y + static_cast<float>(viewport_.y)}, c, uv[i]};
+        vertices[i] = {
+            {corners[i].x + static_cast<float>(viewport_.x), corners[i].y + static_cast<float>(viewport_.y)}, c, uv[i]};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }

@@ -6,7 +6,7 @@
 
 namespace host {
 
-inline constexpr int kReferenceWidth = 1080;   // pixels of the reference resolution
+inline constexpr int kReferenceWidth = 1080;  // pixels of the reference resolution
 inline constexpr int kReferenceHeight = 1920;
 
 struct Viewport {

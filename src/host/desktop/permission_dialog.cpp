@@ -12,7 +12,8 @@ constexpr RectF kPanel{90, 700, 900, 520};  // reference pixels
 
 PermissionDialog::PermissionDialog(engine::Log& log, std::optional<bool> automaticAnswer)
     : log_(log), automaticAnswer_(automaticAnswer) {
-    buttons_ = {{{kPanel.x + 500, kPanel.y + 370, 340, 110}, "Allow"}, {{kPanel.x + 60, kPanel.y + 370, 340, 110}, "Deny"}};
+    buttons_ = {{{kPanel.x + 500, kPanel.y + 370, 340, 110}, "Allow"},
+                {{kPanel.x + 60, kPanel.y + 370, 340, 110}, "Deny"}};
 }
 
 std::string PermissionDialog::question(std::string_view permission) {
@@ -22,7 +23,8 @@ std::string PermissionDialog::question(std::string_view permission) {
 
 void PermissionDialog::request(std::string_view permission) {
     // An answer holds for the run; a request already on screen is not asked twice.
-    if (answered_.count(permission) || std::find(waiting_.begin(), waiting_.end(), permission) != waiting_.end()) return;
+    if (answered_.count(permission) || std::find(waiting_.begin(), waiting_.end(), permission) != waiting_.end())
+        return;
     waiting_.emplace_back(permission);
 }
 

@@ -95,7 +95,9 @@ void SceneRenderer::drawObject(runtime::Runtime& runtime, runtime::ObjectNode& n
         }
         if (const auto* text = node.getComponent<runtime::RuntimeText>())
             canvas_.text(text->text(), bounds(quad),
-                         {.size = text->fontSize * layout_.canvasScale(), .color = text->color, .align = alignOf(text->alignment)});
+                         {.size = text->fontSize * layout_.canvasScale(),
+                          .color = text->color,
+                          .align = alignOf(text->alignment)});
         if (catchesClicks || node.getComponent<runtime::Button>()) hits_.push_back({quad, buttonAbove});
     }
     for (engine::Handle child : node.children()) {
@@ -125,7 +127,8 @@ void SceneRenderer::drawPicture(const std::shared_ptr<engine::Texture>& picture,
     const TextureCache::Uploaded uploaded = textures_.get(picture);
     if (!uploaded.texture) return;
     // Any other angle or mirror: the picture's corners as two textured triangles.
-    const SDL_FPoint corners[4] = {{quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
+    const SDL_FPoint corners[4] = {
+        {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
     canvas_.quad(uploaded.texture, corners, tint);
 }
 
@@ -134,7 +137,8 @@ void SceneRenderer::drawRectangle(const Quad& quad, engine::Color tint) {
         canvas_.fill(bounds(quad), tint);
         return;
     }
-    const SDL_FPoint corners[4] = {{quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
+    const SDL_FPoint corners[4] = {
+        {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
     canvas_.quad(nullptr, corners, tint);
 }
 

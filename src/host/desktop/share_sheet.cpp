@@ -13,7 +13,8 @@ constexpr RectF kSheet{0, 1260, 1080, 660};  // reference pixels, along the bott
 bool copyToSdlClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 ShareSheetOverlay::ShareSheetOverlay(engine::Log& log, Copy copy) : log_(log), copy_(std::move(copy)) {
-    buttons_ = {{{kSheet.x + 80, kSheet.y + 480, 440, 120}, "Copy"}, {{kSheet.x + 560, kSheet.y + 480, 440, 120}, "Close"}};
+    buttons_ = {{{kSheet.x + 80, kSheet.y + 480, 440, 120}, "Copy"},
+                {{kSheet.x + 560, kSheet.y + 480, 440, 120}, "Close"}};
 }
 
 void ShareSheetOverlay::show(const engine::ShareRequest& request) {

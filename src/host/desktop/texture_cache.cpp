@@ -4,7 +4,6 @@
 #include <cstring>
 #include <span>
 
-
 namespace host {
 
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
@@ -102,15 +101,16 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
         writeOriented(pixels.data(), w, h, entry.orientation, turned.data(), tw * 4);
         data = turned.data();
     }
-    const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw, oh = entry.storedHeight > 0 ? entry.storedHeight : th;
+    const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw,
+              oh = entry.storedHeight > 0 ? entry.storedHeight : th;
     SDL_DestroyTexture(entry.texture);
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ow, oh);
     if (!entry.texture) return false;
     entry.width = w, entry.height = h;
     entry.opaque = opaque(pixels);
     if (ow == tw && oh == th) return SDL_UpdateTexture(entry.texture, nullptr, data, tw * 4) == 0;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data), tw, th, 32, tw * 4,
-                                                             SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data), tw, th, 32, tw * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
     const bool ok = source && scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0 &&
                     SDL_UpdateTexture(entry.texture, nullptr, scaled->pixels, scaled->pitch) == 0;

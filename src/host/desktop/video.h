@@ -15,10 +15,10 @@ namespace host {
 enum class RendererKind { Gl, Software };
 
 struct VideoSettings {
-    bool headless = false;           // SDL's offscreen driver, set explicitly; nothing on screen
-    int width = 540, height = 960;   // window size in screen coordinates
-    bool preferGl = true;            // false: the software renderer
-    bool requireGl = false;          // true: fail rather than fall back to software
+    bool headless = false;          // SDL's offscreen driver, set explicitly; nothing on screen
+    int width = 540, height = 960;  // window size in screen coordinates
+    bool preferGl = true;           // false: the software renderer
+    bool requireGl = false;         // true: fail rather than fall back to software
     std::string title = "Fake Call";
 };
 

@@ -33,7 +33,8 @@ class DesktopUiTest : public ::testing::Test {
 protected:
     // A headless output of width x height pixels.
     void open(int width, int height) {
-        video = std::make_unique<host::Video>(host::VideoSettings{.headless = true, .width = width, .height = height, .preferGl = false});
+        video = std::make_unique<host::Video>(
+            host::VideoSettings{.headless = true, .width = width, .height = height, .preferGl = false});
         canvas = std::make_unique<host::Canvas>(video->renderer());
         rt.addScene("S", kScene);
         ASSERT_TRUE(rt->loadScene("S")) << rt.errors().at(0);
