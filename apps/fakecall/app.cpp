@@ -264,11 +264,11 @@ double App::endTime() const {
 }
 
 bool App::perform(const runtime::ReplayAction& action, bool& failed) {
-    const std::string where = fmt::format("{}:{}", options_.script->string(), action.line);
     if (action.kind == runtime::ReplayAction::Kind::Key) {
-        const host::Key key = *host::keyByName(action.target);
-        return ui_->key(key) || key != host::Key::Escape;  // Escape with nothing to close quits
+        const std::optional<host::Key> key = host::keyByName(action.target);  // checked when the script loaded
+        return !key || ui_->key(*key) || *key != host::Key::Escape;           // Escape with nothing to close quits
     }
+    const std::string where = fmt::format("{}:{}", options_.script.value_or("").string(), action.line);
     if (runtime_->press(action.target)) return true;
     const std::string message = fmt::format("{}: no active object \"{}\" with a button at {:.3f} s", where,
                                             action.target, runtime_->time().now());
