@@ -9,13 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "ads/classes.h"
 #include "adsim/simulated_ads.h"
-#include "audio_visuals/classes.h"
-#include "call/classes.h"
-#include "menu/classes.h"
+#include "app_classes/app_classes.h"
 #include "runtime/runtime.h"
-#include "runtime/runtime_classes.h"
 #include "runtime/scene_file.h"
 
 namespace {
@@ -54,12 +50,7 @@ struct CheckingLoader : runtime::AssetLoader {
 runtime::ClassTable& appClasses() {
     static runtime::ClassTable classes = [] {
         runtime::ClassTable table;
-        runtime::addRuntimeClasses(table);
-        menu::addClasses(table);
-        call::addClasses(table);
-        audio_visuals::addClasses(table);
-        ads::addClasses(table);
-        adsim::addClasses(table);
+        fakecall::addAppClasses(table);
         return table;
     }();
     return classes;

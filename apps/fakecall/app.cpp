@@ -11,11 +11,9 @@
 #include <sstream>
 #include <thread>
 
-#include "ads/classes.h"
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
-#include "audio_visuals/classes.h"
-#include "call/classes.h"
+#include "app_classes/app_classes.h"
 #include "camera_choice.h"
 #include "host/audio/sdl_audio_output.h"
 #include "host/desktop/ad_overlay.h"
@@ -25,13 +23,11 @@
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
 #include "host/os/xdg_address_opener.h"
-#include "menu/classes.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/audio/wav_recorder.h"
 #include "runtime/file_assets.h"
 #include "runtime/replay_script.h"
 #include "runtime/runtime.h"
-#include "runtime/runtime_classes.h"
 
 namespace fakecall {
 
@@ -161,12 +157,7 @@ App::App(const Options& options, std::ostream& err)
     std::stable_sort(screenshots_.begin(), screenshots_.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
 
-    runtime::addRuntimeClasses(classes_);
-    menu::addClasses(classes_);
-    call::addClasses(classes_);
-    audio_visuals::addClasses(classes_);
-    ads::addClasses(classes_);
-    adsim::addClasses(classes_);
+    fakecall::addAppClasses(classes_);
 
     const auto sceneListFile = options.assets / "scenes" / "scenes.json";
     runtime::SceneList scenes;

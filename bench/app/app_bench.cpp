@@ -11,18 +11,14 @@
 #include <chrono>
 #include <vector>
 
-#include "ads/classes.h"
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
-#include "audio_visuals/classes.h"
-#include "call/classes.h"
+#include "app_classes/app_classes.h"
 #include "host/desktop/desktop_ui.h"
 #include "host/desktop/video.h"
-#include "menu/classes.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
-#include "runtime/runtime_classes.h"
 
 extern char** environ;
 
@@ -88,12 +84,7 @@ void BM_CallScreenFrame(benchmark::State& state, bool gl) {
     }
     host::Canvas canvas(video->renderer());
     runtime::ClassTable classes;
-    runtime::addRuntimeClasses(classes);
-    menu::addClasses(classes);
-    call::addClasses(classes);
-    audio_visuals::addClasses(classes);
-    ads::addClasses(classes);
-    adsim::addClasses(classes);
+    fakecall::addAppClasses(classes);
     runtime::FixedStepClock clock(1.0f / 60.0f);
     runtime::FileAssets files(48000);
     runtime::AudioSystem audio;

@@ -1,29 +1,20 @@
 // The real scene files from assets/: pressing buttons by name moves between the screens.
 #include <gtest/gtest.h>
 
-#include "ads/classes.h"
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
-#include "audio_visuals/classes.h"
-#include "call/classes.h"
-#include "menu/classes.h"
+#include "app_classes/app_classes.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
 #include "runtime/runtime.h"
-#include "runtime/runtime_classes.h"
 
 namespace {
 
 class MenuToCall : public ::testing::Test {
 protected:
     MenuToCall() {
-        runtime::addRuntimeClasses(classes);
-        menu::addClasses(classes);
-        call::addClasses(classes);
-        audio_visuals::addClasses(classes);
-        ads::addClasses(classes);
-        adsim::addClasses(classes);
+        fakecall::addAppClasses(classes);
     }
     // The services the real screens use: pictures and sounds, cameras, audio and the ad networks.
     void provideServices() {
