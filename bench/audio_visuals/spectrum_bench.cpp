@@ -26,7 +26,7 @@ void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
     runtime::RecentSamples recent(16384);
     std::mt19937 random(3);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-    std::vector<float> stereo(2 * 4096);
+    std::vector<float> stereo(2 * std::size_t{4096});
     for (float& s : stereo) s = noise(random);
     recent.write(stereo);
     runtime::OutputSpectrum spectrum(recent);

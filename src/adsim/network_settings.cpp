@@ -33,7 +33,7 @@ public:
             for (std::string_view k : keys) known = known || k == key;
             if (!known) fail(path + "/" + key, "unknown key");
         }
-        return j;
+        return j;  // NOLINT(bugprone-return-const-ref-from-parameter): j is a node of the parsed document
     }
 
     void number(const json& j, const std::string& key, const std::string& path, double& out, double min, double max) const {

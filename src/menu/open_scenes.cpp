@@ -18,7 +18,7 @@ void OpenScenes::onFirstFrame() {
     permissionDialog = engine().objects().create();
 }
 
-void OpenScenes::OpenScene(std::string sceneName) {
+void OpenScenes::OpenScene(const std::string& sceneName) {
     engine().scenes().load(sceneName);
     log().info("ShowInter");
 }

@@ -11,7 +11,7 @@ class OpenScenes : public engine::Component {
 public:
     static void describe(engine::ClassBuilder<OpenScenes>& c);
 
-    void OpenScene(std::string sceneName);
+    void OpenScene(const std::string& sceneName);
     void Share();
     void RateUs();
     void ShowAds();

@@ -148,7 +148,8 @@ bool Runtime::loadScene(std::string_view name) {
 
 void Runtime::flushSceneLoad() {
     if (!requestedScene_) return;
-    const std::string name = std::exchange(requestedScene_, std::nullopt).value();
+    const std::string name = *requestedScene_;
+    requestedScene_.reset();
     loadScene(name);  // a file that fails to load leaves the current scene as it is
 }
 
@@ -197,6 +198,7 @@ void Runtime::fillSettings(engine::Component& c, const SceneComponent& data, con
     }
     if (!data.onClick.empty()) {
         std::vector<Button::Binding> bindings;
+        bindings.reserve(data.onClick.size());
         for (const SceneBinding& b : data.onClick)
             bindings.push_back({engine::ObjectRef(&world_, made[static_cast<std::size_t>(b.objectIndex)]), b.cls, b.op, b.argument});
         static_cast<Button&>(c).setBindings(std::move(bindings));

@@ -265,6 +265,7 @@ private:
     std::vector<T> list(const Json& v, const std::string& where, T (Parser::*item)(const Json&, const std::string&) const) const {
         if (!v.is_array()) fail(where, "expected a list");
         std::vector<T> out;
+        out.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) out.push_back((this->*item)(v[i], where + "/" + std::to_string(i)));
         return out;
     }

@@ -26,8 +26,9 @@ bool isFrontFacing(GstDevice* device) {
     if (!properties) return true;
     bool back = false;
     for (int i = 0; i < gst_structure_n_fields(properties); ++i) {
-        const std::string_view field = gst_structure_nth_field_name(properties, static_cast<guint>(i));
-        const gchar* value = gst_structure_get_string(properties, field.data());
+        const gchar* fieldName = gst_structure_nth_field_name(properties, static_cast<guint>(i));
+        const std::string_view field = fieldName;
+        const gchar* value = gst_structure_get_string(properties, fieldName);
         if (field.ends_with("location") && value && std::string_view(value) == "back") back = true;
     }
     gst_structure_free(properties);
@@ -177,10 +178,12 @@ GstElement* GStreamerCameras::makeSource(std::string_view name) {
 std::shared_ptr<engine::CameraTexture> GStreamerCameras::open(std::string_view name, int width, int height) {
     GstElement* pipeline = nullptr;
     GstAppSink* sink = nullptr;
-    if (std::none_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.name == name; }))
+    if (std::none_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.name == name; })) {
         log_.error(fmt::format("camera \"{}\": no such device", name));
-    else if (!(pipeline = makePipeline(makeSource(name), std::max(1, width), std::max(1, height), &sink)))
-        log_.error(fmt::format("camera \"{}\": its pipeline cannot be made", name));
+    } else {
+        pipeline = makePipeline(makeSource(name), std::max(1, width), std::max(1, height), &sink);
+        if (!pipeline) log_.error(fmt::format("camera \"{}\": its pipeline cannot be made", name));
+    }
     auto texture = std::make_shared<GStreamerCameraTexture>(log_, std::string(name), pipeline, sink);
     std::erase_if(textures_, [](const auto& t) { return t.expired(); });
     textures_.push_back(texture);

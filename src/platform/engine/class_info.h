@@ -153,11 +153,11 @@ public:
 
     // An enumeration setting, authored as one of the given names.
     template <class Owner, class E>
-    ClassBuilder& choice(std::string name, E Owner::*member, std::vector<std::pair<std::string, E>> names) {
+    ClassBuilder& choice(std::string name, E Owner::*member, const std::vector<std::pair<std::string, E>>& names) {
         static_assert(std::is_enum_v<E> && std::is_base_of_v<Owner, C>);
         SettingInfo s{std::move(name), SettingKind::Choice, {}, {}, {}};
         std::vector<E> values;
-        for (auto& [text, value] : names) {
+        for (const auto& [text, value] : names) {
             s.choices.push_back(text);
             values.push_back(value);
         }
