@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -95,10 +96,15 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     const std::string tmp = std::filesystem::temp_directory_path() / ("fakecall-gui-" + std::to_string(getpid()));
     std::filesystem::create_directories(tmp);
     const std::string env = "DISPLAY=" + display.name();
+    // The window's X11 and D-Bus libraries keep allocations to the end of the process, which a
+    // sanitizer build's leak check would blame on the program; the headless tests check its own.
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        std::string("ASAN_OPTIONS=") + (asanOptions ? std::string(asanOptions) + ":" : "") + "detect_leaks=0";
 
     Child app({FAKECALL_BINARY, "--seconds", "6", "--mute", "--log", tmp + "/log.txt", "--screenshot",
                tmp + "/dialog.png@0.5", "--screenshot", tmp + "/call.png@5"},
-              {env});
+              {env, noLeakCheck});
     ASSERT_TRUE(app.started());
     auto xdotool = [&](std::vector<std::string> args) {
         args.insert(args.begin(), {"/usr/bin/env", env, "/usr/bin/xdotool"});
