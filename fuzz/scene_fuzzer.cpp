@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_file.h"
