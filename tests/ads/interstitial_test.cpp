@@ -12,6 +12,8 @@ struct WaterfallCase {
     Calls firstCalls;
     Calls secondCalls;
 };
+// Test names show the case name instead of the bytes of the case.
+inline void PrintTo(const WaterfallCase& c, std::ostream* os) { *os << c.name; }
 
 class Waterfall : public AdsFixture, public ::testing::WithParamInterface<WaterfallCase> {};
 
@@ -50,6 +52,8 @@ struct DisplayFailureCase {
     const char* readyUnit;
     Calls expected;
 };
+// Test names show the case name instead of the bytes of the case.
+inline void PrintTo(const DisplayFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class DisplayFailure : public AdsFixture, public ::testing::WithParamInterface<DisplayFailureCase> {};
 

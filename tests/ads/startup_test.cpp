@@ -38,6 +38,8 @@ struct SecondSdkCase {
     std::function<void(AdsFixture&)> beforeSecondStep;
     Calls expected;
 };
+// Test names show the case name instead of the bytes of the case.
+inline void PrintTo(const SecondSdkCase& c, std::ostream* os) { *os << c.name; }
 
 class SecondSdkStartUp : public AdsFixture, public ::testing::WithParamInterface<SecondSdkCase> {};
 

@@ -38,6 +38,8 @@ struct BadFile {
     const char* text;
     const char* message;  // the start of what() after the file name
 };
+// Test names show the case name instead of the bytes of the case.
+inline void PrintTo(const BadFile& c, std::ostream* os) { *os << c.message; }
 
 class AdNetworkSettingsErrors : public ::testing::TestWithParam<BadFile> {};
 

@@ -138,6 +138,8 @@ struct LoadCase {
     double fillRate;
     Events events;
 };
+// Test names show the case name instead of the bytes of the case.
+inline void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class SimulatedLoads : public SimulatedSdks, public ::testing::WithParamInterface<LoadCase> {};
 
