@@ -89,7 +89,7 @@ void BM_RoutineStep(benchmark::State& state) {
     rt.addScene("S", sceneOf(1000, "Spinner"));
     rt->loadScene("S");
     rt->step();
-    for (auto* node : rt->world().allObjects()) node->requireComponent<Spinner>().spin();
+    rt->world().forEachObject([](runtime::ObjectNode& node) { node.requireComponent<Spinner>().spin(); });
     rt->step();
     for (auto _ : state) rt->step();
     state.counters["ns_per_step_incl_frame"] =

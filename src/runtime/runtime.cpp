@@ -22,7 +22,7 @@ Runtime::Runtime(ClassTable& classes, SceneList scenes, Clock& clock, RuntimeSet
 
 Runtime::~Runtime() {
     // Scene objects go first, while the services their components use are still here.
-    for (ObjectNode* node : world_.roots()) world_.markDestroyed(*node);
+    world_.forEachRoot([this](ObjectNode& node) { world_.markDestroyed(node); });
     flushDestruction();
 }
 
@@ -139,8 +139,9 @@ std::optional<SceneData> Runtime::readScene(std::string_view name) {
 bool Runtime::loadScene(std::string_view name) {
     auto scene = readScene(name);
     if (!scene) return false;
-    for (ObjectNode* node : world_.allObjects())
-        if (!node->persistent()) world_.markDestroyed(*node);
+    world_.forEachObject([this](ObjectNode& node) {
+        if (!node.persistent()) world_.markDestroyed(node);
+    });
     flushDestruction();
     activeScene_ = std::string(name);
     return instantiate(*scene);
@@ -213,9 +214,10 @@ engine::ObjectRef Runtime::ObjectsFacade::create(std::string name, bool persiste
 }
 
 engine::ObjectRef Runtime::ObjectsFacade::find(std::string_view name) const {
-    for (ObjectNode* node : runtime.world_.allObjects())
-        if (node->name() == name && node->activeInHierarchy() && !node->destroying()) return {&runtime.world_, node->handle()};
-    return {};
+    const ObjectNode* node = runtime.world_.findObject([name](const ObjectNode& n) {
+        return n.name() == name && n.activeInHierarchy() && !n.destroying();
+    });
+    return node ? engine::ObjectRef(&runtime.world_, node->handle()) : engine::ObjectRef();
 }
 
 void Runtime::ObjectsFacade::destroy(engine::ObjectRef object) {
@@ -236,14 +238,13 @@ engine::Component* Runtime::addComponent(engine::ObjectRef object, std::string_v
 }
 
 bool Runtime::press(std::string_view objectName) {
-    for (ObjectNode* node : world_.allObjects()) {
-        if (node->name() != objectName || !node->activeInHierarchy() || node->destroying()) continue;
-        if (auto* button = node->getComponent<Button>()) {
-            button->press(*this);
-            return true;
-        }
-    }
-    return false;
+    // Found first, pressed after: a press may create objects.
+    ObjectNode* node = world_.findObject([objectName](const ObjectNode& n) {
+        return n.name() == objectName && n.activeInHierarchy() && !n.destroying() && n.getComponent<Button>();
+    });
+    if (!node) return false;
+    node->getComponent<Button>()->press(*this);
+    return true;
 }
 
 void Button::press(Runtime& runtime) {

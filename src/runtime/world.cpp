@@ -122,18 +122,4 @@ void World::freeMarked() {
     }
 }
 
-std::vector<ObjectNode*> World::roots() const {
-    std::vector<ObjectNode*> out;
-    for (const auto& slot : objects_)
-        if (slot.item && slot.item->parent_.empty()) out.push_back(slot.item.get());
-    return out;
-}
-
-std::vector<ObjectNode*> World::allObjects() const {
-    std::vector<ObjectNode*> out;
-    for (const auto& slot : objects_)
-        if (slot.item) out.push_back(slot.item.get());
-    return out;
-}
-
 }  // namespace runtime

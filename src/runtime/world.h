@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/class_info.h"
@@ -90,9 +91,25 @@ public:
 
     // Every live component, in creation order; entries may be stale until compact().
     const std::vector<engine::Handle>& componentOrder() const { return order_; }
-    // Root objects, in creation order.
-    std::vector<ObjectNode*> roots() const;
-    std::vector<ObjectNode*> allObjects() const;
+    // Calls f(ObjectNode&) for every object, or only the root ones, in slot order (creation
+    // order until slots are reused). f must not create objects.
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (const auto& slot : objects_)
+            if (slot.item) f(*slot.item);
+    }
+    template <class F>
+    void forEachRoot(F&& f) const {
+        for (const auto& slot : objects_)
+            if (slot.item && slot.item->parent_.empty()) f(*slot.item);
+    }
+    // The first object, in slot order, for which pred(const ObjectNode&) is true; nullptr if none.
+    template <class P>
+    ObjectNode* findObject(P&& pred) const {
+        for (const auto& slot : objects_)
+            if (slot.item && pred(std::as_const(*slot.item))) return slot.item.get();
+        return nullptr;
+    }
 
 private:
     friend class ObjectNode;

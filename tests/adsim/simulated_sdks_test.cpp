@@ -323,7 +323,7 @@ TEST_F(SimulatedSdks, SecondSdkMakesItsDispatchObjectOnceAndRaisesItsEventsInThe
     EXPECT_EQ(&ads->secondSdk().facade(), &facade);
     ASSERT_TRUE(rt->loadScene("Empty"));
     EXPECT_TRUE(rt->objects().find(ads::kEventDispatchObjectName)) << "it survives scene loads";
-    EXPECT_EQ(rt->world().allObjects().size(), 1u) << "made once";
+    EXPECT_EQ(rt.objectCount(), 1u) << "made once";
 
     std::vector<int> failures;
     const std::thread::id mainThread = std::this_thread::get_id();

@@ -25,7 +25,7 @@ protected:
         rt.addScene("Other", R"({"objects": []})");
     }
     OpenScenes& menuComponent() { return rt.component<OpenScenes>("Menu"); }
-    std::size_t objectCount() { return rt->world().allObjects().size(); }
+    std::size_t objectCount() { return rt.objectCount(); }
     TestRuntime rt{0.1f, refusingPermissions()};
 };
 

@@ -54,11 +54,17 @@ public:
     engine::SceneObject& object(const std::string& name) {
         engine::ObjectRef ref = runtime().objects().find(name);
         if (!ref) {
-            for (auto* node : runtime().world().allObjects())
-                if (node->name() == name) return *node;
-            throw std::runtime_error("no object " + name);
+            auto* node = runtime().world().findObject([&](const runtime::ObjectNode& n) { return n.name() == name; });
+            if (!node) throw std::runtime_error("no object " + name);
+            return *node;
         }
         return *ref;
+    }
+    // Live objects, those marked for destruction included.
+    std::size_t objectCount() {
+        std::size_t count = 0;
+        runtime().world().forEachObject([&count](const runtime::ObjectNode&) { ++count; });
+        return count;
     }
     template <class T>
     T& component(const std::string& objectName) {

@@ -72,8 +72,9 @@ SceneRenderer::SceneRenderer(Canvas& canvas, RendererKind kind)
 void SceneRenderer::draw(runtime::Runtime& runtime, engine::Handle pressedButton) {
     layout_.update(runtime);
     hits_.clear();
-    for (runtime::ObjectNode* root : runtime.world().roots())
-        if (root->activeSelf() && !root->destroying()) drawObject(runtime, *root, pressedButton, {});
+    runtime.world().forEachRoot([&](runtime::ObjectNode& root) {
+        if (root.activeSelf() && !root.destroying()) drawObject(runtime, root, pressedButton, {});
+    });
 }
 
 void SceneRenderer::drawObject(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
