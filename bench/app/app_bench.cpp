@@ -14,11 +14,13 @@
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
+#include "host/desktop/ad_overlay.h"
 #include "host/desktop/desktop_ui.h"
 #include "host/desktop/video.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
+#include "support/allocation_counter.h"
 
 extern char** environ;
 
@@ -72,64 +74,141 @@ void reportFrameTimes(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
 }
 
-void BM_CallScreenFrame(benchmark::State& state, bool gl) {
-    const std::filesystem::path assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
-    std::unique_ptr<host::Video> video;
-    try {
-        video = std::make_unique<host::Video>(
-            host::VideoSettings{.headless = true, .width = 540, .height = 960, .preferGl = gl, .requireGl = gl});
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
+// The desktop app as the program puts it together, at 540x960 with the ads drawn over it.
+class SteadyApp {
+public:
+    explicit SteadyApp(bool gl)
+        : video_(host::VideoSettings{.headless = true, .width = 540, .height = 960, .preferGl = gl, .requireGl = gl}),
+          canvas_(video_.renderer()),
+          clock_(1.0f / 60.0f),
+          files_(48000),
+          app_(classes(), runtime::SceneList::load(assets() / "scenes" / "scenes.json"), clock_, settings()) {
+        cameras_ = std::make_unique<LandscapeCameras>(app_.log());
+        app_.setAssetLoader(&files_);
+        runtime::useCameras(app_, *cameras_);
+        runtime::installAudio(app_, audio_);
+        ads_ = std::make_unique<adsim::SimulatedAds>(
+            app_, adsim::AdNetworkSettings{},
+            adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
+        ui_ = std::make_unique<host::DesktopUi>(app_, canvas_, video_.kind());
+        overlay_ = std::make_unique<host::AdOverlay>(*ads_);
+        ui_->addOverlay(*overlay_);
     }
-    host::Canvas canvas(video->renderer());
-    runtime::ClassTable classes;
-    fakecall::addAppClasses(classes);
-    runtime::FixedStepClock clock(1.0f / 60.0f);
-    runtime::FileAssets files(48000);
-    runtime::AudioSystem audio;
-    runtime::RuntimeSettings settings;
-    settings.assetsRoot = assets;
-    settings.screenWidth = 540;
-    settings.screenHeight = 960;
-    std::unique_ptr<LandscapeCameras> cameras;
-    std::unique_ptr<adsim::SimulatedAds> ads;
-    runtime::Runtime app(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
-    cameras = std::make_unique<LandscapeCameras>(app.log());
-    app.setAssetLoader(&files);
-    runtime::useCameras(app, *cameras);
-    runtime::installAudio(app, audio);
-    ads = std::make_unique<adsim::SimulatedAds>(
-        app, adsim::AdNetworkSettings{},
-        adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
-    host::DesktopUi ui(app, canvas, video->kind());
-    auto frame = [&] {
-        app.step();
-        ui.draw(video->viewport());
-        video->present();
-        ui.endFrame();
-    };
-    if (!app.loadScene("Call")) {
-        state.SkipWithError("the call scene does not load");
-        return;
-    }
-    frame();
-    app.press("AnswerButton");
-    for (int i = 0; i < 180; ++i) frame();  // past the reveal: every view shows
+    ~SteadyApp() { ads_->waitUntilDelivered(); }
 
+    runtime::Runtime& runtime() { return app_; }
+    bool load(benchmark::State& state, const char* scene) {
+        if (app_.loadScene(scene)) return true;
+        state.SkipWithError("a scene does not load");
+        return false;
+    }
+    adsim::SimulatedAds& ads() { return *ads_; }
+    void frame() {
+        app_.step();
+        ui_->draw(video_.viewport());
+        video_.present();
+        ui_->endFrame();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+
+private:
+    static std::filesystem::path assets() { return std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets"; }
+    runtime::ClassTable& classes() {
+        fakecall::addAppClasses(classes_);
+        return classes_;
+    }
+    static runtime::RuntimeSettings settings() {
+        runtime::RuntimeSettings s;
+        s.assetsRoot = assets();
+        s.screenWidth = 540;
+        s.screenHeight = 960;
+        return s;
+    }
+
+    host::Video video_;
+    host::Canvas canvas_;
+    runtime::ClassTable classes_;
+    runtime::FixedStepClock clock_;
+    runtime::FileAssets files_;
+    runtime::AudioSystem audio_;
+    // The cameras and the ads outlive the runtime: its scene objects use them while they go.
+    std::unique_ptr<LandscapeCameras> cameras_;
+    std::unique_ptr<adsim::SimulatedAds> ads_;
+    runtime::Runtime app_;
+    std::unique_ptr<host::DesktopUi> ui_;
+    std::unique_ptr<host::AdOverlay> overlay_;
+};
+
+// Times each frame and counts the heap allocations the frames make (this program's own and the
+// libraries' calls of operator new; SDL's and Mesa's malloc calls are not seen).
+void measureFrames(benchmark::State& state, SteadyApp& app) {
     std::vector<double> ms;
     ms.reserve(1 << 16);
+    const std::uint64_t allocationsBefore = bench_support::allocationCount();
     for (auto _ : state) {
         const auto start = Clock::now();
-        frame();
+        app.frame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench_support::allocationCount() - allocationsBefore) / frames;
     reportFrameTimes(state, ms);
+}
+
+std::unique_ptr<SteadyApp> makeApp(benchmark::State& state, bool gl) {
+    try {
+        return std::make_unique<SteadyApp>(gl);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
+
+// The call screen, answered, with every view shown.
+void BM_CallScreenFrame(benchmark::State& state, bool gl) {
+    auto app = makeApp(state, gl);
+    if (!app) return;
+    if (!app->load(state, "Call")) return;
+    app->frame();
+    app->runtime().press("AnswerButton");
+    app->frames(180);  // past the reveal: every view shows
+    measureFrames(state, *app);
     state.SetLabel(gl ? "GL (offscreen EGL)" : "software");
-    ads->waitUntilDelivered();
 }
 BENCHMARK_CAPTURE(BM_CallScreenFrame, Gl, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_CallScreenFrame, Software, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The menu, its pictures pulsing, the software renderer.
+void BM_MenuFrame(benchmark::State& state) {
+    auto app = makeApp(state, false);
+    if (!app || !app->load(state, "Menu")) return;
+    app->frames(120);
+    measureFrames(state, *app);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The answered call screen with the ad banner over it, the software renderer.
+void BM_CallScreenWithBannerFrame(benchmark::State& state) {
+    auto app = makeApp(state, false);
+    if (!app || !app->load(state, "Call")) return;
+    app->frame();
+    app->runtime().press("AnswerButton");
+    // As the ad manager shows it: bottom centre on grey, for a unit named as deployed.
+    const std::string unit = "5d3c8e1f9a7b2c46";
+    app->ads().firstSdk().createBanner(unit, ads::BannerPosition::BottomCentre);
+    app->ads().firstSdk().setBannerBackgroundColor(unit, {0.5f, 0.5f, 0.5f, 1.0f});
+    app->ads().firstSdk().showBanner(unit);
+    app->frames(180);
+    if (!app->ads().screen().banner) {
+        state.SkipWithError("no banner shows");
+        return;
+    }
+    measureFrames(state, *app);
+}
+BENCHMARK(BM_CallScreenWithBannerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
