@@ -63,6 +63,12 @@ struct DebuggerPanel {
     ScreenRect closeControl = kCloseControl;
 };
 
+// The value in slot, made empty first when there is none: a screen is updated in place.
+template <class T>
+T& held(std::optional<T>& slot) {
+    return slot ? *slot : slot.emplace();
+}
+
 struct AdScreen {
     std::optional<BannerStrip> banner;  // while a created banner is shown
     std::optional<FullScreenAd> fullScreen;

@@ -13,15 +13,14 @@ SimulatedAds::SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& s
     runtime.addFrameHook([this, &runtime] { first_.advance(runtime.time().now()); });
 }
 
-AdScreen SimulatedAds::screen() const {
-    AdScreen screen;
-    first_.describe(screen);
-    second_.describe(screen);
-    return screen;
+const AdScreen& SimulatedAds::screen() {
+    first_.describe(screen_);
+    second_.describe(screen_);
+    return screen_;
 }
 
 bool SimulatedAds::tap(float x, float y) {
-    const AdScreen now = screen();
+    const AdScreen& now = screen();
     if (now.debugger) {
         if (now.debugger->closeControl.contains(x, y)) first_.closeDebugger();
         return true;

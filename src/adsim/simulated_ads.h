@@ -31,8 +31,8 @@ public:
     SimulatedFirstSdk& firstSdk() { return first_; }
     SimulatedSecondSdk& secondSdk() { return second_; }
 
-    // What the user sees now.
-    AdScreen screen() const;
+    // What the user sees now: one model, brought up to date at each call.
+    const AdScreen& screen();
     // A tap at screen fractions. The debugger panel, else a full-screen ad, takes every tap and
     // closes when the tap hits its close control. False when neither covers the screen.
     bool tap(float x, float y);
@@ -43,6 +43,7 @@ private:
     ads::AdDeployment deployment_;
     SimulatedFirstSdk first_;
     SimulatedSecondSdk second_;
+    AdScreen screen_;
 };
 
 }  // namespace adsim

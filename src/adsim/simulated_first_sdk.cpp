@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "adsim/deployment_config.h"
 
 namespace adsim {
@@ -194,38 +197,66 @@ void SimulatedFirstSdk::hideBanner(const std::string& unitId) {
 
 // ---------------------------------------------------------------- what the user sees
 
+// In place, reusing the strings' memory: called every frame.
 void SimulatedFirstSdk::describe(AdScreen& screen) const {
-    for (const Banner& b : banners_) {
-        if (!b.visible) continue;
-        ScreenRect rect = kBannerStrip;
-        if (b.position == ads::BannerPosition::TopCentre) rect.y = 0.0f;
-        screen.banner = BannerStrip{b.id, b.background, rect};
-        break;
+    const auto visible = std::find_if(banners_.begin(), banners_.end(), [](const Banner& b) { return b.visible; });
+    if (visible != banners_.end()) {
+        BannerStrip& banner = held(screen.banner);
+        banner.label = visible->id;
+        banner.background = visible->background;
+        banner.rect = kBannerStrip;
+        if (visible->position == ads::BannerPosition::TopCentre) banner.rect.y = 0.0f;
+    } else {
+        screen.banner.reset();
     }
     if (showing_) {
         const Unit& u = *showing_->unit;
-        FullScreenAd ad;
+        FullScreenAd& ad = held(screen.fullScreen);
+        ad.headline.clear();
+        ad.closeControl = kCloseControl;
         if (u.kind == Kind::Interstitial) {
-            ad.headline = fmt::format("Interstitial ad ({})", kNetworkName);
+            ad.kind = FullScreenAd::Kind::Interstitial;
+            fmt::format_to(std::back_inserter(ad.headline), "Interstitial ad ({})", kNetworkName);
             ad.detail = u.id;
+            ad.closable = true;
+            ad.secondsUntilClosable = 0.0f;
         } else {
             ad.kind = FullScreenAd::Kind::Rewarded;
-            ad.headline = fmt::format("Rewarded ad ({})", kNetworkName);
-            ad.detail = fmt::format("{}: watch to earn {} {}", u.id, kReward.amount, kReward.label);
+            fmt::format_to(std::back_inserter(ad.headline), "Rewarded ad ({})", kNetworkName);
+            ad.detail.clear();
+            fmt::format_to(std::back_inserter(ad.detail), "{}: watch to earn {} {}", u.id, kReward.amount, kReward.label);
             const double left = showing_->shownAt + settings_.rewardedCloseDelaySeconds - now_;
             ad.closable = left <= 0.0;
             ad.secondsUntilClosable = ad.closable ? 0.0f : static_cast<float>(left);
         }
-        screen.fullScreen = ad;
+    } else {
+        screen.fullScreen.reset();
     }
     if (debuggerOpen_) {
-        DebuggerPanel panel{maskKey(key_), initialized_, ageRestricted_, doNotSell_, {}, kCloseControl};
-        for (const auto& u : units_)
-            panel.units.push_back({u->id, u->kind == Kind::Interstitial ? "interstitial" : "rewarded", u->sim.state(),
-                                   u->sim.state() == UnitState::Failed ? u->sim.lastErrorCode() : 0});
-        for (const Banner& b : banners_)
-            panel.units.push_back({b.id, "banner", b.visible ? UnitState::Showing : UnitState::Ready, 0});
-        screen.debugger = panel;
+        DebuggerPanel& panel = held(screen.debugger);
+        panel.maskedSdkKey = maskKey(key_);
+        panel.initialized = initialized_;
+        panel.ageRestrictedUser = ageRestricted_;
+        panel.doNotSell = doNotSell_;
+        panel.closeControl = kCloseControl;
+        panel.units.resize(units_.size() + banners_.size());
+        auto line = panel.units.begin();
+        for (const auto& u : units_) {
+            line->unitId = u->id;
+            line->kind = u->kind == Kind::Interstitial ? "interstitial" : "rewarded";
+            line->state = u->sim.state();
+            line->errorCode = u->sim.state() == UnitState::Failed ? u->sim.lastErrorCode() : 0;
+            ++line;
+        }
+        for (const Banner& b : banners_) {
+            line->unitId = b.id;
+            line->kind = "banner";
+            line->state = b.visible ? UnitState::Showing : UnitState::Ready;
+            line->errorCode = 0;
+            ++line;
+        }
+    } else {
+        screen.debugger.reset();
     }
 }
 

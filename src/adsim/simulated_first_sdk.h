@@ -52,7 +52,7 @@ public:
     // Blocks until every event raised so far has been delivered.
     void waitUntilDelivered();
 
-    // What the user sees: the banner, a full-screen ad, the debugger panel.
+    // Brings screen's banner, full-screen ad and debugger panel up to what the user sees now.
     void describe(AdScreen& screen) const;
     // The user pressed the full-screen ad's close control; false when there is none or a
     // rewarded ad cannot be closed yet.

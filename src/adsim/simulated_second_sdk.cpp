@@ -51,10 +51,13 @@ bool SimulatedSecondSdk::closeFullScreenAd() {
 
 void SimulatedSecondSdk::describe(AdScreen& screen) const {
     if (!showingPlacement_) return;
-    FullScreenAd ad;
+    FullScreenAd& ad = held(screen.fullScreen);
+    ad.kind = FullScreenAd::Kind::Interstitial;
     ad.headline = "Interstitial ad (second ad SDK)";
     ad.detail = *showingPlacement_;
-    screen.fullScreen = ad;
+    ad.closable = true;
+    ad.secondsUntilClosable = 0.0f;
+    ad.closeControl = kCloseControl;
 }
 
 void SecondSdkEventDispatch::onFrame() { engine().service<SimulatedSecondSdk>().dispatchFrame(); }

@@ -33,6 +33,7 @@ public:
     // Called by the event-dispatch object once per frame.
     void dispatchFrame();
 
+    // Sets screen's full-screen ad while a placement shows (over the first SDK's); else leaves it.
     void describe(AdScreen& screen) const;
     // The user closed the interstitial; false when none shows.
     bool closeFullScreenAd();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace host {
 
@@ -21,10 +22,12 @@ const adsim::ScreenRect* closeControl(const adsim::AdScreen& screen) {
 constexpr engine::Color kInk{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr engine::Color kCloseFill{0.25f, 0.25f, 0.3f, 1.0f};
 
-void drawBanner(Canvas& canvas, const adsim::BannerStrip& banner) {
+// text: reused for the line written, so that steady frames allocate nothing.
+void drawBanner(Canvas& canvas, const adsim::BannerStrip& banner, std::string& text) {
     const RectF r = toViewport(toReference(banner.rect), canvas);
     canvas.fill(r, banner.background);
-    canvas.text("Ad · " + banner.label, r, {.size = 36 * canvas.unit(), .color = kInk});
+    text.assign("Ad · ").append(banner.label);
+    canvas.text(text, r, {.size = 36 * canvas.unit(), .color = kInk});
 }
 
 void drawFullScreen(Canvas& canvas, const adsim::FullScreenAd& ad, int pressed) {
@@ -46,7 +49,8 @@ void drawFullScreen(Canvas& canvas, const adsim::FullScreenAd& ad, int pressed) 
     }
 }
 
-void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed) {
+// lines: reused for the lines written.
+void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed, std::vector<std::string>& lines) {
     const float u = canvas.unit();
     const Viewport& v = canvas.viewport();
     const float w = static_cast<float>(v.width), h = static_cast<float>(v.height);
@@ -55,17 +59,19 @@ void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed
                 {.size = 56 * u, .color = kInk, .align = Align::Left, .bold = true});
     drawOverlayButton(canvas, {toReference(panel.closeControl), "X"}, pressed == 0, kCloseFill, engine::kWhite);
     auto yes = [](bool b) { return b ? "yes" : "no"; };
-    std::vector<std::string> lines = {
-        "SDK key: " + panel.maskedSdkKey,
-        std::string("Initialised: ") + yes(panel.initialized),
-        std::string("Age-restricted user: ") + yes(panel.ageRestrictedUser),
-        std::string("Do not sell: ") + yes(panel.doNotSell),
-        "",
-    };
-    for (const auto& unit : panel.units) {
-        std::string line = fmt::format("{}  {}  {}", unit.unitId, unit.kind, adsim::unitStateName(unit.state));
-        if (unit.state == adsim::UnitState::Failed) line += fmt::format(" ({})", unit.errorCode);
-        lines.push_back(std::move(line));
+    constexpr std::size_t kHeaderLines = 5;
+    lines.resize(kHeaderLines + panel.units.size());
+    lines[0].assign("SDK key: ").append(panel.maskedSdkKey);
+    lines[1].assign("Initialised: ").append(yes(panel.initialized));
+    lines[2].assign("Age-restricted user: ").append(yes(panel.ageRestrictedUser));
+    lines[3].assign("Do not sell: ").append(yes(panel.doNotSell));
+    lines[4].clear();
+    for (std::size_t i = 0; i < panel.units.size(); ++i) {
+        const adsim::DebuggerUnit& unit = panel.units[i];
+        std::string& line = lines[kHeaderLines + i];
+        line.clear();
+        fmt::format_to(std::back_inserter(line), "{}  {}  {}", unit.unitId, unit.kind, adsim::unitStateName(unit.state));
+        if (unit.state == adsim::UnitState::Failed) fmt::format_to(std::back_inserter(line), " ({})", unit.errorCode);
     }
     float y = 180 * u;
     for (const auto& line : lines) {
@@ -77,15 +83,15 @@ void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed
 }  // namespace
 
 bool AdOverlay::modal() const {
-    const adsim::AdScreen screen = ads_.screen();
+    const adsim::AdScreen& screen = ads_.screen();
     return screen.fullScreen || screen.debugger;
 }
 
 void AdOverlay::draw(Canvas& canvas, int pressed) {
-    const adsim::AdScreen screen = ads_.screen();
-    if (screen.banner) drawBanner(canvas, *screen.banner);
+    const adsim::AdScreen& screen = ads_.screen();
+    if (screen.banner) drawBanner(canvas, *screen.banner, text_);
     if (screen.fullScreen) drawFullScreen(canvas, *screen.fullScreen, pressed);
-    if (screen.debugger) drawDebugger(canvas, *screen.debugger, pressed);
+    if (screen.debugger) drawDebugger(canvas, *screen.debugger, pressed, lines_);
 }
 
 std::span<const OverlayButton> AdOverlay::buttons() const {
@@ -95,8 +101,7 @@ std::span<const OverlayButton> AdOverlay::buttons() const {
 }
 
 void AdOverlay::activate(int index) {
-    const adsim::AdScreen screen = ads_.screen();
-    const adsim::ScreenRect* close = closeControl(screen);
+    const adsim::ScreenRect* close = closeControl(ads_.screen());
     if (index != 0 || !close) return;
     ads_.tap(close->x + close->width / 2, close->y + close->height / 2);
 }

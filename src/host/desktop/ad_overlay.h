@@ -3,6 +3,7 @@
 // debugger's panel. Full-screen ads and the panel are modal; the banner is not.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "adsim/simulated_ads.h"
@@ -25,6 +26,9 @@ public:
 private:
     adsim::SimulatedAds& ads_;
     mutable std::vector<OverlayButton> buttons_;  // rebuilt from the ads' screen when asked
+    // Text written each frame, kept so that their memory is reused.
+    std::string text_;
+    std::vector<std::string> lines_;
 };
 
 }  // namespace host
