@@ -38,7 +38,7 @@ Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont,
 }
 
 Canvas::~Canvas() {
-    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    for (TextEntry& entry : texts_) SDL_DestroyTexture(entry.texture);
     TTF_CloseFont(regular_);
     TTF_CloseFont(bold_);
     TTF_Quit();
@@ -57,11 +57,11 @@ void Canvas::begin(const Viewport& viewport, engine::Color background) {
 }
 
 void Canvas::end() {
-    std::erase_if(texts_, [this](auto& item) {
-        if (item.second.usedInFrame == frame_) return false;
-        SDL_DestroyTexture(item.second.texture);
-        return true;
-    });
+    for (TextEntry& entry : texts_)
+        if (entry.texture && entry.usedInFrame != frame_) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
 }
 
 SDL_FRect Canvas::toOutput(RectF r) const {
@@ -135,26 +135,32 @@ Canvas::TextEntry* Canvas::setText(std::string_view text, int width, const TextS
     key_.clear();
     fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
                    style.bold ? 'b' : 'r', text);
-    auto it = texts_.find(key_);
+    auto it = std::find_if(texts_.begin(), texts_.end(),
+                           [this](const TextEntry& e) { return e.texture && e.key == key_; });
     if (it == texts_.end()) {
         TTF_Font* font = style.bold ? bold_ : regular_;
         TTF_SetFontSize(font, pixelSize);
         TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
-        const std::string owned(text);
+        // The key ends with the text: its tail is the text with the terminating zero SDL2_ttf wants.
+        const char* terminated = key_.c_str() + (key_.size() - text.size());
         // Rendered white; the colour is applied as a tint, so one texture serves every colour.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), SDL_Color{255, 255, 255, 255},
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255},
                                                               static_cast<Uint32>(std::max(width, 1)));
         if (!surface) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        TextEntry entry{texture, surface->w, surface->h, 0};
+        const int w = surface->w, h = surface->h;
         SDL_FreeSurface(surface);
         if (!texture) return nullptr;
-        it = texts_.emplace(key_, entry).first;
+        it = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
+        if (it == texts_.end()) it = texts_.emplace(texts_.end());
+        it->key = key_;  // into the slot's kept memory when it is big enough
+        it->texture = texture;
+        it->width = w, it->height = h;
     }
-    it->second.usedInFrame = frame_;
-    return &it->second;
+    it->usedInFrame = frame_;
+    return &*it;
 }
 
 void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {

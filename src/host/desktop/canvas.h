@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "host/desktop/letterbox.h"
@@ -67,7 +66,8 @@ public:
 
 private:
     struct TextEntry {
-        SDL_Texture* texture = nullptr;
+        std::string key;                 // size, width, alignment, weight and the text
+        SDL_Texture* texture = nullptr;  // nullptr: a free slot, its key's memory kept for reuse
         int width = 0, height = 0;
         std::uint64_t usedInFrame = 0;
     };
@@ -78,7 +78,7 @@ private:
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     Viewport viewport_;
-    std::unordered_map<std::string, TextEntry> texts_;
+    std::vector<TextEntry> texts_;  // as many as were drawn in one frame, at most
     std::uint64_t frame_ = 0;
     // Reused every call, so steady frames allocate nothing.
     std::string key_;
