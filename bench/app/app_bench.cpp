@@ -181,7 +181,16 @@ void BM_CallScreenFrame(benchmark::State& state, bool gl) {
 BENCHMARK_CAPTURE(BM_CallScreenFrame, Gl, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_CallScreenFrame, Software, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The menu, its pictures pulsing, the software renderer.
+// The incoming call, the caller's picture pulsing with the ringtone, the software renderer.
+void BM_IncomingCallFrame(benchmark::State& state) {
+    auto app = makeApp(state, false);
+    if (!app || !app->load(state, "Call")) return;
+    app->frames(120);
+    measureFrames(state, *app);
+}
+BENCHMARK(BM_IncomingCallFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The menu, the software renderer.
 void BM_MenuFrame(benchmark::State& state) {
     auto app = makeApp(state, false);
     if (!app || !app->load(state, "Menu")) return;

@@ -61,19 +61,20 @@ void Runtime::step() {
 
     // First-frame calls; components made by these calls start on the next frame.
     if (!unstarted_.empty()) {
-        std::vector<engine::Handle> waiting;
-        const std::vector<engine::Handle> starting = std::exchange(unstarted_, {});
-        for (engine::Handle h : starting) {
+        starting_.clear();
+        waiting_.clear();
+        starting_.swap(unstarted_);
+        for (engine::Handle h : starting_) {
             ComponentRecord* r = world_.record(h);
             if (!r || r->destroying) continue;
             if (!r->object->activeInHierarchy()) {
-                waiting.push_back(h);
+                waiting_.push_back(h);
                 continue;
             }
             r->started = true;
             guarded(*r->component, "first frame", [&] { ComponentAccess::firstFrame(*r->component); });
         }
-        unstarted_.insert(unstarted_.begin(), waiting.begin(), waiting.end());
+        unstarted_.insert(unstarted_.begin(), waiting_.begin(), waiting_.end());
     }
 
     // Per-frame calls over the order as it stands now: what is added meanwhile runs from the next frame.

@@ -187,6 +187,8 @@ private:
     std::map<std::type_index, void*> services_;
     std::vector<std::function<void()>> frameHooks_;
     std::vector<engine::Handle> unstarted_;
+    // The frame's first-frame pass works in these, kept so that waiting components cost no allocation.
+    std::vector<engine::Handle> starting_, waiting_;
     std::string activeScene_;
     std::optional<std::string> requestedScene_;
     std::uint64_t frame_ = 0;
