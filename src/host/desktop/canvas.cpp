@@ -108,14 +108,14 @@ void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
-void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque) {
+void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
     const SDL_Color c = sdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     // Blending is what the software renderer spends most on; opaque pictures skip it.
     SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect out = toOutput(dst);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &out);
+    SDL_RenderCopyF(renderer_, texture, part, &out);
 }
 
 void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {

@@ -55,9 +55,10 @@ public:
 
     void fill(RectF r, engine::Color color);
     void fillRounded(RectF r, float radius, engine::Color color);
-    // A texture into dst, tinted. opaque: the texture has no transparent pixels, so with an opaque
-    // tint it is copied without blending.
-    void picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque = false);
+    // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
+    // has no transparent pixels, so with an opaque tint it is copied without blending.
+    void picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque = false,
+                 const SDL_Rect* part = nullptr);
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
     // tinted, or filled with the tint when texture is nullptr.
     void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint);

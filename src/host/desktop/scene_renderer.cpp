@@ -122,7 +122,8 @@ void SceneRenderer::drawPicture(const std::shared_ptr<engine::Texture>& picture,
         const TextureCache::Uploaded uploaded =
             textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
                           software ? static_cast<int>(r.w) : 0, software ? static_cast<int>(r.h) : 0);
-        if (uploaded.texture && r.w > 0 && r.h > 0) canvas_.picture(uploaded.texture, r, tint, uploaded.opaque);
+        if (uploaded.texture && r.w > 0 && r.h > 0)
+            canvas_.picture(uploaded.texture, r, tint, uploaded.opaque, &uploaded.part);
         return;
     }
     const TextureCache::Uploaded uploaded = textures_.get(picture);

@@ -23,6 +23,11 @@ void writeOriented(const std::uint8_t* src, int width, int height, Orientation o
 
 namespace {
 
+bool textureTooSmall(SDL_Texture* texture, int width, int height) {
+    int w = 0, h = 0;
+    return SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w < width || h < height;
+}
+
 bool opaque(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return false;
@@ -38,6 +43,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextureCache::~TextureCache() {
     for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+    SDL_FreeSurface(scaled_);
 }
 
 TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation,
@@ -49,6 +55,12 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
         return e.key == picture.get() && e.orientation == orientation && e.storedWidth == width &&
                e.storedHeight == height && !e.picture.expired();
     });
+    bool resized = false;
+    if (it == entries_.end() && width > 0) {
+        it = resizable(picture.get(), orientation);
+        resized = it != entries_.end();
+        if (resized) it->storedWidth = width, it->storedHeight = height;
+    }
     if (it == entries_.end()) {
         Entry entry;
         entry.picture = picture;
@@ -60,10 +72,18 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
         it = entries_.end() - 1;
     }
     it->usedInFrame = frame_;
-    const bool stale = !it->texture || it->width != picture->width() || it->height != picture->height() ||
+    const bool stale = resized || !it->texture || it->width != picture->width() || it->height != picture->height() ||
                        (it->camera && it->camera->frameCount() != it->frame);
     if (stale && !upload(*it, *picture)) return {};
-    return {it->texture, it->opaque};
+    return {it->texture, it->part, it->opaque};
+}
+
+std::vector<TextureCache::Entry>::iterator TextureCache::resizable(const engine::Texture* picture,
+                                                                   Orientation orientation) {
+    return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.key == picture && e.orientation == orientation && e.storedWidth > 0 && e.usedInFrame != frame_ &&
+               !e.picture.expired();
+    });
 }
 
 bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
@@ -78,6 +98,7 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
         if (!entry.texture) return false;
         if (software_) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
         entry.width = w, entry.height = h;
+        entry.part = {0, 0, tw, th};
         entry.opaque = true;  // camera pictures are opaque by nature
     }
     entry.frame = entry.camera->frameCount();
@@ -94,28 +115,35 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
 bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int w, int h) {
     // Once per still picture and size: turned, then scaled smoothly to the size asked for.
     const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
-    std::vector<std::uint8_t> turned;
     const std::uint8_t* data = pixels.data();
     if (!(entry.orientation == Orientation{})) {
-        turned.resize(static_cast<std::size_t>(tw) * th * 4);
-        writeOriented(pixels.data(), w, h, entry.orientation, turned.data(), tw * 4);
-        data = turned.data();
+        turned_.resize(static_cast<std::size_t>(tw) * th * 4);
+        writeOriented(pixels.data(), w, h, entry.orientation, turned_.data(), tw * 4);
+        data = turned_.data();
     }
     const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw,
               oh = entry.storedHeight > 0 ? entry.storedHeight : th;
-    SDL_DestroyTexture(entry.texture);
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ow, oh);
-    if (!entry.texture) return false;
+    if (!entry.texture || textureTooSmall(entry.texture, ow, oh)) {
+        SDL_DestroyTexture(entry.texture);
+        // A sized picture gets room to grow: one that pulses then keeps its texture.
+        const int cw = entry.storedWidth > 0 ? ow + ow / 4 : ow, ch = entry.storedHeight > 0 ? oh + oh / 4 : oh;
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cw, ch);
+        if (!entry.texture) return false;
+    }
     entry.width = w, entry.height = h;
+    entry.part = {0, 0, ow, oh};
     entry.opaque = opaque(pixels);
-    if (ow == tw && oh == th) return SDL_UpdateTexture(entry.texture, nullptr, data, tw * 4) == 0;
+    if (ow == tw && oh == th) return SDL_UpdateTexture(entry.texture, &entry.part, data, tw * 4) == 0;
+    if (!scaled_ || scaled_->w < ow || scaled_->h < oh) {
+        SDL_FreeSurface(scaled_);
+        scaled_ = SDL_CreateRGBSurfaceWithFormat(0, ow + ow / 4, oh + oh / 4, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!scaled_) return false;
+    }
     SDL_Surface* source =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data), tw, th, 32, tw * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = source && scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0 &&
-                    SDL_UpdateTexture(entry.texture, nullptr, scaled->pixels, scaled->pitch) == 0;
+    const bool ok = source && SDL_SoftStretchLinear(source, nullptr, scaled_, &entry.part) == 0 &&
+                    SDL_UpdateTexture(entry.texture, &entry.part, scaled_->pixels, scaled_->pitch) == 0;
     SDL_FreeSurface(source);
-    SDL_FreeSurface(scaled);
     return ok;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/camera.h"
@@ -37,10 +38,12 @@ public:
 
     struct Uploaded {
         SDL_Texture* texture = nullptr;  // nullptr while the picture has no pixels
+        SDL_Rect part{};                 // the part of the texture that shows the picture
         bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
-    // they are given (not 0).
+    // they are given (not 0). A still picture drawn at a new size each frame (a pulse) reuses the
+    // texture it had at the last size when that is big enough.
     Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
                  int height = 0);
     // Ends a frame: releases textures of pictures that were not drawn in it.
@@ -54,6 +57,7 @@ private:
         Orientation orientation;
         int storedWidth = 0, storedHeight = 0;  // the size asked for, or 0 for the picture's own
         SDL_Texture* texture = nullptr;
+        SDL_Rect part{};  // of the texture, which may be bigger
         bool opaque = false;
         int width = 0, height = 0;  // of the picture when uploaded
         std::uint64_t frame = 0;    // camera frame uploaded
@@ -61,11 +65,16 @@ private:
     };
     bool upload(Entry& entry, const engine::Texture& picture);
     bool uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int width, int height);
+    // An entry of the same still picture and orientation at another size, not drawn yet this frame.
+    std::vector<Entry>::iterator resizable(const engine::Texture* picture, Orientation orientation);
 
     SDL_Renderer* renderer_;
     bool software_;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 1;
+    // Kept between uploads so that uploading a still picture again allocates nothing once big enough.
+    std::vector<std::uint8_t> turned_;
+    SDL_Surface* scaled_ = nullptr;
 };
 
 }  // namespace host
