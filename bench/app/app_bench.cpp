@@ -1,7 +1,10 @@
 // The desktop app's speed: from starting the process to its first rendered frame (headless),
-// and a steady frame of the answered call screen at 540x960 with a 1280x720 camera turned a
-// quarter (so the software renderer turns every camera frame while writing its texture), for
-// the GL and the software renderer. Frame times are reported as median and 95th percentile.
+// and steady frames at 540x960 with the ads drawn over the app: the answered call screen with a
+// 1280x720 camera turned a quarter (so the software renderer turns every camera frame while
+// writing its texture) for the GL and the software renderer, and with the software renderer the
+// incoming call (the caller's picture pulsing), the menu, and the call screen with a banner.
+// Frame times are reported as median and 95th percentile, with the heap allocations per frame;
+// a steady frame should make none.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
