@@ -58,8 +58,7 @@ void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["spectrum_ns"] = ours / runs * 1e9;
-    state.counters["bare_fft_ns"] = bare / runs * 1e9;
-    state.counters["ratio"] = ours / bare;
+    state.counters["spectrum_ns_reference"] = bare / runs * 1e9;  // FFTW's bare transform of the same size
     state.counters["allocs_per_call"] = static_cast<double>(allocations) / (runs * kCalls);
     if (allocations) state.SkipWithError("the spectrum call allocated");
     fftwf_destroy_plan(plan);

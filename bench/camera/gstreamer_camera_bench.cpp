@@ -84,9 +84,8 @@ void BM_CameraPathVersusBareVideoconvert(benchmark::State& state) {
     for (auto _ : state) {
         const double bare = bareCpuPerFrame();
         const double ours = ourCpuPerFrame(cameras);
-        state.counters["bare_cpu_ms_per_frame"] = bare * 1e3;
-        state.counters["our_cpu_ms_per_frame"] = ours * 1e3;
-        state.counters["ratio"] = ours / bare;
+        state.counters["cpu_ms_per_frame"] = ours * 1e3;
+        state.counters["cpu_ms_per_frame_reference"] = bare * 1e3;  // a bare videoconvert pipeline
     }
     state.counters["copies_after_conversion"] = 0;
 }
