@@ -1,6 +1,8 @@
 // The runtime's per-frame costs: components, delayed calls and routine steps.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "support/allocation_counter.h"
 #include "support/test_runtime.h"
 
@@ -34,6 +36,10 @@ protected:
     void onFrame() override {}
 };
 
+double nanosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
 std::string sceneOf(int objects, const char* cls = "Counter") {
     std::string json = R"({"objects": [)";
     for (int i = 0; i < objects; ++i)
@@ -49,11 +55,11 @@ void BM_FrameOf1000Components(benchmark::State& state) {
     rt->loadScene("S");
     rt->run(3);
     const auto before = bench_support::allocationCount();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) rt->step();
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(bench_support::allocationCount() - before) / frames;
-    state.counters["ns_per_component"] =
-        benchmark::Counter(frames * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = nanosecondsSince(start) / (frames * 1000);
 }
 BENCHMARK(BM_FrameOf1000Components);
 
@@ -91,9 +97,9 @@ void BM_RoutineStep(benchmark::State& state) {
     rt->step();
     rt->world().forEachObject([](runtime::ObjectNode& node) { node.requireComponent<Spinner>().spin(); });
     rt->step();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) rt->step();
-    state.counters["ns_per_step_incl_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_step_incl_frame"] = nanosecondsSince(start) / (static_cast<double>(state.iterations()) * 1000);
 }
 BENCHMARK(BM_RoutineStep);
 

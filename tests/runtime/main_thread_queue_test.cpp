@@ -12,7 +12,7 @@
 namespace runtime {
 namespace {
 
-TEST(MainThreadQueue, RunsBothKindsOfTaskInOrderAndLaterPostsAtTheNextDrain) {
+TEST(MainThreadQueue, ThreadedPostsRunInOrderAndLaterPostsAtTheNextDrain) {
     MainThreadQueue queue;
     engine::MainThread& loop = queue;
     std::vector<std::string> ran;
