@@ -34,7 +34,8 @@ void BM_Mixer16SourcesOneSecond(benchmark::State& state) {
     }
     state.counters["allocs"] = static_cast<double>(allocations);
     // Seconds of work per second of sound, as a share of one core.
-    state.counters["core_share"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_share"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (allocations) state.SkipWithError("mixing allocated");
 }
 BENCHMARK(BM_Mixer16SourcesOneSecond)->Unit(benchmark::kMillisecond);

@@ -77,8 +77,12 @@ void BM_TenThousandPulsingObjects(benchmark::State& state) {
             ++kind.frames;
         }
     }
-    const auto perFrame = [](const Kind& k) { return k.frames ? k.seconds / static_cast<double>(k.frames) * 1e3 : 0.0; };
-    const auto allocsPerFrame = [](const Kind& k) { return k.frames ? static_cast<double>(k.allocations) / static_cast<double>(k.frames) : 0.0; };
+    const auto perFrame = [](const Kind& k) {
+        return k.frames ? k.seconds / static_cast<double>(k.frames) * 1e3 : 0.0;
+    };
+    const auto allocsPerFrame = [](const Kind& k) {
+        return k.frames ? static_cast<double>(k.allocations) / static_cast<double>(k.frames) : 0.0;
+    };
     state.counters["beat_ms"] = perFrame(beat);
     state.counters["pulse_ms"] = perFrame(pulse);
     state.counters["rest_ms"] = perFrame(rest);

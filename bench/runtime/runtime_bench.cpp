@@ -43,7 +43,8 @@ double nanosecondsSince(std::chrono::steady_clock::time_point start) {
 std::string sceneOf(int objects, const char* cls = "Counter") {
     std::string json = R"({"objects": [)";
     for (int i = 0; i < objects; ++i)
-        json += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"class": ")" + cls + R"("}]})";
+        json += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"class": ")" +
+                cls + R"("}]})";
     return json + "]}";
 }
 
@@ -99,7 +100,8 @@ void BM_RoutineStep(benchmark::State& state) {
     rt->step();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) rt->step();
-    state.counters["ns_per_step_incl_frame"] = nanosecondsSince(start) / (static_cast<double>(state.iterations()) * 1000);
+    state.counters["ns_per_step_incl_frame"] =
+        nanosecondsSince(start) / (static_cast<double>(state.iterations()) * 1000);
 }
 BENCHMARK(BM_RoutineStep);
 

@@ -101,11 +101,13 @@ engine::Routine AdsManger::InitializeSdks() {
     first.setSdkKey(mySdkKey);
     first.setAgeRestrictedUser(false);
     first.setDoNotSell(false);
-    subscriptions.push_back(first.events().initialized.subscribe(inFrameLoop<ads::SdkConfiguration>(&AdsManger::OnSdkInitialized)));
+    subscriptions.push_back(
+        first.events().initialized.subscribe(inFrameLoop<ads::SdkConfiguration>(&AdsManger::OnSdkInitialized)));
     first.initialize({});
     first.loadInterstitial(maxInter3);
 
-    if (!engine().objects().find(ads::kEventDispatchObjectName)) secondSdk().initialize(korrinId, {korrinInter1, korrinInter2});
+    if (!engine().objects().find(ads::kEventDispatchObjectName))
+        secondSdk().initialize(korrinId, {korrinInter1, korrinInter2});
     ads::SecondSdkFacade& second = secondSdk();
     if (!second.isInterstitialReady()) second.loadInterstitial();
     subscriptions.push_back(second.events().interstitialShowFailed.subscribe(
@@ -145,7 +147,8 @@ bool AdsManger::IsInterstitialAvailable() { return secondSdk().isInterstitialRea
 
 void AdsManger::InitializeInterstitialAds() {
     ads::FirstSdkEvents& events = firstSdk().events();
-    subscriptions.push_back(events.interstitialLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::OnInterstitialLoaded)));
+    subscriptions.push_back(
+        events.interstitialLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::OnInterstitialLoaded)));
     subscriptions.push_back(
         events.interstitialLoadFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::OnInterstitialLoadFailed)));
     subscriptions.push_back(
@@ -154,7 +157,8 @@ void AdsManger::InitializeInterstitialAds() {
         inFrameLoopWithUnit<ads::ErrorInfo, ads::AdInfo>(&AdsManger::OnInterstitialDisplayFailed)));
     subscriptions.push_back(events.rewardedAdReceivedRewardWithInfo.subscribe(
         [](const std::string&, const ads::Reward&, const ads::AdInfo&) {}));
-    subscriptions.push_back(events.interstitialHidden.subscribe(inFrameLoop<std::string>(&AdsManger::OnInterstitialHidden)));
+    subscriptions.push_back(
+        events.interstitialHidden.subscribe(inFrameLoop<std::string>(&AdsManger::OnInterstitialHidden)));
     LoadInterstitials();
 }
 
@@ -210,7 +214,8 @@ void AdsManger::onInterstitialAdShowFailed(const ads::SecondSdkError&) {
 
 void AdsManger::InitializeRewardedAds() {
     ads::FirstSdkEvents& events = firstSdk().events();
-    subscriptions.push_back(events.rewardedAdLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::OnRewardedAdLoaded)));
+    subscriptions.push_back(
+        events.rewardedAdLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::OnRewardedAdLoaded)));
     subscriptions.push_back(
         events.rewardedAdLoadFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::OnRewardedAdLoadFailed)));
     subscriptions.push_back(

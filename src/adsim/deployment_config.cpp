@@ -51,7 +51,8 @@ ads::AdDeployment loadDeployment(const std::filesystem::path& file) {
 
 bool isWellFormedSdkKey(std::string_view key) {
     return key.size() == kSdkKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_';
            });
 }
 

@@ -36,7 +36,8 @@ public:
         return j;  // NOLINT(bugprone-return-const-ref-from-parameter): j is a node of the parsed document
     }
 
-    void number(const json& j, const std::string& key, const std::string& path, double& out, double min, double max) const {
+    void number(const json& j, const std::string& key, const std::string& path, double& out, double min,
+                double max) const {
         if (!j.contains(key)) return;
         const json& v = j.at(key);
         if (!v.is_number()) fail(path + "/" + key, "expected a number");
@@ -98,7 +99,8 @@ AdNetworkSettings parseAdNetworkSettings(std::string_view text, const std::strin
     if (root.contains("secondSdk")) {
         const json& second = r.object(root["secondSdk"], "/secondSdk", {"interstitial"});
         if (second.contains("interstitial"))
-            s.secondSdk.interstitial = r.unit(second["interstitial"], "/secondSdk/interstitial", s.secondSdk.interstitial);
+            s.secondSdk.interstitial =
+                r.unit(second["interstitial"], "/secondSdk/interstitial", s.secondSdk.interstitial);
     }
     return s;
 }

@@ -20,7 +20,9 @@ public:
     void initialize(const std::string& appKey, const std::vector<std::string>& adUnits) override;
     bool isInterstitialReady() override;
     void loadInterstitial() override { calls_.push_back("loadInterstitial()"); }
-    void showInterstitial(const std::string& placement) override { calls_.push_back("showInterstitial(" + placement + ")"); }
+    void showInterstitial(const std::string& placement) override {
+        calls_.push_back("showInterstitial(" + placement + ")");
+    }
     ads::SecondSdkEvents& events() override { return events_; }
 
     // Calls on the facade so far, each as "operation(arguments)".

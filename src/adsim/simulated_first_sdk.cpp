@@ -63,9 +63,10 @@ void SimulatedFirstSdk::waitUntilDelivered() {
 
 void SimulatedFirstSdk::initialize(const std::vector<std::string>&) {
     if (!isWellFormedSdkKey(key_)) {
-        log_.error(fmt::format("first ad SDK: refused the SDK key {}: a key is 86 letters, digits, '-' and '_'; "
-                               "nothing was initialised",
-                               maskKey(key_)));
+        log_.error(
+            fmt::format("first ad SDK: refused the SDK key {}: a key is 86 letters, digits, '-' and '_'; "
+                        "nothing was initialised",
+                        maskKey(key_)));
         return;
     }
     // Every initialise call is answered by an initialised event, at once when initialised already.
@@ -112,7 +113,9 @@ void SimulatedFirstSdk::report(const Unit& u, const LoadOutcome& outcome) {
     for (int i = 0; i < outcome.requests; ++i) {
         if (u.kind == Kind::Interstitial) {
             if (outcome.loaded) deliver([this, id = u.id] { events_.interstitialLoaded.raise(id); });
-            else deliver([this, id = u.id, code = outcome.errorCode] { events_.interstitialLoadFailed.raise(id, code); });
+            else
+                deliver(
+                    [this, id = u.id, code = outcome.errorCode] { events_.interstitialLoadFailed.raise(id, code); });
         } else {
             if (outcome.loaded) deliver([this, id = u.id] { events_.rewardedAdLoaded.raise(id); });
             else deliver([this, id = u.id, code = outcome.errorCode] { events_.rewardedAdLoadFailed.raise(id, code); });
@@ -139,7 +142,8 @@ void SimulatedFirstSdk::show(Kind kind, const std::string& id) {
         if (outcome.displayed) {
             deliver([this, id, info] { events_.interstitialDisplayed.raise(id, info); });
         } else {
-            const ads::ErrorInfo error{outcome.errorCode, outcome.errorCode == ads::kErrorNotReady ? "not ready" : "display failed"};
+            const ads::ErrorInfo error{outcome.errorCode,
+                                       outcome.errorCode == ads::kErrorNotReady ? "not ready" : "display failed"};
             deliver([this, id, error, info] { events_.interstitialDisplayFailed.raise(id, error, info); });
         }
     } else {
@@ -224,7 +228,8 @@ void SimulatedFirstSdk::describe(AdScreen& screen) const {
             ad.kind = FullScreenAd::Kind::Rewarded;
             fmt::format_to(std::back_inserter(ad.headline), "Rewarded ad ({})", kNetworkName);
             ad.detail.clear();
-            fmt::format_to(std::back_inserter(ad.detail), "{}: watch to earn {} {}", u.id, kReward.amount, kReward.label);
+            fmt::format_to(std::back_inserter(ad.detail), "{}: watch to earn {} {}", u.id, kReward.amount,
+                           kReward.label);
             const double left = showing_->shownAt + settings_.rewardedCloseDelaySeconds - now_;
             ad.closable = left <= 0.0;
             ad.secondsUntilClosable = ad.closable ? 0.0f : static_cast<float>(left);

@@ -33,7 +33,8 @@ void SimulatedSecondSdk::showInterstitial(const std::string& placement) {
     if (outcome.displayed) {
         showingPlacement_ = placement;
     } else {
-        queued_.push_back({outcome.errorCode, outcome.errorCode == ads::kErrorNotReady ? "not ready" : "display failed"});
+        queued_.push_back(
+            {outcome.errorCode, outcome.errorCode == ads::kErrorNotReady ? "not ready" : "display failed"});
     }
 }
 

@@ -9,7 +9,8 @@ void AudioSyncColor::describe(engine::ClassBuilder<AudioSyncColor>& c) {
 
 void AudioSyncColor::onFirstFrame() {
     image = object().getComponent<engine::Image>();
-    if (!image) log().warning("AudioSyncColor on \"" + object().name() + "\": no Image on the object; nothing to colour");
+    if (!image)
+        log().warning("AudioSyncColor on \"" + object().name() + "\": no Image on the object; nothing to colour");
 }
 
 void AudioSyncColor::OnBeat() {

@@ -195,14 +195,16 @@ void Runtime::fillSettings(engine::Component& c, const SceneComponent& data, con
             s.info->set(c, engine::ObjectRef(&world_, made[static_cast<std::size_t>(object->index)]));
         } else {
             const auto& on = std::get<ComponentOn>(s.value);
-            s.info->set(c, engine::ComponentTarget{world_.node(made[static_cast<std::size_t>(on.objectIndex)]), &world_});
+            s.info->set(c,
+                        engine::ComponentTarget{world_.node(made[static_cast<std::size_t>(on.objectIndex)]), &world_});
         }
     }
     if (!data.onClick.empty()) {
         std::vector<Button::Binding> bindings;
         bindings.reserve(data.onClick.size());
         for (const SceneBinding& b : data.onClick)
-            bindings.push_back({engine::ObjectRef(&world_, made[static_cast<std::size_t>(b.objectIndex)]), b.cls, b.op, b.argument});
+            bindings.push_back(
+                {engine::ObjectRef(&world_, made[static_cast<std::size_t>(b.objectIndex)]), b.cls, b.op, b.argument});
         static_cast<Button&>(c).setBindings(std::move(bindings));
     }
 }
@@ -215,9 +217,8 @@ engine::ObjectRef Runtime::ObjectsFacade::create(std::string name, bool persiste
 }
 
 engine::ObjectRef Runtime::ObjectsFacade::find(std::string_view name) const {
-    const ObjectNode* node = runtime.world_.findObject([name](const ObjectNode& n) {
-        return n.name() == name && n.activeInHierarchy() && !n.destroying();
-    });
+    const ObjectNode* node = runtime.world_.findObject(
+        [name](const ObjectNode& n) { return n.name() == name && n.activeInHierarchy() && !n.destroying(); });
     return node ? engine::ObjectRef(&runtime.world_, node->handle()) : engine::ObjectRef();
 }
 
@@ -262,7 +263,8 @@ void Button::press(Runtime& runtime) {
             for (engine::Component* c : target->components())
                 if (&c->classInfo() == b.cls) component = c;
         if (!component) {
-            runtime.log().error("button \"" + object().name() + "\": no " + b.cls->name + " to call " + b.op->name + " on");
+            runtime.log().error("button \"" + object().name() + "\": no " + b.cls->name + " to call " + b.op->name +
+                                " on");
             continue;
         }
         runtime.guarded(*component, b.op->name, [&] { b.op->call(*component, b.argument); });
@@ -274,13 +276,15 @@ void Button::press(Runtime& runtime) {
 void Runtime::SchedulerFacade::callLater(engine::Component& owner, std::string_view operation, float seconds) {
     const engine::OperationInfo* op = owner.classInfo().findOperation(operation);
     if (!op || op->arg != engine::ArgKind::None) {
-        runtime.log_.error(fmt::format("{}: no operation \"{}\" without argument to call later", owner.classInfo().name, operation));
+        runtime.log_.error(
+            fmt::format("{}: no operation \"{}\" without argument to call later", owner.classInfo().name, operation));
         return;
     }
     runtime.scheduler_.callLater(owner.handle(), *op, runtime.time_.now_ + static_cast<double>(seconds));
 }
 
-void Runtime::SchedulerFacade::startRoutine(engine::Component& owner, std::string_view routine, engine::Value argument) {
+void Runtime::SchedulerFacade::startRoutine(engine::Component& owner, std::string_view routine,
+                                            engine::Value argument) {
     const engine::RoutineInfo* info = owner.classInfo().findRoutine(routine);
     if (!info) {
         runtime.log_.error(fmt::format("{}: no routine \"{}\" to start", owner.classInfo().name, routine));

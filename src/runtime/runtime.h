@@ -42,7 +42,7 @@ struct RuntimeSettings {
     int screenWidth = 1080;            // pixels, until a window says otherwise
     int screenHeight = 1920;
     std::uint32_t randomSeed = 1;
-    bool grantPermissions = true;      // the headless answer to permission requests
+    bool grantPermissions = true;  // the headless answer to permission requests
 };
 
 class Runtime final : public engine::Engine, private SchedulerHost {
@@ -66,7 +66,9 @@ public:
 
     // --- set-up
     template <class T>
-    void provide(T& service) { services_[typeid(T)] = &service; }
+    void provide(T& service) {
+        services_[typeid(T)] = &service;
+    }
     void setAssetLoader(AssetLoader* loader) { assetLoader_ = loader; }
     void setPermissions(engine::Permissions& p) { permissions_ = &p; }
     void setShareSheet(engine::ShareSheet& s) { shareSheet_ = &s; }

@@ -180,10 +180,12 @@ private:
             allowKeys(b, where, {"object", "class", "operation", "argument"});
             const int target = objectId(member(b, where, "object"), where + "/object");
             const std::string op = text(member(b, where, "operation"), where + "/operation");
-            engine::Value argument = b.contains("argument") ? argumentValue(b["argument"], where + "/argument") : engine::Value{};
+            engine::Value argument =
+                b.contains("argument") ? argumentValue(b["argument"], where + "/argument") : engine::Value{};
             if (op == "setActive") {
                 if (b.contains("class")) fail(where + "/class", "setActive belongs to the object, not to a class");
-                if (engine::kindOf(argument) != engine::ArgKind::Flag) fail(where + "/argument", "setActive takes a flag");
+                if (engine::kindOf(argument) != engine::ArgKind::Flag)
+                    fail(where + "/argument", "setActive takes a flag");
                 out.onClick.push_back({target, nullptr, nullptr, argument});
                 continue;
             }
@@ -197,7 +199,8 @@ private:
                                               engine::argKindName(engine::kindOf(argument)));
             bool found = false;
             for (const SceneComponent& c : componentsOf(target)) found = found || c.cls == cls;
-            if (!found) fail(where + "/object", "object \"" + scene_.objects[target].name + "\" has no \"" + className + "\"");
+            if (!found)
+                fail(where + "/object", "object \"" + scene_.objects[target].name + "\" has no \"" + className + "\"");
             out.onClick.push_back({target, cls, info, argument});
         }
     }
@@ -213,7 +216,8 @@ private:
         const std::string id = text(v, where);
         auto it = ids_.find(id);
         if (it == ids_.end()) fail(where, "no object with id \"" + id + "\"");
-        if (it->second.size() > 1) fail(where, "more than one object has the id \"" + id + "\"; give them distinct \"id\"s");
+        if (it->second.size() > 1)
+            fail(where, "more than one object has the id \"" + id + "\"; give them distinct \"id\"s");
         return it->second.front();
     }
 
@@ -251,18 +255,23 @@ private:
     }
     engine::Color color(const Json& v, const std::string& where) const {
         if (v.is_string()) return hexColor(v.get<std::string>(), where);
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(where, "expected [r, g, b, a], [r, g, b] or \"#rrggbb\"");
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+            fail(where, "expected [r, g, b, a], [r, g, b] or \"#rrggbb\"");
         const float a = v.size() == 4 ? number(v[3], where + "/3") : 1.0f;
         return {number(v[0], where + "/0"), number(v[1], where + "/1"), number(v[2], where + "/2"), a};
     }
     engine::Color hexColor(const std::string& s, const std::string& where) const {
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
             fail(where, "expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
-        auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto channel = [&](std::size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
     }
     template <class T>
-    std::vector<T> list(const Json& v, const std::string& where, T (Parser::*item)(const Json&, const std::string&) const) const {
+    std::vector<T> list(const Json& v, const std::string& where,
+                        T (Parser::*item)(const Json&, const std::string&) const) const {
         if (!v.is_array()) fail(where, "expected a list");
         std::vector<T> out;
         out.reserve(v.size());

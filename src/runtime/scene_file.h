@@ -30,8 +30,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct ObjectIndex { int index; };        // a reference to the object made from objects[index]
-struct ComponentOn { int objectIndex; };  // the component of the setting's kind on that object
+struct ObjectIndex {
+    int index;
+};  // a reference to the object made from objects[index]
+struct ComponentOn {
+    int objectIndex;
+};  // the component of the setting's kind on that object
 
 struct SceneSetting {
     const engine::SettingInfo* info;

@@ -23,7 +23,8 @@ SceneList SceneList::load(const std::filesystem::path& listFile) {
         const std::string where = listFile.string() + ": /" + it.key();
         if (!it.value().is_string()) throw std::runtime_error(where + ": expected a file name");
         auto file = resolveAssetPath(listFile.parent_path(), it.value().get<std::string>());
-        if (!file) throw std::runtime_error(where + ": no file \"" + it.value().get<std::string>() + "\" beside the list");
+        if (!file)
+            throw std::runtime_error(where + ": no file \"" + it.value().get<std::string>() + "\" beside the list");
         list.add(it.key(), *file);
     }
     return list;

@@ -11,7 +11,9 @@ void ObjectNode::setActive(bool active) {
     world_.refreshActive(*this, parent ? parent->activeInHierarchy_ : true);
 }
 
-engine::ObjectRef ObjectNode::parent() const { return parent_.empty() ? engine::ObjectRef() : engine::ObjectRef(&world_, parent_); }
+engine::ObjectRef ObjectNode::parent() const {
+    return parent_.empty() ? engine::ObjectRef() : engine::ObjectRef(&world_, parent_);
+}
 
 ObjectNode* World::node(engine::Handle h) const {
     if (h.slot >= objects_.size()) return nullptr;

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "adsim/recording_first_sdk.h"
-#include "adsim/recording_second_sdk.h"
 #include "ads/ads_manger.h"
 #include "ads/classes.h"
+#include "adsim/recording_first_sdk.h"
+#include "adsim/recording_second_sdk.h"
 #include "platform/ads/deployment.h"
 #include "support/test_runtime.h"
 

@@ -21,10 +21,9 @@ const Flow kInterstitials{
     [](adsim::RecordingFirstSdk& s) { s.events().interstitialLoadFailed.raise("u2", ads::kErrorNoFill); },
     [](adsim::RecordingFirstSdk& s) { s.events().interstitialLoaded.raise("u1"); }, "loadInterstitial(u3)"};
 
-const Flow kRewarded{
-    "Rewarded", [](AdsManger& m) { m.InitializeRewardedAds(); },
-    [](adsim::RecordingFirstSdk& s) { s.events().rewardedAdLoadFailed.raise("r", ads::kErrorNoFill); },
-    [](adsim::RecordingFirstSdk& s) { s.events().rewardedAdLoaded.raise("r"); }, "loadRewardedAd(r)"};
+const Flow kRewarded{"Rewarded", [](AdsManger& m) { m.InitializeRewardedAds(); },
+                     [](adsim::RecordingFirstSdk& s) { s.events().rewardedAdLoadFailed.raise("r", ads::kErrorNoFill); },
+                     [](adsim::RecordingFirstSdk& s) { s.events().rewardedAdLoaded.raise("r"); }, "loadRewardedAd(r)"};
 
 class BackOff : public AdsFixture, public ::testing::WithParamInterface<Flow> {
 public:
@@ -82,7 +81,8 @@ struct PendingCase {
 // of them schedules a reload while none is pending.
 TEST_P(BackOff, FailuresWhileAReloadIsPendingRaiseTheCounterButScheduleNothing) {
     for (const PendingCase c : {PendingCase{1, 3, 2, 16}, PendingCase{2, 1, 2, 8}, PendingCase{2, 3, 2, 64}}) {
-        SCOPED_TRACE(testing::Message() << c.initialisations << " initialisations, " << c.failuresInFirstRound << " failures");
+        SCOPED_TRACE(testing::Message() << c.initialisations << " initialisations, " << c.failuresInFirstRound
+                                        << " failures");
         rt->loadScene("Other");
         begin(c.initialisations);
         EXPECT_EQ(failAndTimeReload(c.failuresInFirstRound), c.firstDelay);

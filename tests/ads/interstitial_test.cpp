@@ -31,10 +31,18 @@ const Calls kAskAll{"isInterstitialReady(u3)", "isInterstitialReady(u2)", "isInt
 INSTANTIATE_TEST_SUITE_P(
     Cases, Waterfall,
     ::testing::Values(
-        WaterfallCase{"AllReadyShowsUnit3", {"u1", "u2", "u3"}, true, {"isInterstitialReady(u3)", "showInterstitial(u3)"}, {}},
-        WaterfallCase{"Unit2", {"u2", "u1"}, false, {"isInterstitialReady(u3)", "isInterstitialReady(u2)", "showInterstitial(u2)"}, {}},
+        WaterfallCase{
+            "AllReadyShowsUnit3", {"u1", "u2", "u3"}, true, {"isInterstitialReady(u3)", "showInterstitial(u3)"}, {}},
+        WaterfallCase{"Unit2",
+                      {"u2", "u1"},
+                      false,
+                      {"isInterstitialReady(u3)", "isInterstitialReady(u2)", "showInterstitial(u2)"},
+                      {}},
         WaterfallCase{"Unit1", {"u1"}, true, {kAskAll[0], kAskAll[1], kAskAll[2], "showInterstitial(u1)"}, {}},
-        WaterfallCase{"SecondSdkThenReloadOfUnit3Only", {}, true, {kAskAll[0], kAskAll[1], kAskAll[2], "loadInterstitial(u3)"},
+        WaterfallCase{"SecondSdkThenReloadOfUnit3Only",
+                      {},
+                      true,
+                      {kAskAll[0], kAskAll[1], kAskAll[2], "loadInterstitial(u3)"},
                       {"isInterstitialReady()", "showInterstitial(k1)"}},
         WaterfallCase{"NothingReadyAsksOnly", {}, false, kAskAll, {"isInterstitialReady()"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -61,7 +69,8 @@ class DisplayFailure : public AdsFixture, public ::testing::WithParamInterface<D
 TEST_P(DisplayFailure, ShowsTheFallbackOnlyWhenReadyThenReloadsAll) {
     startInitialised();
     first.setInterstitialReady(GetParam().readyUnit, true);
-    first.events().interstitialDisplayFailed.raise(GetParam().failedUnit, ads::ErrorInfo{ads::kErrorNotReady, ""}, ads::AdInfo{});
+    first.events().interstitialDisplayFailed.raise(GetParam().failedUnit, ads::ErrorInfo{ads::kErrorNotReady, ""},
+                                                   ads::AdInfo{});
     rt->step();
     EXPECT_EQ(first.calls(), GetParam().expected);
 }
@@ -69,12 +78,16 @@ TEST_P(DisplayFailure, ShowsTheFallbackOnlyWhenReadyThenReloadsAll) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayFailure,
     ::testing::Values(
-        DisplayFailureCase{"Unit3ShowsUnit2", "u3", "u2", then({"isInterstitialReady(u2)", "showInterstitial(u2)"}, kReloadAll)},
+        DisplayFailureCase{"Unit3ShowsUnit2", "u3", "u2",
+                           then({"isInterstitialReady(u2)", "showInterstitial(u2)"}, kReloadAll)},
         DisplayFailureCase{"Unit3WithUnit2NotReady", "u3", "u1", then({"isInterstitialReady(u2)"}, kReloadAll)},
-        DisplayFailureCase{"Unit2ShowsUnit1", "u2", "u1", then({"isInterstitialReady(u1)", "showInterstitial(u1)"}, kReloadAll)},
-        DisplayFailureCase{"Unit1ShowsUnit1Again", "u1", "u1", then({"isInterstitialReady(u1)", "showInterstitial(u1)"}, kReloadAll)},
+        DisplayFailureCase{"Unit2ShowsUnit1", "u2", "u1",
+                           then({"isInterstitialReady(u1)", "showInterstitial(u1)"}, kReloadAll)},
+        DisplayFailureCase{"Unit1ShowsUnit1Again", "u1", "u1",
+                           then({"isInterstitialReady(u1)", "showInterstitial(u1)"}, kReloadAll)},
         DisplayFailureCase{"Unit1NotReadyOnlyReloads", "u1", "u3", then({"isInterstitialReady(u1)"}, kReloadAll)},
-        DisplayFailureCase{"OtherUnitFallsBackToUnit1", "elsewhere", "u2", then({"isInterstitialReady(u1)"}, kReloadAll)}),
+        DisplayFailureCase{"OtherUnitFallsBackToUnit1", "elsewhere", "u2",
+                           then({"isInterstitialReady(u1)"}, kReloadAll)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using InterstitialTest = AdsFixture;
@@ -85,7 +98,8 @@ TEST_F(InterstitialTest, SecondSdkShowFailureShowsPlacement2OnlyWhenReady) {
         second->clearCalls();
         second->setInterstitialReady(ready);
         second->events().interstitialShowFailed.raise(ads::SecondSdkError{ads::kErrorNotReady, "not ready"});
-        const Calls expected = ready ? Calls{"isInterstitialReady()", "showInterstitial(k2)"} : Calls{"isInterstitialReady()"};
+        const Calls expected =
+            ready ? Calls{"isInterstitialReady()", "showInterstitial(k2)"} : Calls{"isInterstitialReady()"};
         EXPECT_EQ(second->calls(), expected);
     }
     EXPECT_EQ(first.calls().size(), 5u) << "nothing is loaded: the start-up's calls only";

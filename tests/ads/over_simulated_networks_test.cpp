@@ -16,7 +16,8 @@ public:
         rt.addScene("Ads", adsScene(kUnitSettings));
         adsim::AdNetworkSettings settings;
         settings.firstSdk.defaultUnit = units;
-        network.emplace(rt.runtime(), settings, ads::AdDeployment{"fakecall-test-key_" + std::string(68, 't'), "00000000000000cd"});
+        network.emplace(rt.runtime(), settings,
+                        ads::AdDeployment{"fakecall-test-key_" + std::string(68, 't'), "00000000000000cd"});
         ASSERT_TRUE(rt->loadScene("Ads"));
         runFor(3.0);  // start-up, initialisation, loads
     }
@@ -63,7 +64,8 @@ TEST_F(OverSimulatedNetworks, FailedDisplaysFallBackUntilNothingReadyIsLeft) {
     EXPECT_EQ(displayFailures, 3);
     EXPECT_FALSE(network->screen().fullScreen);
     for (const char* unit : {"u3", "u2", "u1"})
-        EXPECT_TRUE(network->firstSdk().isInterstitialReady(unit)) << unit << ": the chain ended and the units were reloaded";
+        EXPECT_TRUE(network->firstSdk().isInterstitialReady(unit))
+            << unit << ": the chain ended and the units were reloaded";
     EXPECT_EQ(rt->pendingDelayedCalls(), 0u);
 }
 

@@ -7,8 +7,8 @@
 
 #include "ads/ads_manger.h"
 #include "ads/classes.h"
-#include "adsim/simulated_ads.h"
 #include "ads_fixture.h"
+#include "adsim/simulated_ads.h"
 
 namespace ads_testing {
 namespace {
@@ -22,9 +22,11 @@ TEST(AdsSoak, ThreadedHoursOfFailingLoadsKeepOneReloadPerFlowAndFlatMemory) {
     rt.addScene("Ads", adsScene(kUnitSettings));
     rt->runtimeLog().keepEntries(false);  // memory is what this test watches
     adsim::AdNetworkSettings offline;
-    offline.firstSdk.defaultUnit = adsim::UnitBehaviour{.fillRate = 0.0, .loadLatencySeconds = 1.0, .loadErrorCode = ads::kErrorNetwork};
+    offline.firstSdk.defaultUnit =
+        adsim::UnitBehaviour{.fillRate = 0.0, .loadLatencySeconds = 1.0, .loadErrorCode = ads::kErrorNetwork};
     offline.secondSdk.interstitial = offline.firstSdk.defaultUnit;
-    adsim::SimulatedAds ads(rt.runtime(), offline, ads::AdDeployment{"fakecall-soak-key_" + std::string(68, 's'), "00000000000000ff"});
+    adsim::SimulatedAds ads(rt.runtime(), offline,
+                            ads::AdDeployment{"fakecall-soak-key_" + std::string(68, 's'), "00000000000000ff"});
     std::atomic<int> interstitialFailures = 0, rewardedFailures = 0;
     ads::Subscription countInterstitials = ads.firstSdk().events().interstitialLoadFailed.subscribe(
         [&](const std::string&, int) { ++interstitialFailures; });

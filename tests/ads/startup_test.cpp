@@ -53,25 +53,28 @@ TEST_P(SecondSdkStartUp, InitialisedOnlyWithoutItsEventDispatchObject) {
     EXPECT_EQ(second->events().interstitialShowFailed.handlerCount(), 1u);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SecondSdkStartUp,
-    ::testing::Values(
-        SecondSdkCase{"NoDispatchObject", [](AdsFixture&) {},
-                      {"initialize(kid, [k1, k2])", "isInterstitialReady()", "loadInterstitial()"}},
-        SecondSdkCase{"DispatchObjectPresent",
-                      [](AdsFixture& f) { f.rt->objects().create(std::string(ads::kEventDispatchObjectName), true); },
-                      {"isInterstitialReady()", "loadInterstitial()"}},
-        SecondSdkCase{"DispatchObjectPresentAndReady",
-                      [](AdsFixture& f) {
-                          f.rt->objects().create(std::string(ads::kEventDispatchObjectName), true);
-                          f.second->setInterstitialReady(true);
-                      },
-                      {"isInterstitialReady()"}},
-        SecondSdkCase{"LoadIntersBefore", [](AdsFixture& f) { f.manager().loadInters(); },
-                      {"loadInterstitial()", "isInterstitialReady()", "loadInterstitial()"}},
-        SecondSdkCase{"IsInterstitialAvailableBefore", [](AdsFixture& f) { f.manager().IsInterstitialAvailable(); },
-                      {"isInterstitialReady()", "isInterstitialReady()", "loadInterstitial()"}}),
+    ::testing::Values(SecondSdkCase{"NoDispatchObject",
+                                    [](AdsFixture&) {},
+                                    {"initialize(kid, [k1, k2])", "isInterstitialReady()", "loadInterstitial()"}},
+                      SecondSdkCase{"DispatchObjectPresent",
+                                    [](AdsFixture& f) {
+                                        f.rt->objects().create(std::string(ads::kEventDispatchObjectName), true);
+                                    },
+                                    {"isInterstitialReady()", "loadInterstitial()"}},
+                      SecondSdkCase{"DispatchObjectPresentAndReady",
+                                    [](AdsFixture& f) {
+                                        f.rt->objects().create(std::string(ads::kEventDispatchObjectName), true);
+                                        f.second->setInterstitialReady(true);
+                                    },
+                                    {"isInterstitialReady()"}},
+                      SecondSdkCase{"LoadIntersBefore",
+                                    [](AdsFixture& f) { f.manager().loadInters(); },
+                                    {"loadInterstitial()", "isInterstitialReady()", "loadInterstitial()"}},
+                      SecondSdkCase{"IsInterstitialAvailableBefore",
+                                    [](AdsFixture& f) { f.manager().IsInterstitialAvailable(); },
+                                    {"isInterstitialReady()", "isInterstitialReady()", "loadInterstitial()"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, DispatchObjectSurvivesASceneLoadSoTheNextManagerSkipsTheInitialisation) {
@@ -98,8 +101,12 @@ TEST_F(StartUpTest, EachInitialisedEventStartsTheInterstitialsOfEverySubscribedM
     const Calls calls = first.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "loadInterstitial(u2)"), 1) << "the first manager's units";
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "loadInterstitial(0123456789abcdef)"), 0);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("loadInterstitial("); }), 6);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("loadRewardedAd("); }), 0);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.starts_with("loadInterstitial("); }),
+              6);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.starts_with("loadRewardedAd("); }),
+              0);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "createBanner(b, bottom-centre)"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "setBannerBackgroundColor(b, 0.5 0.5 0.5 1)"), 1);
     EXPECT_EQ(first.events().interstitialLoadFailed.handlerCount(), 2u);

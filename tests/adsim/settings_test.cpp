@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdNetworkSettingsErrors,
     ::testing::Values(BadFile{"{", "/: not JSON"}, BadFile{"[]", "/: expected an object"},
                       BadFile{R"({"sead": 1})", "/sead: unknown key"}, BadFile{R"({"seed": -1})", "/seed: expected"},
-                      BadFile{R"({"firstSdk": {"units": {"u1": {"fillRate": 1.5}}}})", "/firstSdk/units/u1/fillRate: 1.5 is outside"},
+                      BadFile{R"({"firstSdk": {"units": {"u1": {"fillRate": 1.5}}}})",
+                              "/firstSdk/units/u1/fillRate: 1.5 is outside"},
                       BadFile{R"({"firstSdk": {"defaultUnit": {"loadLatencySeconds": "1"}}})",
                               "/firstSdk/defaultUnit/loadLatencySeconds: expected a number"},
                       BadFile{R"({"secondSdk": {"interstitial": {"loadErrorCode": 1.5}}})",
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{R"({"secondSdk": {"banner": {}}})", "/secondSdk/banner: unknown key"}));
 
 TEST(AdNetworkSettingsTest, TheProjectsSampleFileLoads) {
-    const AdNetworkSettings s = loadAdNetworkSettings(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "simulated-ads.json");
+    const AdNetworkSettings s =
+        loadAdNetworkSettings(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "simulated-ads.json");
     EXPECT_GT(s.firstSdk.defaultUnit.fillRate, 0.0);
 }
 
@@ -105,9 +107,10 @@ TEST(DeploymentTest, TheEnvironmentOverridesTheFile) {
 }
 
 TEST(DeploymentTest, FaultsAreNamed) {
-    for (auto [text, message] : {std::pair{R"({"firstSdkKey": "k"})", "d.json: /bannerUnitId: missing"},
-                                 std::pair{R"({"firstSdkKey": 5, "bannerUnitId": "b"})", "d.json: /firstSdkKey: expected a text"},
-                                 std::pair{R"({"firstSdkKey": "k", "bannerUnitId": "b", "x": 1})", "d.json: /x: unknown key"}}) {
+    for (auto [text, message] :
+         {std::pair{R"({"firstSdkKey": "k"})", "d.json: /bannerUnitId: missing"},
+          std::pair{R"({"firstSdkKey": 5, "bannerUnitId": "b"})", "d.json: /firstSdkKey: expected a text"},
+          std::pair{R"({"firstSdkKey": "k", "bannerUnitId": "b", "x": 1})", "d.json: /x: unknown key"}}) {
         try {
             parseDeployment(text, "d.json");
             ADD_FAILURE() << text;

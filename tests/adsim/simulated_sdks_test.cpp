@@ -26,24 +26,31 @@ public:
     explicit EventRecorder(ads::FirstSdkEvents& e) {
         keep(e.initialized.subscribe([this](const ads::SdkConfiguration&) { add("initialized"); }));
         keep(e.interstitialLoaded.subscribe([this](const std::string& u) { add("interstitialLoaded(" + u + ")"); }));
-        keep(e.interstitialLoadFailed.subscribe(
-            [this](const std::string& u, int code) { add("interstitialLoadFailed(" + u + ", " + std::to_string(code) + ")"); }));
-        keep(e.interstitialDisplayed.subscribe([this](const std::string& u, const ads::AdInfo&) { add("interstitialDisplayed(" + u + ")"); }));
-        keep(e.interstitialDisplayFailed.subscribe([this](const std::string& u, const ads::ErrorInfo& error, const ads::AdInfo&) {
-            add("interstitialDisplayFailed(" + u + ", " + std::to_string(error.code) + ")");
+        keep(e.interstitialLoadFailed.subscribe([this](const std::string& u, int code) {
+            add("interstitialLoadFailed(" + u + ", " + std::to_string(code) + ")");
         }));
+        keep(e.interstitialDisplayed.subscribe(
+            [this](const std::string& u, const ads::AdInfo&) { add("interstitialDisplayed(" + u + ")"); }));
+        keep(e.interstitialDisplayFailed.subscribe(
+            [this](const std::string& u, const ads::ErrorInfo& error, const ads::AdInfo&) {
+                add("interstitialDisplayFailed(" + u + ", " + std::to_string(error.code) + ")");
+            }));
         keep(e.interstitialHidden.subscribe([this](const std::string& u) { add("interstitialHidden(" + u + ")"); }));
         keep(e.rewardedAdLoaded.subscribe([this](const std::string& u) { add("rewardedAdLoaded(" + u + ")"); }));
-        keep(e.rewardedAdLoadFailed.subscribe(
-            [this](const std::string& u, int code) { add("rewardedAdLoadFailed(" + u + ", " + std::to_string(code) + ")"); }));
+        keep(e.rewardedAdLoadFailed.subscribe([this](const std::string& u, int code) {
+            add("rewardedAdLoadFailed(" + u + ", " + std::to_string(code) + ")");
+        }));
         keep(e.rewardedAdDisplayed.subscribe([this](const std::string& u) { add("rewardedAdDisplayed(" + u + ")"); }));
-        keep(e.rewardedAdDisplayFailed.subscribe(
-            [this](const std::string& u, int code) { add("rewardedAdDisplayFailed(" + u + ", " + std::to_string(code) + ")"); }));
+        keep(e.rewardedAdDisplayFailed.subscribe([this](const std::string& u, int code) {
+            add("rewardedAdDisplayFailed(" + u + ", " + std::to_string(code) + ")");
+        }));
         keep(e.rewardedAdReceivedReward.subscribe([this](const std::string& u, const ads::Reward& r) {
             add("rewardedAdReceivedReward(" + u + ", " + std::to_string(r.amount) + " " + r.label + ")");
         }));
         keep(e.rewardedAdReceivedRewardWithInfo.subscribe(
-            [this](const std::string& u, const ads::Reward&, const ads::AdInfo&) { add("rewardedAdReceivedRewardWithInfo(" + u + ")"); }));
+            [this](const std::string& u, const ads::Reward&, const ads::AdInfo&) {
+                add("rewardedAdReceivedRewardWithInfo(" + u + ")");
+            }));
         keep(e.rewardedAdHidden.subscribe([this](const std::string& u) { add("rewardedAdHidden(" + u + ")"); }));
     }
     // The events so far; then forgets them.
@@ -159,8 +166,11 @@ TEST_P(SimulatedLoads, EveryLoadRequestEndsInOneEventAfterTheLatency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimulatedLoads,
-    ::testing::Values(LoadCase{"Filled", 1.0, {"interstitialLoaded(u)", "interstitialLoaded(u)", "rewardedAdLoaded(r)"}},
-                      LoadCase{"Unfilled", 0.0, {"interstitialLoadFailed(u, 101)", "interstitialLoadFailed(u, 101)", "rewardedAdLoadFailed(r, 101)"}}),
+    ::testing::Values(
+        LoadCase{"Filled", 1.0, {"interstitialLoaded(u)", "interstitialLoaded(u)", "rewardedAdLoaded(r)"}},
+        LoadCase{"Unfilled",
+                 0.0,
+                 {"interstitialLoadFailed(u, 101)", "interstitialLoadFailed(u, 101)", "rewardedAdLoadFailed(r, 101)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedSdks, AnInterstitialShowsOnceAndClosingHidesIt) {
@@ -175,9 +185,9 @@ TEST_F(SimulatedSdks, AnInterstitialShowsOnceAndClosingHidesIt) {
     first().showInterstitial("u");
     ads->waitUntilDelivered();
     EXPECT_FALSE(first().isInterstitialReady("u"));
-    EXPECT_EQ(recorder->take(), (Events{"interstitialDisplayFailed(u, 200)", "interstitialLoaded(u)", "initialized",
-                                        "interstitialLoaded(u)", "interstitialDisplayed(u)",
-                                        "interstitialDisplayFailed(u, 200)"}));
+    EXPECT_EQ(recorder->take(),
+              (Events{"interstitialDisplayFailed(u, 200)", "interstitialLoaded(u)", "initialized",
+                      "interstitialLoaded(u)", "interstitialDisplayed(u)", "interstitialDisplayFailed(u, 200)"}));
     ASSERT_TRUE(ads->screen().fullScreen);
     EXPECT_TRUE(ads->screen().fullScreen->closable);
 

@@ -38,8 +38,9 @@ TEST(AudioSyncColor, EachBeatDrawsOneOfTheBeatColours) {
 TEST(AudioSyncColor, AnEmptyOrMissingListPulsesToWhite) {
     for (const char* list : {R"("beatColors": [],)", ""}) {
         PulseScreen s;
-        s.load("AudioSyncColor", std::string(R"({"bias": 25, "timeStep": 0.05, "timeToBeat": 0.3, "restSmoothTime": 0, )") +
-                                     list + R"( "restColor": [0, 0, 0, 1]})");
+        s.load("AudioSyncColor",
+               std::string(R"({"bias": 25, "timeStep": 0.05, "timeToBeat": 0.3, "restSmoothTime": 0, )") + list +
+                   R"( "restColor": [0, 0, 0, 1]})");
         s.frame(0.0f);
         EXPECT_EQ(channels(pulseEnds(s, 2).back()), channels(engine::kWhite)) << list;
     }
@@ -50,7 +51,8 @@ TEST(AudioSyncColor, WithoutAnImageBeatsAreStillDetected) {
     s.load("AudioSyncColor", R"({"bias": 25, "timeStep": 0.05, "timeToBeat": 0.3, "restSmoothTime": 5})", "");
     for (float level : {0.0f, 0.5f, 0.5f, 0.0f, 0.0f}) s.frame(level);
     EXPECT_EQ(s.beats(), 2u);
-    EXPECT_EQ(s.rt.warnings(), (std::vector<std::string>{R"(AudioSyncColor on "Pulse": no Image on the object; nothing to colour)"}));
+    EXPECT_EQ(s.rt.warnings(),
+              (std::vector<std::string>{R"(AudioSyncColor on "Pulse": no Image on the object; nothing to colour)"}));
     EXPECT_TRUE(s.rt.errors().empty());
     EXPECT_EQ(s.rt->runningRoutines(), 0u);
 }

@@ -10,7 +10,8 @@ namespace {
 TEST(AudioSyncScale, BeatScaleEqualToRestScaleSettlesAndStaysThere) {
     PulseScreen s;
     s.load("AudioSyncScale", R"({"bias": 25, "timeStep": 0.05, "timeToBeat": 0.3, "restSmoothTime": 5,
-        "beatScale": [2, 2, 2], "restScale": [2, 2, 2]})", "", "[1, 1, 1]");
+        "beatScale": [2, 2, 2], "restScale": [2, 2, 2]})",
+           "", "[1, 1, 1]");
     for (int f = 0; f < 40; ++f) s.frame(0.0f);
     ASSERT_EQ(s.scale(), (engine::Vec3{2, 2, 2}));
     for (float level : {0.5f, 0.0f, 0.5f}) {

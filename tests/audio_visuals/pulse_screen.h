@@ -30,14 +30,15 @@ class PulseScreen {
 public:
     // pulse: the class and settings of the component on "Pulse"; image: the Image's settings,
     // or empty for an object without one.
-    void load(const std::string& cls, const std::string& settings, const std::string& image = R"({"color": [0, 0, 0, 1]})",
-              const std::string& scale = "[1, 1, 1]") {
+    void load(const std::string& cls, const std::string& settings,
+              const std::string& image = R"({"color": [0, 0, 0, 1]})", const std::string& scale = "[1, 1, 1]") {
         audio_visuals::addClasses(rt.classes());
         const std::string imageComponent = image.empty() ? "" : R"({"class": "Image", "settings": )" + image + "},";
         rt.addScene("S", R"({"objects": [
             {"name": "Level", "components": [{"class": "AudioSpectrum"}]},
-            {"name": "Pulse", "scale": )" + scale + R"(, "components": [)" + imageComponent +
-                             R"({"class": ")" + cls + R"(", "settings": )" + settings + "}]}]}");
+            {"name": "Pulse", "scale": )" +
+                             scale + R"(, "components": [)" + imageComponent + R"({"class": ")" + cls +
+                             R"(", "settings": )" + settings + "}]}]}");
         rt->provide<engine::AudioListener>(listener);
         ASSERT_TRUE(rt->loadScene("S"));
     }

@@ -2,8 +2,8 @@
 // frame-stepped routines, the ease back to rest between pulses, and beats during a pulse.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "pulse_screen.h"
 
@@ -14,7 +14,7 @@ namespace {
 // A pulse component seen as one number: its progress from the rest value (0) to the beat value (1).
 struct PulseKind {
     const char* cls;
-    std::string settings;  // {} placeholders: timeStep, restSmoothTime
+    std::string settings;             // {} placeholders: timeStep, restSmoothTime
     float (*progress)(PulseScreen&);  // NaN when the channels are not all at one progress
     void (*setProgress)(PulseScreen&, float);
 };
@@ -26,25 +26,27 @@ float same(std::initializer_list<float> progresses) {
     return first;
 }
 
-const PulseKind kColor{
-    "AudioSyncColor",
-    R"({{"bias": 25, "timeStep": {}, "timeToBeat": 0.3, "restSmoothTime": {},
+const PulseKind kColor{"AudioSyncColor",
+                       R"({{"bias": 25, "timeStep": {}, "timeToBeat": 0.3, "restSmoothTime": {},
         "beatColors": [[1, 0.5, 0.25, 1]], "restColor": [0, 0, 0, 1]}})",
-    [](PulseScreen& s) {
-        const engine::Color c = s.color();
-        return c.a == 1.0f ? same({c.r, c.g * 2, c.b * 4}) : NAN;
-    },
-    [](PulseScreen& s, float p) { s.setColor({p, p / 2, p / 4, 1}); }};
+                       [](PulseScreen& s) {
+                           const engine::Color c = s.color();
+                           return c.a == 1.0f ? same({c.r, c.g * 2, c.b * 4}) : NAN;
+                       },
+                       [](PulseScreen& s, float p) {
+                           s.setColor({p, p / 2, p / 4, 1});
+                       }};
 
-const PulseKind kScale{
-    "AudioSyncScale",
-    R"({{"bias": 25, "timeStep": {}, "timeToBeat": 0.3, "restSmoothTime": {},
+const PulseKind kScale{"AudioSyncScale",
+                       R"({{"bias": 25, "timeStep": {}, "timeToBeat": 0.3, "restSmoothTime": {},
         "beatScale": [4, 2.5, 1.75], "restScale": [1, 1, 1]}})",
-    [](PulseScreen& s) {
-        const engine::Vec3 v = s.scale();
-        return same({(v.x - 1) / 3, (v.y - 1) / 1.5f, (v.z - 1) / 0.75f});
-    },
-    [](PulseScreen& s, float p) { s.rt.object("Pulse").setLocalScale({1 + 3 * p, 1 + 1.5f * p, 1 + 0.75f * p}); }};
+                       [](PulseScreen& s) {
+                           const engine::Vec3 v = s.scale();
+                           return same({(v.x - 1) / 3, (v.y - 1) / 1.5f, (v.z - 1) / 0.75f});
+                       },
+                       [](PulseScreen& s, float p) {
+                           s.rt.object("Pulse").setLocalScale({1 + 3 * p, 1 + 1.5f * p, 1 + 0.75f * p});
+                       }};
 
 class Pulses : public ::testing::TestWithParam<PulseKind> {
 protected:

@@ -12,12 +12,14 @@ namespace {
 
 std::string callScene(const std::string& settings) {
     return R"({"objects": [
-        {"name": "Call", "components": [{"class": "ShowMSG", "settings": )" + settings + R"(}]},
+        {"name": "Call", "components": [{"class": "ShowMSG", "settings": )" +
+           settings + R"(}]},
         {"name": "Parent", "children": [{"name": "Message"}]},
         {"name": "Answer", "active": false},
         {"name": "Voice", "components": [{"class": "AudioSource"}]}]})";
 }
-constexpr const char* kAll = R"({"message": "Message", "answer": "Answer", "AudioSource": "Voice", "audioClip": "voice.wav"})";
+constexpr const char* kAll =
+    R"({"message": "Message", "answer": "Answer", "AudioSource": "Voice", "audioClip": "voice.wav"})";
 
 struct FakeClip : engine::AudioClip {
     const std::string& name() const override { return name_; }
@@ -27,7 +29,9 @@ struct FakeClip : engine::AudioClip {
 
 struct ClipLoader : runtime::AssetLoader {
     std::shared_ptr<engine::Texture> loadTexture(const std::filesystem::path&) override { return nullptr; }
-    std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path&) override { return std::make_shared<FakeClip>(); }
+    std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path&) override {
+        return std::make_shared<FakeClip>();
+    }
 };
 
 struct CallScreen {

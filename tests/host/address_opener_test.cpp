@@ -13,7 +13,8 @@
 namespace {
 
 std::string readWhenThere(const std::filesystem::path& file) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the writer finish
     std::ifstream in(file);
     std::stringstream text;
@@ -38,7 +39,8 @@ TEST(AddressOpener, PassesTheAddressAsOneArgumentEvenWithShellCharacters) {
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 
     opener.open("");
-    EXPECT_EQ(log.texts(runtime::LogLevel::Warning), std::vector<std::string>{"address opener: no address to open (empty text)"});
+    EXPECT_EQ(log.texts(runtime::LogLevel::Warning),
+              std::vector<std::string>{"address opener: no address to open (empty text)"});
     std::filesystem::remove_all(dir);
 }
 
@@ -47,7 +49,8 @@ TEST(AddressOpener, MissingOpenerIsALoggedError) {
     log.keepEntries(true);
     host::XdgAddressOpener(log, "/nonexistent/opener").open("https://example.invalid");
     ASSERT_EQ(log.texts(runtime::LogLevel::Error).size(), 1u);
-    EXPECT_EQ(log.texts(runtime::LogLevel::Error)[0].rfind("address opener: cannot start /nonexistent/opener: ", 0), 0u);
+    EXPECT_EQ(log.texts(runtime::LogLevel::Error)[0].rfind("address opener: cannot start /nonexistent/opener: ", 0),
+              0u);
 }
 
 }  // namespace

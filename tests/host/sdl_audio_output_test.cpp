@@ -14,7 +14,8 @@ namespace {
 
 // Polls until the device has delivered frames; a generous bound only against a hang.
 bool waitForOutput(runtime::RecentSamples& recent, std::uint64_t frames) {
-    for (int i = 0; i < 500 && recent.latest().end < frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && recent.latest().end < frames; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return recent.latest().end >= frames;
 }
 
@@ -30,7 +31,8 @@ TEST(SdlAudioOutputThreaded, MixesOnTheDevicesThreadWithTheDummyDriverAsFallBack
         runtime::AudioSystem audio({.sampleRate = 48000, .mixOnFrameClock = false});
         runtime::RuntimeLog log;
         log.keepEntries(true);
-        audio.mixer().start(std::make_shared<runtime::SoundClip>("level", 48000, std::vector<float>{0.25f, -0.5f}), 1.0f, true);
+        audio.mixer().start(std::make_shared<runtime::SoundClip>("level", 48000, std::vector<float>{0.25f, -0.5f}),
+                            1.0f, true);
         std::uint64_t closedAt = 0;
         {
             host::SdlAudioOutput output(audio.mixer(), log);

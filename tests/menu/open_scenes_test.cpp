@@ -9,7 +9,8 @@ using testing_support::TestRuntime;
 
 namespace {
 
-constexpr const char* kMenu = R"({"objects": [{"name": "Menu", "components": [{"class": "OpenScenes"}, {"class": "showbanner"}]}]})";
+constexpr const char* kMenu =
+    R"({"objects": [{"name": "Menu", "components": [{"class": "OpenScenes"}, {"class": "showbanner"}]}]})";
 
 runtime::RuntimeSettings refusingPermissions() {
     runtime::RuntimeSettings settings;

@@ -86,14 +86,17 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
     ASSERT_TRUE(rt->loadScene("S"));
     engine::ObjectRef a = rt->objects().find("A");
     rt->step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "b:create", "a:first", "b:first", "a:frame", "b:frame", "a:destroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "b:create", "a:first", "b:first", "a:frame", "b:frame",
+                                               "a:destroy"}));
     EXPECT_FALSE(a) << "a handle to a destroyed object reads as empty";
     EXPECT_THROW(a->name(), engine::NullReference);
 }
 
 TEST_F(LifecycleTest, SceneLoadIsDeferredAndReplacesEverythingButPersistentObjects) {
-    rt.addScene("One", R"({"objects": [{"name": "A", "components": [{"class": "Probe", "settings": {"label": "one"}}]}]})");
-    rt.addScene("Two", R"({"objects": [{"name": "B", "components": [{"class": "Probe", "settings": {"label": "two"}}]}]})");
+    rt.addScene("One",
+                R"({"objects": [{"name": "A", "components": [{"class": "Probe", "settings": {"label": "one"}}]}]})");
+    rt.addScene("Two",
+                R"({"objects": [{"name": "B", "components": [{"class": "Probe", "settings": {"label": "two"}}]}]})");
     ASSERT_TRUE(rt->loadScene("One"));
     engine::ObjectRef kept = rt->objects().create("Kept", true);
     rt->step();

@@ -71,11 +71,10 @@ TEST_F(SchedulerTest, UnknownOperationIsALoggedErrorAtTheCall) {
     timed().later("Takes", 1.0f);
     timed().start("Nope", {});
     timed().start("Count", std::string("three"));
-    EXPECT_EQ(rt.errors(), (std::vector<std::string>{
-                               R"(Timed: no operation "Nope" without argument to call later)",
-                               R"(Timed: no operation "Takes" without argument to call later)",
-                               R"(Timed: no routine "Nope" to start)",
-                               R"(Timed: routine "Count" takes number, not text)"}));
+    EXPECT_EQ(rt.errors(), (std::vector<std::string>{R"(Timed: no operation "Nope" without argument to call later)",
+                                                     R"(Timed: no operation "Takes" without argument to call later)",
+                                                     R"(Timed: no routine "Nope" to start)",
+                                                     R"(Timed: routine "Count" takes number, not text)"}));
     EXPECT_EQ(rt->pendingDelayedCalls(), 0u);
 }
 

@@ -13,9 +13,7 @@ namespace {
 
 class MenuToCall : public ::testing::Test {
 protected:
-    MenuToCall() {
-        fakecall::addAppClasses(classes);
-    }
+    MenuToCall() { fakecall::addAppClasses(classes); }
     // The services the real screens use: pictures and sounds, cameras, audio and the ad networks.
     void provideServices() {
         app->setAssetLoader(&files);

@@ -49,7 +49,8 @@ bool SdlAudioOutput::open(std::string& failure) {
 
 void SdlAudioOutput::fill(void* self, Uint8* stream, int bytes) {
     auto* samples = reinterpret_cast<float*>(stream);
-    static_cast<SdlAudioOutput*>(self)->mixer_.mix(std::span<float>(samples, static_cast<std::size_t>(bytes) / sizeof(float)));
+    static_cast<SdlAudioOutput*>(self)->mixer_.mix(
+        std::span<float>(samples, static_cast<std::size_t>(bytes) / sizeof(float)));
 }
 
 }  // namespace host

@@ -70,7 +70,8 @@ void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed
         const adsim::DebuggerUnit& unit = panel.units[i];
         std::string& line = lines[kHeaderLines + i];
         line.clear();
-        fmt::format_to(std::back_inserter(line), "{}  {}  {}", unit.unitId, unit.kind, adsim::unitStateName(unit.state));
+        fmt::format_to(std::back_inserter(line), "{}  {}  {}", unit.unitId, unit.kind,
+                       adsim::unitStateName(unit.state));
         if (unit.state == adsim::UnitState::Failed) fmt::format_to(std::back_inserter(line), " ({})", unit.errorCode);
     }
     float y = 180 * u;

@@ -135,8 +135,8 @@ Canvas::TextEntry* Canvas::setText(std::string_view text, int width, const TextS
     key_.clear();
     fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
                    style.bold ? 'b' : 'r', text);
-    auto it = std::find_if(texts_.begin(), texts_.end(),
-                           [this](const TextEntry& e) { return e.texture && e.key == key_; });
+    auto it =
+        std::find_if(texts_.begin(), texts_.end(), [this](const TextEntry& e) { return e.texture && e.key == key_; });
     if (it == texts_.end()) {
         TTF_Font* font = style.bold ? bold_ : regular_;
         TTF_SetFontSize(font, pixelSize);

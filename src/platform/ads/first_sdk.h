@@ -17,19 +17,19 @@ enum class BannerPosition { TopCentre, BottomCentre };
 struct FirstSdkEvents {
     Event<SdkConfiguration> initialized;
 
-    Event<std::string> interstitialLoaded;                          // unit
-    Event<std::string, int> interstitialLoadFailed;                 // unit, error code
-    Event<std::string, AdInfo> interstitialDisplayed;               // unit, ad
+    Event<std::string> interstitialLoaded;                            // unit
+    Event<std::string, int> interstitialLoadFailed;                   // unit, error code
+    Event<std::string, AdInfo> interstitialDisplayed;                 // unit, ad
     Event<std::string, ErrorInfo, AdInfo> interstitialDisplayFailed;  // unit, why, ad
-    Event<std::string> interstitialHidden;                          // unit; the user closed it
+    Event<std::string> interstitialHidden;                            // unit; the user closed it
 
-    Event<std::string> rewardedAdLoaded;                            // unit
-    Event<std::string, int> rewardedAdLoadFailed;                   // unit, error code
-    Event<std::string, int> rewardedAdDisplayFailed;                // unit, error code
-    Event<std::string> rewardedAdDisplayed;                         // unit
-    Event<std::string> rewardedAdClicked;                           // unit
-    Event<std::string> rewardedAdHidden;                            // unit; the user closed it
-    Event<std::string, Reward> rewardedAdReceivedReward;            // unit, reward
+    Event<std::string> rewardedAdLoaded;                                  // unit
+    Event<std::string, int> rewardedAdLoadFailed;                         // unit, error code
+    Event<std::string, int> rewardedAdDisplayFailed;                      // unit, error code
+    Event<std::string> rewardedAdDisplayed;                               // unit
+    Event<std::string> rewardedAdClicked;                                 // unit
+    Event<std::string> rewardedAdHidden;                                  // unit; the user closed it
+    Event<std::string, Reward> rewardedAdReceivedReward;                  // unit, reward
     Event<std::string, Reward, AdInfo> rewardedAdReceivedRewardWithInfo;  // the same, with the ad
 };
 

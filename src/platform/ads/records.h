@@ -6,11 +6,11 @@
 namespace ads {
 
 // Error codes of the first SDK's load-failed and display-failed events.
-inline constexpr int kErrorNoFill = 100;           // the network had no ad for the unit
-inline constexpr int kErrorNetwork = 101;          // the network could not be reached
-inline constexpr int kErrorNotInitialized = 102;   // a load before a successful initialisation
-inline constexpr int kErrorNotReady = 200;         // a show of a unit with no ad ready
-inline constexpr int kErrorDisplayFailed = 201;    // the ad was ready but could not be displayed
+inline constexpr int kErrorNoFill = 100;          // the network had no ad for the unit
+inline constexpr int kErrorNetwork = 101;         // the network could not be reached
+inline constexpr int kErrorNotInitialized = 102;  // a load before a successful initialisation
+inline constexpr int kErrorNotReady = 200;        // a show of a unit with no ad ready
+inline constexpr int kErrorDisplayFailed = 201;   // the ad was ready but could not be displayed
 
 // What the first SDK passes with its initialised event.
 struct SdkConfiguration {

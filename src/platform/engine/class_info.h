@@ -28,9 +28,21 @@ class Texture;
 class AudioClip;
 
 enum class SettingKind {
-    Flag, Int, Number, Text, Color, Vec3,
-    ColorList, Vec3List, NumberList, TextList,
-    Object, Component, Texture, AudioClip, Choice
+    Flag,
+    Int,
+    Number,
+    Text,
+    Color,
+    Vec3,
+    ColorList,
+    Vec3List,
+    NumberList,
+    TextList,
+    Object,
+    Component,
+    Texture,
+    AudioClip,
+    Choice
 };
 
 // The component that a component-reference setting points at: found on this object by kind.
@@ -88,28 +100,92 @@ private:
 
 namespace detail {
 
-template <class M> struct SettingTraits;
-template <> struct SettingTraits<bool> { static constexpr SettingKind kind = SettingKind::Flag; };
-template <> struct SettingTraits<int> { static constexpr SettingKind kind = SettingKind::Int; };
-template <> struct SettingTraits<float> { static constexpr SettingKind kind = SettingKind::Number; };
-template <> struct SettingTraits<std::string> { static constexpr SettingKind kind = SettingKind::Text; };
-template <> struct SettingTraits<Color> { static constexpr SettingKind kind = SettingKind::Color; };
-template <> struct SettingTraits<Vec3> { static constexpr SettingKind kind = SettingKind::Vec3; };
-template <> struct SettingTraits<std::vector<Color>> { static constexpr SettingKind kind = SettingKind::ColorList; };
-template <> struct SettingTraits<std::vector<Vec3>> { static constexpr SettingKind kind = SettingKind::Vec3List; };
-template <> struct SettingTraits<std::vector<float>> { static constexpr SettingKind kind = SettingKind::NumberList; };
-template <> struct SettingTraits<std::vector<std::string>> { static constexpr SettingKind kind = SettingKind::TextList; };
-template <> struct SettingTraits<ObjectRef> { static constexpr SettingKind kind = SettingKind::Object; };
-template <class T> struct SettingTraits<Ref<T>> { static constexpr SettingKind kind = SettingKind::Component; };
-template <> struct SettingTraits<std::shared_ptr<Texture>> { static constexpr SettingKind kind = SettingKind::Texture; };
-template <> struct SettingTraits<std::shared_ptr<AudioClip>> { static constexpr SettingKind kind = SettingKind::AudioClip; };
+template <class M>
+struct SettingTraits;
+template <>
+struct SettingTraits<bool> {
+    static constexpr SettingKind kind = SettingKind::Flag;
+};
+template <>
+struct SettingTraits<int> {
+    static constexpr SettingKind kind = SettingKind::Int;
+};
+template <>
+struct SettingTraits<float> {
+    static constexpr SettingKind kind = SettingKind::Number;
+};
+template <>
+struct SettingTraits<std::string> {
+    static constexpr SettingKind kind = SettingKind::Text;
+};
+template <>
+struct SettingTraits<Color> {
+    static constexpr SettingKind kind = SettingKind::Color;
+};
+template <>
+struct SettingTraits<Vec3> {
+    static constexpr SettingKind kind = SettingKind::Vec3;
+};
+template <>
+struct SettingTraits<std::vector<Color>> {
+    static constexpr SettingKind kind = SettingKind::ColorList;
+};
+template <>
+struct SettingTraits<std::vector<Vec3>> {
+    static constexpr SettingKind kind = SettingKind::Vec3List;
+};
+template <>
+struct SettingTraits<std::vector<float>> {
+    static constexpr SettingKind kind = SettingKind::NumberList;
+};
+template <>
+struct SettingTraits<std::vector<std::string>> {
+    static constexpr SettingKind kind = SettingKind::TextList;
+};
+template <>
+struct SettingTraits<ObjectRef> {
+    static constexpr SettingKind kind = SettingKind::Object;
+};
+template <class T>
+struct SettingTraits<Ref<T>> {
+    static constexpr SettingKind kind = SettingKind::Component;
+};
+template <>
+struct SettingTraits<std::shared_ptr<Texture>> {
+    static constexpr SettingKind kind = SettingKind::Texture;
+};
+template <>
+struct SettingTraits<std::shared_ptr<AudioClip>> {
+    static constexpr SettingKind kind = SettingKind::AudioClip;
+};
 
-template <class A> struct ArgTraits;
-template <> struct ArgTraits<bool> { using Stored = bool; static constexpr ArgKind kind = ArgKind::Flag; };
-template <> struct ArgTraits<float> { using Stored = float; static constexpr ArgKind kind = ArgKind::Number; };
-template <> struct ArgTraits<std::string> { using Stored = std::string; static constexpr ArgKind kind = ArgKind::Text; };
-template <> struct ArgTraits<Color> { using Stored = Color; static constexpr ArgKind kind = ArgKind::Color; };
-template <> struct ArgTraits<Vec3> { using Stored = Vec3; static constexpr ArgKind kind = ArgKind::Vec3; };
+template <class A>
+struct ArgTraits;
+template <>
+struct ArgTraits<bool> {
+    using Stored = bool;
+    static constexpr ArgKind kind = ArgKind::Flag;
+};
+template <>
+struct ArgTraits<float> {
+    using Stored = float;
+    static constexpr ArgKind kind = ArgKind::Number;
+};
+template <>
+struct ArgTraits<std::string> {
+    using Stored = std::string;
+    static constexpr ArgKind kind = ArgKind::Text;
+};
+template <>
+struct ArgTraits<Color> {
+    using Stored = Color;
+    static constexpr ArgKind kind = ArgKind::Color;
+};
+template <>
+struct ArgTraits<Vec3> {
+    using Stored = Vec3;
+    static constexpr ArgKind kind = ArgKind::Vec3;
+};
 
 template <class M>
 bool assign(M& field, const SettingInput& in) {
@@ -138,11 +214,12 @@ public:
     template <class Owner, class M>
     ClassBuilder& setting(std::string name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>);
-        SettingInfo s{std::move(name), detail::SettingTraits<M>::kind, {},
-                      [member](Component& c, const SettingInput& in) {
-                          return detail::assign(static_cast<C&>(c).*member, in);
-                      },
-                      {}};
+        SettingInfo s{
+            std::move(name),
+            detail::SettingTraits<M>::kind,
+            {},
+            [member](Component& c, const SettingInput& in) { return detail::assign(static_cast<C&>(c).*member, in); },
+            {}};
         if constexpr (detail::SettingTraits<M>::kind == SettingKind::Component) {
             using Target = std::remove_reference_t<decltype(*std::declval<M>())>;
             s.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
@@ -183,10 +260,9 @@ public:
     ClassBuilder& operation(std::string name, R (Owner::*fn)(A)) {
         static_assert(std::is_base_of_v<Owner, C>);
         using Stored = typename detail::ArgTraits<std::remove_cvref_t<A>>::Stored;
-        info_.operations.push_back({std::move(name), detail::ArgTraits<std::remove_cvref_t<A>>::kind,
-                                    [fn](Component& c, const Value& v) {
-                                        (static_cast<C&>(c).*fn)(std::get<Stored>(v));
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), detail::ArgTraits<std::remove_cvref_t<A>>::kind,
+             [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(std::get<Stored>(v)); }});
         return *this;
     }
 
@@ -202,10 +278,9 @@ public:
     ClassBuilder& routine(std::string name, Routine (Owner::*fn)(A)) {
         static_assert(std::is_base_of_v<Owner, C>);
         using Stored = typename detail::ArgTraits<std::remove_cvref_t<A>>::Stored;
-        info_.routines.push_back({std::move(name), detail::ArgTraits<std::remove_cvref_t<A>>::kind,
-                                  [fn](Component& c, const Value& v) {
-                                      return (static_cast<C&>(c).*fn)(std::get<Stored>(v));
-                                  }});
+        info_.routines.push_back(
+            {std::move(name), detail::ArgTraits<std::remove_cvref_t<A>>::kind,
+             [fn](Component& c, const Value& v) { return (static_cast<C&>(c).*fn)(std::get<Stored>(v)); }});
         return *this;
     }
 
@@ -231,7 +306,9 @@ public:
     virtual void add(ClassInfo info) = 0;
 
     template <class C>
-    void add(std::string name) { add(describeClass<C>(std::move(name))); }
+    void add(std::string name) {
+        add(describeClass<C>(std::move(name)));
+    }
 };
 
 }  // namespace engine

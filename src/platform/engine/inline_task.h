@@ -16,8 +16,8 @@ public:
     InlineTask() = default;
 
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, InlineTask> && std::is_invocable_v<std::decay_t<F>&>)
-    explicit InlineTask(F&& f) {
+    requires(!std::is_same_v<std::decay_t<F>, InlineTask> &&
+             std::is_invocable_v<std::decay_t<F>&>) explicit InlineTask(F&& f) {
         using Fn = std::decay_t<F>;
         static_assert(sizeof(Fn) <= kCapacity, "captures too large for an inline task");
         static_assert(alignof(Fn) <= alignof(std::max_align_t));

@@ -28,7 +28,8 @@ void RuntimeAudioSource::onDestroy() {
         for (Mixer::VoiceId v : oneShotVoices_) mixer_->stop(v);
 }
 
-Mixer::VoiceId RuntimeAudioSource::startVoice(const std::shared_ptr<engine::AudioClip>& sound, float gain, bool repeat) {
+Mixer::VoiceId RuntimeAudioSource::startVoice(const std::shared_ptr<engine::AudioClip>& sound, float gain,
+                                              bool repeat) {
     auto samples = std::dynamic_pointer_cast<const SoundClip>(sound);
     if (!mixer_ || !samples || samples->frames() == 0) return {};  // a test's stand-in clip is silent
     if (samples->sampleRate() != mixer_->sampleRate()) {
@@ -38,7 +39,8 @@ Mixer::VoiceId RuntimeAudioSource::startVoice(const std::shared_ptr<engine::Audi
     }
     const Mixer::VoiceId voice = mixer_->start(std::move(samples), gain, repeat);
     if (!mixer_->sounding(voice))
-        log().warning("AudioSource on \"" + object().name() + "\": every voice is busy; " + sound->name() + " not played");
+        log().warning("AudioSource on \"" + object().name() + "\": every voice is busy; " + sound->name() +
+                      " not played");
     return voice;
 }
 

@@ -15,9 +15,9 @@ namespace runtime {
 class Runtime;
 
 struct AudioSettings {
-    int sampleRate = 48000;           // frames per second; clips are resampled to it at load
-    bool mixOnFrameClock = true;      // false when a sound device calls Mixer::mix itself
-    std::size_t recentFrames = 16384; // output kept for the spectrum (up to half as many bands) and recorders
+    int sampleRate = 48000;            // frames per second; clips are resampled to it at load
+    bool mixOnFrameClock = true;       // false when a sound device calls Mixer::mix itself
+    std::size_t recentFrames = 16384;  // output kept for the spectrum (up to half as many bands) and recorders
 };
 
 class AudioSystem {

@@ -53,7 +53,7 @@ private:
         const float* samples;
         std::size_t frames;
     };
-    struct Slot {  // main thread
+    struct Slot {                               // main thread
         std::shared_ptr<const SoundClip> clip;  // kept alive here while the mixing thread reads it
         std::uint32_t generation = 0;
         bool busy = false;
@@ -76,7 +76,7 @@ private:
     std::array<Slot, kVoices> slots_;
     std::array<Voice, kVoices> voices_;
     SpscQueue<Command> commands_{1024};  // main thread -> mixing thread
-    SpscQueue<int> finished_{kVoices};    // mixing thread -> main thread: slots no longer read
+    SpscQueue<int> finished_{kVoices};   // mixing thread -> main thread: slots no longer read
 };
 
 }  // namespace runtime

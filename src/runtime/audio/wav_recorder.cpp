@@ -23,7 +23,9 @@ SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
 }  // namespace
 
 WavRecorder::WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate)
-    : output_(output), file_(create(file, sampleRate), sf_close), next_(output.latest().end),
+    : output_(output),
+      file_(create(file, sampleRate), sf_close),
+      next_(output.latest().end),
       block_(2 * kBlockFrames) {}
 
 WavRecorder::~WavRecorder() { drain(); }

@@ -13,7 +13,8 @@ namespace {
 std::shared_ptr<engine::Texture> redBlue() {
     std::vector<std::uint8_t> pixels;
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) pixels.insert(pixels.end(), {std::uint8_t(x < 2 ? 255 : 0), 0, std::uint8_t(x < 2 ? 0 : 255), 255});
+        for (int x = 0; x < 4; ++x)
+            pixels.insert(pixels.end(), {std::uint8_t(x < 2 ? 255 : 0), 0, std::uint8_t(x < 2 ? 0 : 255), 255});
     return std::make_shared<runtime::PixelTexture>(4, 2, std::move(pixels));
 }
 

@@ -31,7 +31,8 @@ protected:
         testing_support::writeSound(rt.dir() / "tenth.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, kRate, 1,
                                     std::vector<float>(kRate / 10, 0.1f));
         rt.addScene("S", R"({"objects": [
-            {"name": "Music", "components": [{"class": "AudioSource", "settings": )" + musicSettings + R"(}]},
+            {"name": "Music", "components": [{"class": "AudioSource", "settings": )" +
+                             musicSettings + R"(}]},
             {"name": "Voice", "components": [{"class": "AudioSource", "settings": {"volume": 0.5}}]}]})");
         rt.addScene("Empty", R"({"objects": []})");
         rt->setAssetLoader(&files);
@@ -90,7 +91,8 @@ TEST_F(AudioScreen, AnEmptyOneShotIsRefusedAndPlaysNothing) {
     load(R"({})");
     source("Voice").playOneShot(nullptr, 1.0f);
     rt->step();
-    EXPECT_EQ(rt.warnings(), (std::vector<std::string>{R"(AudioSource on "Voice": one-shot play of an empty clip refused)"}));
+    EXPECT_EQ(rt.warnings(),
+              (std::vector<std::string>{R"(AudioSource on "Voice": one-shot play of an empty clip refused)"}));
     EXPECT_TRUE(source("Voice").oneShots().empty());
     EXPECT_EQ(latest(), 0.0f);
 }

@@ -39,7 +39,8 @@ inline void writeSound(const std::filesystem::path& file, int format, int rate, 
     info.format = format;
     SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
     if (!sound) throw std::runtime_error("cannot write " + file.string() + ": " + sf_strerror(nullptr));
-    sf_writef_float(sound, interleaved.data(), static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels)));
+    sf_writef_float(sound, interleaved.data(),
+                    static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels)));
     sf_close(sound);
 }
 

@@ -25,7 +25,7 @@ std::vector<float> mixFrames(Mixer& m, std::size_t frames) {
 TEST(Mixer, SumsVoicesAtTheirGainsUntilEachEnds) {
     RecentSamples recent(16);
     Mixer m(48000, recent);
-    const Mixer::VoiceId a = m.start(clipOf({1, 2, 3, 4}), 0.5f, false);       // two frames
+    const Mixer::VoiceId a = m.start(clipOf({1, 2, 3, 4}), 0.5f, false);             // two frames
     const Mixer::VoiceId b = m.start(clipOf({10, 20, 10, 20, 10, 20}), 1.0f, true);  // three, looping
     EXPECT_EQ(mixFrames(m, 4), (std::vector<float>{10.5f, 21, 11.5f, 22, 10, 20, 10, 20}));
     m.reclaim();
@@ -89,7 +89,8 @@ TEST(RecentSamplesThreaded, EveryViewIsWholeWhileTheMixingThreadWrites) {
         EXPECT_GE(view.end, last);
         last = view.end;
         for (std::size_t i = 0; i < kKept; ++i) {
-            const auto frame = static_cast<std::int64_t>(view.end) - static_cast<std::int64_t>(kKept) + static_cast<std::int64_t>(i);
+            const auto frame =
+                static_cast<std::int64_t>(view.end) - static_cast<std::int64_t>(kKept) + static_cast<std::int64_t>(i);
             const float expected = frame < 0 ? 0.0f : static_cast<float>(frame);
             if (view.left[i] != expected || view.right[i] != expected) ++torn;
         }

@@ -118,7 +118,8 @@ TEST(OutputSpectrum, MatchesNumpyOnTheMixOfALoadedClip) {
             in << w.name << "\n";
             for (float s : samples) in << s << "\n";
         }
-        const std::string command = "/usr/bin/python3 " FAKECALL_SOURCE_DIR "/tests/runtime/audio/spectrum_reference.py '" +
+        const std::string command = "/usr/bin/python3 " FAKECALL_SOURCE_DIR
+                                    "/tests/runtime/audio/spectrum_reference.py '" +
                                     (dir / "samples.txt").string() + "' '" + (dir / "numpy.txt").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream result(dir / "numpy.txt");

@@ -30,8 +30,10 @@ TEST(LoadClip, ReadsEachFormatAsStereoAtTheOutputRate) {
     for (const FormatCase& c : cases) {
         // One second of 440 Hz on the left and 660 Hz on the right (mono: the left only).
         std::vector<float> interleaved;
-        const auto left = synthesize(c.rate, static_cast<std::size_t>(c.rate), [](double t) { return sine(0.5, 440, t); });
-        const auto right = synthesize(c.rate, static_cast<std::size_t>(c.rate), [](double t) { return sine(0.5, 660, t); });
+        const auto left =
+            synthesize(c.rate, static_cast<std::size_t>(c.rate), [](double t) { return sine(0.5, 440, t); });
+        const auto right =
+            synthesize(c.rate, static_cast<std::size_t>(c.rate), [](double t) { return sine(0.5, 660, t); });
         for (std::size_t n = 0; n < left.size(); ++n) {
             interleaved.push_back(left[n]);
             if (c.channels == 2) interleaved.push_back(right[n]);
