@@ -16,6 +16,34 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
+// Text is set as a 1-bit mask at this many times its size and averaged down to coverage: the
+// same pixels on every processor. (FreeType's own anti-aliasing divides with the precision of
+// `long`, 64 bits on x86-64 and 32 on 32-bit ARM, and the edges come out a level apart.)
+constexpr int kTextSupersampling = 4;
+
+// White RGBA pixels whose alpha is the share of each kTextSupersampling-square block of mask
+// (an 8-bit surface, non-zero where the text is) that the text covers.
+SDL_Surface* coverage(const SDL_Surface* mask) {
+    constexpr int k = kTextSupersampling;
+    const int w = (mask->w + k - 1) / k, h = (mask->h + k - 1) / k;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    const auto* in = static_cast<const Uint8*>(mask->pixels);
+    for (int y = 0; y < h; ++y) {
+        Uint8* row = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+        for (int x = 0; x < w; ++x) {
+            int covered = 0;
+            for (int sy = y * k; sy < std::min((y + 1) * k, mask->h); ++sy)
+                for (int sx = x * k; sx < std::min((x + 1) * k, mask->w); ++sx)
+                    covered += in[static_cast<std::ptrdiff_t>(sy) * mask->pitch + sx] != 0;
+            Uint8* p = row + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<Uint8>((covered * 255 + k * k / 2) / (k * k));
+        }
+    }
+    return out;
+}
+
 TTF_Font* openFont(const std::filesystem::path& file) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
     if (!font) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
@@ -139,20 +167,29 @@ Canvas::TextEntry* Canvas::setText(std::string_view text, int width, const TextS
         std::find_if(texts_.begin(), texts_.end(), [this](const TextEntry& e) { return e.texture && e.key == key_; });
     if (it == texts_.end()) {
         TTF_Font* font = style.bold ? bold_ : regular_;
-        TTF_SetFontSize(font, pixelSize);
+        TTF_SetFontSize(font, pixelSize * kTextSupersampling);
         TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
         // The key ends with the text: its tail is the text with the terminating zero SDL2_ttf wants.
         const char* terminated = key_.c_str() + (key_.size() - text.size());
-        // Rendered white; the colour is applied as a tint, so one texture serves every colour.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255},
-                                                              static_cast<Uint32>(std::max(width, 1)));
+        SDL_Surface* mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255},
+                                                         static_cast<Uint32>(std::max(width, 1) * kTextSupersampling));
+        // Rendered white; the colour is applied as a tint, so one texture serves every colour. RGBA
+        // like the pictures: SDL blends that format with the same arithmetic on every processor
+        // (its ARGB-onto-ARGB blend has MMX and NEON paths that round apart).
+        SDL_Surface* surface = mask ? coverage(mask) : nullptr;
+        SDL_FreeSurface(mask);
         if (!surface) return nullptr;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+        const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
         const int w = surface->w, h = surface->h;
         SDL_FreeSurface(surface);
-        if (!texture) return nullptr;
+        if (!uploaded) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
         it = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
         if (it == texts_.end()) it = texts_.emplace(texts_.end());
         it->key = key_;  // into the slot's kept memory when it is big enough

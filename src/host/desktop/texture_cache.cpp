@@ -4,6 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "host/desktop/scale_linear.h"
+
 namespace host {
 
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
@@ -139,12 +141,8 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
         scaled_ = SDL_CreateRGBSurfaceWithFormat(0, ow + ow / 4, oh + oh / 4, 32, SDL_PIXELFORMAT_RGBA32);
         if (!scaled_) return false;
     }
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data), tw, th, 32, tw * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = source && SDL_SoftStretchLinear(source, nullptr, scaled_, &entry.part) == 0 &&
-                    SDL_UpdateTexture(entry.texture, &entry.part, scaled_->pixels, scaled_->pitch) == 0;
-    SDL_FreeSurface(source);
-    return ok;
+    scaleLinear(data, tw, th, tw * 4, static_cast<std::uint8_t*>(scaled_->pixels), ow, oh, scaled_->pitch);
+    return SDL_UpdateTexture(entry.texture, &entry.part, scaled_->pixels, scaled_->pitch) == 0;
 }
 
 void TextureCache::endFrame() {
