@@ -87,6 +87,7 @@ host::VideoSettings videoSettings(const Options& o) {
     v.headless = o.headless;
     v.width = o.width;
     v.height = o.height;
+    v.fullscreen = o.fullscreen;
     // Headless frames come from the software renderer unless GL is asked for: the same pixels everywhere.
     v.preferGl = o.renderer == RendererChoice::Gl || (o.renderer == RendererChoice::Automatic && !o.headless);
     v.requireGl = o.renderer == RendererChoice::Gl;
@@ -176,7 +177,7 @@ App::App(const Options& options, std::ostream& err)
     ads::AdDeployment deployment;
     try {
         if (options.ads) adSettings = adsim::loadAdNetworkSettings(*options.ads);
-        deployment = adsim::loadDeployment(std::filesystem::path(FAKECALL_CONFIG_DIR) / "deployment.json");
+        deployment = adsim::loadDeployment(options.config / "deployment.json");
     } catch (const adsim::AdSettingsError& e) {
         throw InputError(e.what());
     }
@@ -335,6 +336,9 @@ int App::run() {
         const host::Viewport viewport = video_.viewport();
         runtime_->setScreenSize(viewport.width, viewport.height);
         runtime_->step();
+        // Headless: what this frame handed the ad SDK's delivery thread reaches the next frame,
+        // however fast the threads run, so a replay logs the same on every machine.
+        if (options_.headless) ads_->waitUntilDelivered();
         ui_->draw(viewport);
         for (;
              nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;

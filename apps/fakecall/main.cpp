@@ -5,13 +5,14 @@
 
 #include "app.h"
 #include "camera_choice.h"
+#include "data_folders.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     fakecall::Options options;
     try {
-        options = fakecall::parseOptions(args, FAKECALL_ASSETS_DIR);
+        options = fakecall::parseOptions(args);
     } catch (const fakecall::OptionError& e) {
         std::cerr << "fakecall: " << e.what() << '\n';
         return fakecall::kExitUsage;
@@ -23,6 +24,15 @@ int main(int argc, char** argv) {
     if (options.listCameras) {
         fakecall::listCameras(std::cout);
         return fakecall::kExitOk;
+    }
+    try {
+        fakecall::findDataFolders(options, fakecall::dataRoots(fakecall::programDir(), FAKECALL_SOURCE_TREE));
+    } catch (const fakecall::OptionError& e) {
+        std::cerr << "fakecall: " << e.what() << '\n';
+        return fakecall::kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "fakecall: " << e.what() << '\n';
+        return fakecall::kExitFailed;
     }
     return fakecall::runApp(options, std::cerr);
 }

@@ -44,9 +44,8 @@ Screenshot parseScreenshot(std::string_view text) {
 
 }  // namespace
 
-Options parseOptions(std::span<const std::string> args, const std::filesystem::path& defaultAssets) {
+Options parseOptions(std::span<const std::string> args) {
     Options o;
-    o.assets = defaultAssets;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         auto value = [&]() -> const std::string& {
@@ -57,6 +56,7 @@ Options parseOptions(std::span<const std::string> args, const std::filesystem::p
         else if (name == "--assets") o.assets = value();
         else if (name == "--scene") o.scene = value();
         else if (name == "--size") parseSize(value(), o);
+        else if (name == "--fullscreen") o.fullscreen = true;
         else if (name == "--camera") o.camera = value();
         else if (name == "--list-cameras") o.listCameras = true;
         else if (name == "--mute") o.mute = true;
@@ -93,9 +93,10 @@ std::string helpText() {
 Stages a pretend video call: a menu screen and a call screen.
 
   --help                    show this text and exit
-  --assets DIR              the folder with scenes/, pictures/ and sounds/ (default: the built-in one)
+  --assets DIR              the folder with scenes/, pictures/ and sounds/ (default: the installed one)
   --scene NAME              the scene to start in (default: Menu)
   --size WxH                window or frame size in pixels (default: 540x960)
+  --fullscreen              the window covers the whole screen, at the screen's size
   --camera synthetic|test|DEVICE
                             the camera: the synthetic pattern, the GStreamer test source, or a
                             device by name (default: the first device, else synthetic)

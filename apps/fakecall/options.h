@@ -25,9 +25,11 @@ struct Screenshot {
 
 struct Options {
     bool help = false;
-    std::filesystem::path assets;   // the assets folder (scenes, pictures, sounds)
+    std::filesystem::path assets;   // the assets folder (scenes, pictures, sounds); empty: not given
+    std::filesystem::path config;   // the folder of deployment.json: not an option, found beside the assets
     std::string scene = "Menu";     // the first scene
     int width = 540, height = 960;  // window or headless frame, pixels
+    bool fullscreen = false;        // the window covers the screen (not when headless)
     std::string camera;             // "synthetic", "test" or a device name; empty: first device, else synthetic
     bool listCameras = false;
     bool mute = false;
@@ -43,8 +45,8 @@ struct Options {
     RendererChoice renderer = RendererChoice::Automatic;
 };
 
-// Parses the arguments after the program name; defaultAssets fills Options::assets. Throws OptionError.
-Options parseOptions(std::span<const std::string> args, const std::filesystem::path& defaultAssets);
+// Parses the arguments after the program name (data_folders.h fills the folders). Throws OptionError.
+Options parseOptions(std::span<const std::string> args);
 
 // The text of --help.
 std::string helpText();

@@ -183,7 +183,9 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         {{"--headless", "--script", badKey}, 2, badKey + ":2: unknown key \"Space\""},
         {{"--headless", "--ads", missing}, 2, missing},
         {{"--headless", "--camera", "no-such-camera"}, 2, "--camera: no camera \"no-such-camera\""},
-        {{"--headless", "--assets", (dir / "nowhere").string()}, 2, "scenes.json"},
+        {{"--headless", "--assets", (dir / "nowhere").string()},
+         2,
+         "--assets: no scenes/scenes.json in " + (dir / "nowhere").string()},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv{FAKECALL_BINARY};
@@ -215,8 +217,8 @@ TEST(HeadlessReplay, HelpListsEveryOption) {
     const auto result = runProgram({FAKECALL_BINARY, "--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* option :
-         {"--scene", "--size", "--camera", "--list-cameras", "--mute", "--audio-out", "--ads", "--deny-camera",
-          "--headless", "--fps", "--seconds", "--script", "--screenshot", "--log"})
+         {"--scene", "--size", "--fullscreen", "--camera", "--list-cameras", "--mute", "--audio-out", "--ads",
+          "--deny-camera", "--headless", "--fps", "--seconds", "--script", "--screenshot", "--log"})
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
 }
 

@@ -25,6 +25,7 @@ Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
     }
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    if (settings.fullscreen && !headless_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (settings.preferGl) flags |= SDL_WINDOW_OPENGL;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                settings.height, flags);

@@ -17,6 +17,7 @@ enum class RendererKind { Gl, Software };
 struct VideoSettings {
     bool headless = false;          // SDL's offscreen driver, set explicitly; nothing on screen
     int width = 540, height = 960;  // window size in screen coordinates
+    bool fullscreen = false;        // a window the size of the screen (ignored when headless)
     bool preferGl = true;           // false: the software renderer
     bool requireGl = false;         // true: fail rather than fall back to software
     std::string title = "Fake Call";
