@@ -13,7 +13,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
+# GStreamer's plugins-base -dev files come from a folder of extracted packages (scripts/armhf-sysroot
+# makes it), found before the multiarch ones.
+set(FAKECALL_ARMHF_SYSROOT "${CMAKE_CURRENT_LIST_DIR}/../build/armhf-sysroot"
+    CACHE PATH "armhf -dev files that cannot be installed beside the machine's own")
+set(ENV{PKG_CONFIG_LIBDIR}
+    ${FAKECALL_ARMHF_SYSROOT}/usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # The loader of the multiarch armhf libc (/lib/ld-linux-armhf.so.3), which the armhf -dev

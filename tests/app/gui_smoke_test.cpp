@@ -88,6 +88,9 @@ private:
 bool executable(const char* path) { return access(path, X_OK) == 0; }
 
 TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
+#ifdef FAKECALL_EMULATED
+    GTEST_SKIP() << "cannot run: under qemu-arm the window's GL renderer takes ten times its time limits";
+#endif
     if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool"))
         GTEST_SKIP()
             << "cannot run: needs Xvfb and xdotool (Debian's xvfb and xdotool, listed in scripts/packages/test.txt)";

@@ -45,6 +45,9 @@ TEST(AddressOpener, PassesTheAddressAsOneArgumentEvenWithShellCharacters) {
 }
 
 TEST(AddressOpener, MissingOpenerIsALoggedError) {
+#ifdef FAKECALL_EMULATED
+    GTEST_SKIP() << "cannot run: qemu-arm starts programs by fork, not vfork, so a failed start is not reported";
+#endif
     runtime::RuntimeLog log;
     log.keepEntries(true);
     host::XdgAddressOpener(log, "/nonexistent/opener").open("https://example.invalid");
