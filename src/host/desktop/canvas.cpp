@@ -36,7 +36,7 @@ SDL_Surface* coverage(const SDL_Surface* mask) {
             for (int sy = y * k; sy < std::min((y + 1) * k, mask->h); ++sy)
                 for (int sx = x * k; sx < std::min((x + 1) * k, mask->w); ++sx)
                     covered += in[static_cast<std::ptrdiff_t>(sy) * mask->pitch + sx] != 0;
-            Uint8* p = row + x * 4;
+            Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 4;
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<Uint8>((covered * 255 + k * k / 2) / (k * k));
         }
