@@ -335,10 +335,11 @@ int App::run() {
 
         const host::Viewport viewport = video_.viewport();
         runtime_->setScreenSize(viewport.width, viewport.height);
-        runtime_->step();
-        // Headless: what this frame handed the ad SDK's delivery thread reaches the next frame,
-        // however fast the threads run, so a replay logs the same on every machine.
+        // Headless: whatever the ad SDK's delivery thread was handed (by the last frame, or by a
+        // press just now) has reached the main thread's queue before this frame takes it, however
+        // fast the threads run, so a replay logs the same on every machine.
         if (options_.headless) ads_->waitUntilDelivered();
+        runtime_->step();
         ui_->draw(viewport);
         for (;
              nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
