@@ -99,7 +99,10 @@ void Video::saveScreenshot(const std::filesystem::path& file) const {
     if (!surface) throw sdlError("screenshot " + file.string());
     const bool read =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0;
-    const bool saved = read && IMG_SavePNG(surface, file.c_str()) == 0;
+    SDL_RWops* out = read ? SDL_RWFromFile(file.c_str(), "wb") : nullptr;
+    // The close is checked too: buffered bytes that do not fit on the disk fail only there.
+    const bool encoded = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+    const bool saved = out && SDL_RWclose(out) == 0 && encoded;
     SDL_FreeSurface(surface);
     if (!saved) throw sdlError("cannot write the screenshot " + file.string());
 }
