@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -86,9 +87,14 @@ Canvas::TextEntry* Canvas::findText(std::string_view key) {
 
 void Canvas::indexText(std::size_t slot) {
     if (2 * (indexedTexts_ + 1) > textIndex_.size()) {  // grow, keeping it at most half full
-        textIndex_.assign(std::max<std::size_t>(64, 4 * (indexedTexts_ + 1)), -1);
-        rebuildTextIndex();
+        textIndex_.resize(std::bit_ceil(std::max<std::size_t>(64, 4 * (indexedTexts_ + 1))));  // a power of two
+        rebuildTextIndex();  // the slot has its texture: it is among them
+        return;
     }
+    placeInIndex(slot);
+}
+
+void Canvas::placeInIndex(std::size_t slot) {
     const std::size_t mask = textIndex_.size() - 1;
     std::size_t at = std::hash<std::string_view>{}(texts_[slot].key) & mask;
     while (textIndex_[at] >= 0) at = (at + 1) & mask;
@@ -100,7 +106,7 @@ void Canvas::rebuildTextIndex() {
     std::fill(textIndex_.begin(), textIndex_.end(), -1);
     indexedTexts_ = 0;
     for (std::size_t slot = 0; slot < texts_.size(); ++slot)
-        if (texts_[slot].texture) indexText(slot);
+        if (texts_[slot].texture) placeInIndex(slot);
 }
 
 SDL_FRect Canvas::toOutput(RectF r) const {

@@ -81,6 +81,7 @@ private:
     SDL_FRect toOutput(RectF r) const;
     TextEntry* findText(std::string_view key);
     void indexText(std::size_t slot);
+    void placeInIndex(std::size_t slot);
     void rebuildTextIndex();
     // Sets the lines [firstLine, endLine) of the text into the entry's texture; false on failure.
     bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine);
