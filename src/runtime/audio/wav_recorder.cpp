@@ -29,13 +29,7 @@ WavRecorder::WavRecorder(const std::filesystem::path& file, RecentSamples& outpu
       next_(output.latest().end),
       block_(2 * kBlockFrames) {}
 
-WavRecorder::~WavRecorder() {
-    if (!file_) return;
-    try {
-        drain();
-    } catch (const std::runtime_error&) {  // unreported: finish() is the checked way to close
-    }
-}
+WavRecorder::~WavRecorder() = default;
 
 void WavRecorder::finish() {
     if (!file_) return;

@@ -18,7 +18,7 @@ public:
     // Starts with the output that comes next. Raises std::runtime_error naming the file when it
     // cannot be created.
     WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate);
-    ~WavRecorder();  // closes the file unless finish() did; a failure then goes unreported
+    ~WavRecorder();  // closes the file as it is, unless finish() did
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
 
