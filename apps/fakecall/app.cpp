@@ -116,8 +116,8 @@ private:
     std::string writeFailure() const;
     // Closes the log and the sound file; false after telling err_ what could not be written.
     bool closeOutputs();
-    // false after telling err_ of each screenshot that was not written.
-    bool allScreenshotsWritten(std::size_t nextShot) const;
+    // false after telling err_ of each screenshot that was not written; why: how the run ended.
+    bool allScreenshotsWritten(std::size_t nextShot, const char* why) const;
     // false when the window was closed.
     bool pollEvents();
     // false when the run must stop; failed tells whether it failed.
@@ -279,10 +279,10 @@ bool App::closeOutputs() {
     return failure.empty();
 }
 
-bool App::allScreenshotsWritten(std::size_t nextShot) const {
+bool App::allScreenshotsWritten(std::size_t nextShot, const char* why) const {
     for (std::size_t i = nextShot; i < screenshots_.size(); ++i)
-        err_ << fmt::format("fakecall: the screenshot {} at {:.3f} s was not written: the run ended at {:.3f} s\n",
-                            screenshots_[i].file.string(), screenshots_[i].seconds, runtime_->time().now());
+        err_ << fmt::format("fakecall: the screenshot {} at {:.3f} s was not written: the run ended at {:.3f} s{}\n",
+                            screenshots_[i].file.string(), screenshots_[i].seconds, runtime_->time().now(), why);
     return nextShot == screenshots_.size();
 }
 
@@ -365,14 +365,21 @@ int App::run() {
     const double end = endTime();
     std::size_t nextAction = 0, nextShot = 0;
     bool failed = false;
+    const char* why = "";  // how the run ended, when not at its end time
     while (!stopSignal()) {
         const auto frameStart = std::chrono::steady_clock::now();
-        if (!options_.headless && !pollEvents()) break;
+        if (!options_.headless && !pollEvents()) {
+            why = " (the window was closed)";
+            break;
+        }
         bool goOn = true;
         while (goOn && nextAction < script_.size() &&
                script_[nextAction].seconds <= runtime_->time().now() + kTimeEpsilon)
             goOn = perform(script_[nextAction++], failed);
-        if (!goOn) break;
+        if (!goOn) {
+            why = failed ? "" : " (Escape quit the app)";
+            break;
+        }
 
         const host::Viewport viewport = video_.viewport();
         runtime_->setScreenSize(viewport.width, viewport.height);
@@ -406,7 +413,7 @@ int App::run() {
     const bool written = closeOutputs();
     if (stopSignal()) return exitStatusForSignal(stopSignal());
     if (!written) return kExitFailed;
-    return allScreenshotsWritten(nextShot) && !failed ? kExitOk : kExitFailed;
+    return allScreenshotsWritten(nextShot, why) && !failed ? kExitOk : kExitFailed;
 }
 
 }  // namespace

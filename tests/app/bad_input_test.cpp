@@ -185,7 +185,7 @@ TEST(BadInput, EveryRunEndsAndSaysWhatWasNotDone) {
         {"screenshot after Escape",
          {"--headless", "--script", escape, "--screenshot", shot + "@2"},
          1,
-         {"the screenshot " + shot + " at 2.000 s was not written: the run ended at 0.500 s"}},
+         {"the screenshot " + shot + " at 2.000 s was not written: the run ended at 0.500 s (Escape quit the app)"}},
         {"--log /dev/full",
          {"--headless", "--seconds", "0.5", "--log", "/dev/full"},
          1,
