@@ -129,6 +129,7 @@ private:
     std::ostream& err_;
     LogRelay relay_;
     std::unique_ptr<CheckedFile> log_;
+    fmt::memory_buffer logLine_;
     bool logToFile_ = false;  // --log names a file, not the standard output
     std::vector<runtime::ReplayAction> script_;
     std::vector<Screenshot> screenshots_;
@@ -257,7 +258,9 @@ void App::openLog() {
 
 void App::writeLog(const runtime::LogEntry& e) {
     if (e.level == runtime::LogLevel::Error) lastError_ = e.text;
-    const std::string line = fmt::format("{:.3f} {} {}\n", e.time, runtime::levelName(e.level), e.text);
+    logLine_.clear();  // kept from line to line: writing the log allocates nothing
+    fmt::format_to(std::back_inserter(logLine_), "{:.3f} {} {}\n", e.time, runtime::levelName(e.level), e.text);
+    const std::string_view line(logLine_.data(), logLine_.size());
     if (log_) log_->write(line);
     else if (e.level != runtime::LogLevel::Info) fmt::print(stderr, "{}", line);  // warnings and errors reach the user
 }
