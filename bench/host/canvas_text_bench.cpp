@@ -28,6 +28,7 @@ double frameNanosPerText(host::Canvas& canvas, const std::vector<std::string>& t
 
 std::vector<std::string> numbered(int count) {
     std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) texts.push_back(std::to_string(i));
     return texts;
 }
