@@ -47,5 +47,3 @@ void BM_ScaleLinear_reference(benchmark::State& state) {
 BENCHMARK(BM_ScaleLinear_reference)->Arg(128)->Arg(360);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -22,10 +23,11 @@ SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channe
 constexpr int kTextSupersampling = 4;
 
 // White RGBA pixels whose alpha is the share of each kTextSupersampling-square block of mask
-// (an 8-bit surface, non-zero where the text is) that the text covers.
-SDL_Surface* coverage(const SDL_Surface* mask) {
+// (an 8-bit surface, non-zero where the text is) that the text covers, the mask taken as
+// starting emptyRows (less than kTextSupersampling) rows further down.
+SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows) {
     constexpr int k = kTextSupersampling;
-    const int w = (mask->w + k - 1) / k, h = (mask->h + k - 1) / k;
+    const int w = (mask->w + k - 1) / k, h = (mask->h + emptyRows + k - 1) / k;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
     const auto* in = static_cast<const Uint8*>(mask->pixels);
@@ -33,7 +35,7 @@ SDL_Surface* coverage(const SDL_Surface* mask) {
         Uint8* row = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
         for (int x = 0; x < w; ++x) {
             int covered = 0;
-            for (int sy = y * k; sy < std::min((y + 1) * k, mask->h); ++sy)
+            for (int sy = std::max(y * k - emptyRows, 0); sy < std::min((y + 1) * k - emptyRows, mask->h); ++sy)
                 for (int sx = x * k; sx < std::min((x + 1) * k, mask->w); ++sx)
                     covered += in[static_cast<std::ptrdiff_t>(sy) * mask->pitch + sx] != 0;
             Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 4;
@@ -43,6 +45,17 @@ SDL_Surface* coverage(const SDL_Surface* mask) {
     }
     return out;
 }
+
+// The font at kTextSupersampling times the text's size: text is measured and set at that size.
+void useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
+    TTF_SetFontSize(font, pixelSize * kTextSupersampling);
+    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+}
+
+// A line's height at kTextSupersampling times the size, in mask rows.
+int maskLineSkip(float lineSkip) { return static_cast<int>(std::lround(lineSkip * kTextSupersampling)); }
 
 TTF_Font* openFont(const std::filesystem::path& file) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
@@ -85,11 +98,48 @@ void Canvas::begin(const Viewport& viewport, engine::Color background) {
 }
 
 void Canvas::end() {
+    bool freed = false;
     for (TextEntry& entry : texts_)
         if (entry.texture && entry.usedInFrame != frame_) {
             SDL_DestroyTexture(entry.texture);
             entry.texture = nullptr;
+            freed = true;
         }
+    if (freed) rebuildTextIndex();
+}
+
+Canvas::TextEntry* Canvas::findText(std::string_view key) {
+    if (textIndex_.empty()) return nullptr;
+    const std::size_t mask = textIndex_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(key)&mask; textIndex_[at] >= 0; at = (at + 1) & mask) {
+        TextEntry& entry = texts_[static_cast<std::size_t>(textIndex_[at])];
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+void Canvas::indexText(std::size_t slot) {
+    if (2 * (indexedTexts_ + 1) > textIndex_.size()) {  // grow, keeping it at most half full
+        textIndex_.resize(std::bit_ceil(std::max<std::size_t>(64, 4 * (indexedTexts_ + 1))));  // a power of two
+        rebuildTextIndex();  // the slot has its texture: it is among them
+        return;
+    }
+    placeInIndex(slot);
+}
+
+void Canvas::placeInIndex(std::size_t slot) {
+    const std::size_t mask = textIndex_.size() - 1;
+    std::size_t at = std::hash<std::string_view>{}(texts_[slot].key) & mask;
+    while (textIndex_[at] >= 0) at = (at + 1) & mask;
+    textIndex_[at] = static_cast<int>(slot);
+    ++indexedTexts_;
+}
+
+void Canvas::rebuildTextIndex() {
+    std::fill(textIndex_.begin(), textIndex_.end(), -1);
+    indexedTexts_ = 0;
+    for (std::size_t slot = 0; slot < texts_.size(); ++slot)
+        if (texts_[slot].texture) placeInIndex(slot);
 }
 
 SDL_FRect Canvas::toOutput(RectF r) const {
@@ -159,57 +209,95 @@ void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
-Canvas::TextEntry* Canvas::setText(std::string_view text, int width, const TextStyle& style, int pixelSize) {
-    key_.clear();
-    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
-                   style.bold ? 'b' : 'r', text);
-    auto it =
-        std::find_if(texts_.begin(), texts_.end(), [this](const TextEntry& e) { return e.texture && e.key == key_; });
-    if (it == texts_.end()) {
-        TTF_Font* font = style.bold ? bold_ : regular_;
-        TTF_SetFontSize(font, pixelSize * kTextSupersampling);
-        TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine) {
+    const char* terminated = nullptr;
+    Uint32 wrapWidth = static_cast<Uint32>(std::max(width, 1) * kTextSupersampling);
+    if (firstLine == 0 && endLine == entry.lines) {
         // The key ends with the text: its tail is the text with the terminating zero SDL2_ttf wants.
-        const char* terminated = key_.c_str() + (key_.size() - text.size());
-        SDL_Surface* mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255},
-                                                         static_cast<Uint32>(std::max(width, 1) * kTextSupersampling));
-        // Rendered white; the colour is applied as a tint, so one texture serves every colour. RGBA
-        // like the pictures: SDL blends that format with the same arithmetic on every processor
-        // (its ARGB-onto-ARGB blend has MMX and NEON paths that round apart).
-        SDL_Surface* surface = mask ? coverage(mask) : nullptr;
-        SDL_FreeSurface(mask);
-        if (!surface) return nullptr;
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-        const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
-        const int w = surface->w, h = surface->h;
-        SDL_FreeSurface(surface);
-        if (!uploaded) {
-            SDL_DestroyTexture(texture);
-            return nullptr;
+        terminated = entry.key.c_str() + (entry.key.size() - text.size());
+    } else {  // the lines that can be seen, already wrapped
+        lines_.clear();
+        for (int line = firstLine; line < endLine; ++line) {
+            const TextLine& l = wrapped_[static_cast<std::size_t>(line)];
+            lines_.append(text.substr(l.begin, l.end - l.begin)).push_back('\n');
         }
-        it = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
-        if (it == texts_.end()) it = texts_.emplace(texts_.end());
-        it->key = key_;  // into the slot's kept memory when it is big enough
-        it->texture = texture;
-        it->width = w, it->height = h;
+        lines_.pop_back();
+        terminated = lines_.c_str();
+        wrapWidth = 0;  // SDL2_ttf then breaks at the newlines only
     }
-    it->usedInFrame = frame_;
-    return &*it;
+    SDL_Surface* mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255}, wrapWidth);
+    // Rendered white; the colour is applied as a tint, so one texture serves every colour. RGBA
+    // like the pictures: SDL blends that format with the same arithmetic on every processor (its
+    // ARGB-onto-ARGB blend has MMX and NEON paths that round apart).
+    // The first line set starts where it does in the whole text's mask, on the same grid of blocks.
+    const int emptyRows = firstLine * maskLineSkip(entry.lineSkip) % kTextSupersampling;
+    SDL_Surface* surface = mask ? coverage(mask, emptyRows) : nullptr;
+    SDL_FreeSurface(mask);
+    if (!surface) return false;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!uploaded) {
+        SDL_DestroyTexture(texture);
+        return false;
+    }
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = texture;
+    entry.width = w, entry.height = h;
+    entry.firstLine = firstLine, entry.endLine = endLine;
+    return true;
 }
 
 void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
     const int pixelSize = static_cast<int>(std::lround(style.size));
-    if (text.empty() || pixelSize < 1 || box.w < 1.0f) return;
-    const TextEntry* entry = setText(text, static_cast<int>(box.w), style, pixelSize);
-    if (!entry) return;
+    const int width = static_cast<int>(std::min(box.w, static_cast<float>(viewport_.width)));
+    if (text.empty() || pixelSize < 1 || width < 1) return;
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
+                   style.bold ? 'b' : 'r', text);
+    TTF_Font* font = style.bold ? bold_ : regular_;
+    TextEntry* entry = findText(key_);
+    const bool known = entry != nullptr;
+    if (!known) {
+        auto slot = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
+        if (slot == texts_.end()) slot = texts_.emplace(texts_.end());
+        entry = &*slot;
+        entry->key = key_;  // into the slot's kept memory when it is big enough
+        useFont(font, style, pixelSize);
+        wrapLines(font, text, width * kTextSupersampling, wrapped_);
+        entry->lines = static_cast<int>(wrapped_.size());
+        entry->lineSkip = static_cast<float>(TTF_FontLineSkip(font)) / kTextSupersampling;
+        entry->firstLine = entry->endLine = 0;
+    }
+    // The lines within the viewport, of the whole text centred in the box.
+    const float top = box.y + (box.h - entry->lineSkip * static_cast<float>(entry->lines)) / 2;
+    if (!std::isfinite(top)) return;
+    const auto clampedLine = [&](double line) {
+        return static_cast<int>(std::clamp(line, 0.0, static_cast<double>(entry->lines)));
+    };
+    const int firstLine = clampedLine(std::floor(-top / entry->lineSkip));
+    const int endLine =
+        std::max(firstLine, clampedLine(std::ceil((static_cast<float>(viewport_.height) - top) / entry->lineSkip)));
+    if (firstLine != entry->firstLine || endLine != entry->endLine) {
+        if (known) {  // a text taller than the screen, moved: other lines show now
+            useFont(font, style, pixelSize);
+            wrapLines(font, text, width * kTextSupersampling, wrapped_);
+        }
+        if (firstLine == endLine || !setLines(*entry, text, width, font, firstLine, endLine)) return;
+        if (!known) indexText(static_cast<std::size_t>(entry - texts_.data()));
+    }
+    entry->usedInFrame = frame_;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const float x = style.align == Align::Left    ? box.x
                     : style.align == Align::Right ? box.x + box.w - w
                                                   : box.x + (box.w - w) / 2;
-    picture(entry->texture, {x, box.y + (box.h - h) / 2, w, h}, style.color);
+    const bool whole = entry->firstLine == 0 && entry->endLine == entry->lines;
+    const float y =
+        whole ? box.y + (box.h - h) / 2
+              : top + static_cast<float>(entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling);
+    picture(entry->texture, {x, y, w, h}, style.color);
 }
 
 }  // namespace host
