@@ -35,7 +35,8 @@ void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
 
     float* in = fftwf_alloc_real(2 * kBands);
     fftwf_complex* out = fftwf_alloc_complex(kBands + 1);
-    fftwf_plan plan = fftwf_plan_dft_r2c_1d(2 * kBands, in, out, FFTW_ESTIMATE);
+    // Planned as the runtime plans it: without SIMD codelets, so that every processor gets the same bits.
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(2 * kBands, in, out, FFTW_ESTIMATE | FFTW_NO_SIMD);
     for (std::size_t n = 0; n < 2 * kBands; ++n) in[n] = stereo[2 * n];
 
     constexpr int kCalls = 20000;

@@ -294,9 +294,9 @@ void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
                     : style.align == Align::Right ? box.x + box.w - w
                                                   : box.x + (box.w - w) / 2;
     const bool whole = entry->firstLine == 0 && entry->endLine == entry->lines;
-    const float y =
-        whole ? box.y + (box.h - h) / 2
-              : top + static_cast<float>(entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling);
+    // Set lines start on the whole text's grid of output rows (whole rows, rounded down).
+    const int firstRow = entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling;
+    const float y = whole ? box.y + (box.h - h) / 2 : top + static_cast<float>(firstRow);
     picture(entry->texture, {x, y, w, h}, style.color);
 }
 

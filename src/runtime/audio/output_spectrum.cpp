@@ -36,7 +36,7 @@ struct OutputSpectrum::Transform {
           samples(2 * bandCount),
           input(fftwf_alloc_real(samples)),
           output(fftwf_alloc_complex(bandCount + 1)),
-          // FFTW's SIMD codelets (SSE2 and AVX on x86-64) sum in another order than its scalar ones:
+          // FFTW's SIMD codelets (those of x86-64) sum in another order than its scalar ones:
           // without them the spectrum is the same to the bit on every processor.
           plan(fftwf_plan_dft_r2c_1d(static_cast<int>(samples), input, output, FFTW_ESTIMATE | FFTW_NO_SIMD)) {}
     ~Transform() {
