@@ -4,8 +4,9 @@ namespace adsim {
 
 void addClasses(engine::ClassRegistry& classes) { classes.add<SecondSdkEventDispatch>("SecondSdkEventDispatch"); }
 
-SimulatedAds::SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment)
-    : deployment_(std::move(deployment)), first_(settings, runtime.log()), second_(settings, runtime) {
+SimulatedAds::SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment,
+                           EventDelivery delivery)
+    : deployment_(std::move(deployment)), first_(settings, runtime.log(), delivery), second_(settings, runtime) {
     runtime.provide<ads::FirstSdk>(first_);
     runtime.provide<ads::SecondSdk>(second_);
     runtime.provide<SimulatedSecondSdk>(second_);

@@ -26,7 +26,9 @@ void addClasses(engine::ClassRegistry& classes);
 
 class SimulatedAds {
 public:
-    SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment);
+    // delivery: who raises the first SDK's events (see SimulatedFirstSdk).
+    SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment,
+                 EventDelivery delivery = EventDelivery::OwnThread);
 
     SimulatedFirstSdk& firstSdk() { return first_; }
     SimulatedSecondSdk& secondSdk() { return second_; }
