@@ -11,9 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "adsim/deployment_config.h"
-#include "adsim/simulated_ads.h"
-#include "app_classes/app_classes.h"
+#include "app_core.h"
 #include "camera_choice.h"
 #include "host/audio/sdl_audio_output.h"
 #include "host/desktop/ad_overlay.h"
@@ -23,43 +21,14 @@
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
 #include "host/os/xdg_address_opener.h"
-#include "runtime/audio/audio_system.h"
 #include "runtime/audio/wav_recorder.h"
-#include "runtime/file_assets.h"
 #include "runtime/replay_script.h"
-#include "runtime/runtime.h"
 
 namespace fakecall {
 
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // seconds: an action or screenshot at T is due once app time reaches T
-constexpr int kSampleRate = 48000;
-
-// Refused input: a file or a value that the app cannot use. Reported with kExitUsage.
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Services made before the runtime, and released after it, log through this: to the runtime's
-// log while there is one.
-class LogRelay final : public engine::Log {
-public:
-    void info(std::string_view text) override {
-        if (target_) target_->info(text);
-    }
-    void warning(std::string_view text) override {
-        if (target_) target_->warning(text);
-    }
-    void error(std::string_view text) override {
-        if (target_) target_->error(text);
-    }
-    void setTarget(engine::Log* target) { target_ = target; }
-
-private:
-    engine::Log* target_ = nullptr;
-};
 
 std::string readFile(const std::filesystem::path& file, const char* what) {
     std::ifstream in(file, std::ios::binary);
@@ -120,24 +89,20 @@ private:
     bool ownsLogFile_ = false;
     std::vector<runtime::ReplayAction> script_;
     std::vector<Screenshot> screenshots_;
-    runtime::ClassTable classes_;
     host::Video video_;
     host::Canvas canvas_;
     std::unique_ptr<runtime::Clock> clock_;
     std::unique_ptr<runtime::CameraBackend> cameras_;
-    std::unique_ptr<host::PermittedCameras> permittedCameras_;  // cameras_ as the app sees them
-    runtime::AudioSystem audio_;
-    std::unique_ptr<host::SdlAudioOutput> speaker_;  // after audio_: closed before the mixer goes
-    runtime::FileAssets assets_{kSampleRate};
     host::PermissionDialog permissions_;
+    std::unique_ptr<host::PermittedCameras> permittedCameras_;  // cameras_ as the app sees them
     host::ShareSheetOverlay shareSheet_;
     host::XdgAddressOpener addressOpener_;
-    std::unique_ptr<adsim::SimulatedAds> ads_;  // outlives the runtime: managers unsubscribe when destroyed
-    std::unique_ptr<runtime::Runtime> runtime_;
+    std::unique_ptr<AppCore> core_;
+    runtime::Runtime* runtime_ = nullptr;            // the core's
+    std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::DesktopUi> ui_;
     std::unique_ptr<runtime::WavRecorder> recorder_;
-    std::string lastError_;
 };
 
 App::App(const Options& options, std::ostream& err)
@@ -145,7 +110,6 @@ App::App(const Options& options, std::ostream& err)
       err_(err),
       video_(videoSettings(options)),
       canvas_(video_.renderer()),
-      audio_(runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = mixOnFrameClock(options)}),
       permissions_(relay_, options.headless     ? std::optional<bool>(!options.denyCamera)
                            : options.denyCamera ? std::optional<bool>(false)
                                                 : std::nullopt),
@@ -157,72 +121,48 @@ App::App(const Options& options, std::ostream& err)
     std::stable_sort(screenshots_.begin(), screenshots_.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
 
-    fakecall::addAppClasses(classes_);
-
-    const auto sceneListFile = options.assets / "scenes" / "scenes.json";
-    runtime::SceneList scenes;
-    try {
-        scenes = runtime::SceneList::load(sceneListFile);
-    } catch (const std::exception& e) {
-        throw InputError(e.what());
-    }
-    if (!scenes.find(options.scene)) {
-        std::string names;
-        for (const auto& [name, file] : scenes.all()) names += (names.empty() ? "" : ", ") + name;
-        throw InputError(fmt::format("--scene: no scene \"{}\" in {} (there are: {})", options.scene,
-                                     sceneListFile.string(), names));
-    }
-    adsim::AdNetworkSettings adSettings;
-    ads::AdDeployment deployment;
-    try {
-        if (options.ads) adSettings = adsim::loadAdNetworkSettings(*options.ads);
-        deployment = adsim::loadDeployment(std::filesystem::path(FAKECALL_CONFIG_DIR) / "deployment.json");
-    } catch (const adsim::AdSettingsError& e) {
-        throw InputError(e.what());
-    }
+    AppInputs inputs = loadInputs(options.assets, options.scene, options.ads,
+                                  std::filesystem::path(FAKECALL_CONFIG_DIR) / "deployment.json");
     cameras_ = chooseCameras(options, relay_);
 
     if (options.headless) clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(options.fps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
-    const host::Viewport viewport = video_.viewport();
-    runtime::RuntimeSettings settings;
-    settings.assetsRoot = options.assets;
-    settings.screenWidth = viewport.width;
-    settings.screenHeight = viewport.height;
-    runtime_ = std::make_unique<runtime::Runtime>(classes_, std::move(scenes), *clock_, settings);
-    relay_.setTarget(&runtime_->log());
-    runtime_->runtimeLog().addSink([this](const runtime::LogEntry& e) { writeLog(e); });
-
-    runtime_->setAssetLoader(&assets_);
-    runtime_->setPermissions(permissions_);
-    runtime_->addFrameHook([this] { permissions_.answerPending(); });
-    runtime_->setShareSheet(shareSheet_);
-    if (!options.headless) runtime_->setAddressOpener(addressOpener_);  // headless runs open nothing
     permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
-    runtime::useCameras(*runtime_, *permittedCameras_);
-    runtime::installAudio(*runtime_, audio_);
-    if (!mixOnFrameClock(options)) speaker_ = std::make_unique<host::SdlAudioOutput>(audio_.mixer(), relay_);
+    const host::Viewport viewport = video_.viewport();
+    core_ = std::make_unique<AppCore>(
+        std::move(inputs),
+        HostServices{.permissions = permissions_,
+                     .shareSheet = shareSheet_,
+                     .addressOpener = options.headless ? nullptr : &addressOpener_,  // headless runs open nothing
+                     .cameras = *permittedCameras_,
+                     .beforeFrame = [this] { permissions_.answerPending(); },
+                     .clock = *clock_,
+                     .relay = relay_},
+        CoreSettings{.screenWidth = viewport.width,
+                     .screenHeight = viewport.height,
+                     .mixOnFrameClock = mixOnFrameClock(options)});
+    runtime_ = &core_->runtime();
+    runtime_->runtimeLog().addSink([this](const runtime::LogEntry& e) { writeLog(e); });
+    if (!mixOnFrameClock(options)) speaker_ = std::make_unique<host::SdlAudioOutput>(core_->audio().mixer(), relay_);
     try {
         if (options.audioOut)
-            recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, audio_.recent(), kSampleRate);
+            recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, core_->audio().recent(), kSampleRate);
     } catch (const std::runtime_error& e) {
         throw InputError(std::string("--audio-out: ") + e.what());
     }
-    ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings, std::move(deployment));
 
     ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
-    adOverlay_ = std::make_unique<host::AdOverlay>(*ads_);
+    adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     ui_->addOverlay(shareSheet_);
     ui_->addOverlay(permissions_);  // the system's dialog over everything
 }
 
 App::~App() {
-    if (ads_) ads_->waitUntilDelivered();  // nothing of the first SDK's is in flight past this
     ui_.reset();
     recorder_.reset();
-    relay_.setTarget(nullptr);
-    runtime_.reset();  // the scenes go while the services they use are still here
+    speaker_.reset();
+    core_.reset();
     if (logFile_) std::fflush(logFile_);
     if (ownsLogFile_) std::fclose(logFile_);
 }
@@ -239,10 +179,9 @@ void App::openLog() {
 }
 
 void App::writeLog(const runtime::LogEntry& e) {
-    if (e.level == runtime::LogLevel::Error) lastError_ = e.text;
     // Without --log, warnings and errors still reach the user.
     std::FILE* out = logFile_ ? logFile_ : (e.level == runtime::LogLevel::Info ? nullptr : stderr);
-    if (out) fmt::print(out, "{:.3f} {} {}\n", e.time, runtime::levelName(e.level), e.text);
+    if (out) fmt::print(out, "{}\n", logLine(e));
 }
 
 double App::endTime() const {
@@ -316,8 +255,8 @@ void App::pace(std::chrono::steady_clock::time_point frameStart) const {
 }
 
 int App::run() {
-    if (!runtime_->loadScene(options_.scene)) {
-        err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << lastError_ << '\n';
+    if (!core_->loadFirstScene()) {
+        err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << core_->lastError() << '\n';
         return kExitFailed;
     }
     const double end = endTime();

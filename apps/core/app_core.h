@@ -1,0 +1,114 @@
+// The app without its devices: every component class, the runtime over the assets' scene list,
+// the mixer and the two simulated ad networks, wired as the desktop and the web program both run
+// them. A program reads its inputs (loadInputs), makes its host's services, then the core.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "adsim/deployment_config.h"
+#include "adsim/simulated_ads.h"
+#include "runtime/audio/audio_system.h"
+#include "runtime/camera/camera_backend.h"
+#include "runtime/file_assets.h"
+#include "runtime/runtime.h"
+
+namespace fakecall {
+
+inline constexpr int kSampleRate = 48000;  // frames per second of the mixer and of every clip
+
+// Refused input: a file or a value that the app cannot use; what() names it and the place.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Services made before the runtime, and released after it, log through this: to the runtime's
+// log while there is one, else nowhere.
+class LogRelay final : public engine::Log {
+public:
+    void info(std::string_view text) override {
+        if (target_) target_->info(text);
+    }
+    void warning(std::string_view text) override {
+        if (target_) target_->warning(text);
+    }
+    void error(std::string_view text) override {
+        if (target_) target_->error(text);
+    }
+    void setTarget(engine::Log* target) { target_ = target; }
+
+private:
+    engine::Log* target_ = nullptr;
+};
+
+// What the app reads before it starts, each checked.
+struct AppInputs {
+    std::filesystem::path assets;  // scenes/, pictures/, sounds/
+    std::string scene;             // the first scene, in the scene list
+    runtime::SceneList scenes;
+    adsim::AdNetworkSettings adSettings;
+    ads::AdDeployment deployment;
+};
+
+// Reads assets/scenes/scenes.json, checks that it has the scene, reads the ad settings (when
+// given) and the deployment file. Throws InputError naming the file and the place.
+AppInputs loadInputs(const std::filesystem::path& assets, const std::string& scene,
+                     const std::optional<std::filesystem::path>& adSettingsFile,
+                     const std::filesystem::path& deploymentFile);
+
+// The host's devices and services; each must outlive the core.
+struct HostServices {
+    engine::Permissions& permissions;
+    engine::ShareSheet& shareSheet;
+    engine::AddressOpener* addressOpener = nullptr;  // nullptr: addresses are only logged
+    runtime::CameraBackend& cameras;
+    std::function<void()> beforeFrame;  // at the start of each frame, before the cameras; may be empty
+    runtime::Clock& clock;
+    LogRelay& relay;  // pointed at the runtime's log while the core lives
+};
+
+struct CoreSettings {
+    int screenWidth = 1080, screenHeight = 1920;  // pixels, until the host says otherwise
+    bool mixOnFrameClock = true;                  // false: a sound device calls the mixer itself
+    adsim::EventDelivery adEvents = adsim::EventDelivery::OwnThread;
+};
+
+class AppCore {
+public:
+    AppCore(AppInputs inputs, const HostServices& host, const CoreSettings& settings);
+    // Waits for the first ad SDK's events in flight, then unloads the scenes while the services
+    // they use are still there.
+    ~AppCore();
+    AppCore(const AppCore&) = delete;
+    AppCore& operator=(const AppCore&) = delete;
+
+    runtime::Runtime& runtime() { return *runtime_; }
+    runtime::AudioSystem& audio() { return audio_; }
+    adsim::SimulatedAds& ads() { return *ads_; }
+    const std::string& firstScene() const { return firstScene_; }
+
+    // Loads the first scene; false, with the logged error in lastError(), when it cannot.
+    bool loadFirstScene();
+    // The text of the latest error logged.
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    LogRelay& relay_;
+    std::string firstScene_;
+    runtime::ClassTable classes_;
+    runtime::AudioSystem audio_;
+    runtime::FileAssets assets_{kSampleRate};
+    std::unique_ptr<adsim::SimulatedAds> ads_;  // outlives the runtime: managers unsubscribe when destroyed
+    std::unique_ptr<runtime::Runtime> runtime_;
+    std::string lastError_;
+};
+
+// An entry as the engine log's lines read: "SECONDS LEVEL TEXT", seconds with 3 decimals.
+std::string logLine(const runtime::LogEntry& entry);
+
+}  // namespace fakecall
