@@ -2,9 +2,38 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app_classes/app_classes.h"
 
 namespace fakecall {
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file, const char* what) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
+                                              const std::function<bool(std::string_view)>& knownKey) {
+    try {
+        auto actions = runtime::parseReplayScript(readFile(file, "script"), file.string());
+        for (const auto& a : actions)
+            if (a.kind == runtime::ReplayAction::Kind::Key && !knownKey(a.target))
+                throw runtime::ReplayScriptError(file.string(), a.line,
+                                                 "unknown key \"" + a.target + "\" (the keys are Escape and Return)");
+        return actions;
+    } catch (const runtime::ReplayScriptError& e) {
+        throw InputError(e.what());
+    }
+}
 
 AppInputs loadInputs(const std::filesystem::path& assets, const std::string& scene,
                      const std::optional<std::filesystem::path>& adSettingsFile,

@@ -15,6 +15,7 @@
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/camera_backend.h"
 #include "runtime/file_assets.h"
+#include "runtime/replay_script.h"
 #include "runtime/runtime.h"
 
 namespace fakecall {
@@ -60,6 +61,11 @@ struct AppInputs {
 AppInputs loadInputs(const std::filesystem::path& assets, const std::string& scene,
                      const std::optional<std::filesystem::path>& adSettingsFile,
                      const std::filesystem::path& deploymentFile);
+
+// Reads a replay script (see runtime/replay_script.h); a key action whose name knownKey refuses
+// is an error at its line. Throws InputError "FILE:LINE: message".
+std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
+                                              const std::function<bool(std::string_view)>& knownKey);
 
 // The host's devices and services; each must outlive the core.
 struct HostServices {

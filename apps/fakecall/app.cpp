@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "app_core.h"
@@ -29,27 +27,6 @@ namespace fakecall {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // seconds: an action or screenshot at T is due once app time reaches T
-
-std::string readFile(const std::filesystem::path& file, const char* what) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file) {
-    try {
-        auto actions = runtime::parseReplayScript(readFile(file, "script"), file.string());
-        for (const auto& a : actions)
-            if (a.kind == runtime::ReplayAction::Kind::Key && !host::keyByName(a.target))
-                throw runtime::ReplayScriptError(file.string(), a.line,
-                                                 "unknown key \"" + a.target + "\" (the keys are Escape and Return)");
-        return actions;
-    } catch (const runtime::ReplayScriptError& e) {
-        throw InputError(e.what());
-    }
-}
 
 host::VideoSettings videoSettings(const Options& o) {
     host::VideoSettings v;
@@ -116,7 +93,8 @@ App::App(const Options& options, std::ostream& err)
       shareSheet_(relay_, host::copyToSdlClipboard),
       addressOpener_(relay_) {
     openLog();
-    if (options.script) script_ = loadScript(*options.script);
+    if (options.script)
+        script_ = loadScript(*options.script, [](std::string_view name) { return host::keyByName(name).has_value(); });
     screenshots_ = options.screenshots;
     std::stable_sort(screenshots_.begin(), screenshots_.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
