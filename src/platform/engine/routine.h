@@ -7,9 +7,10 @@
 // A routine is owned by the component that started it and destroyed with it.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/engine/coroutine_shim.h"
 
 namespace engine {
 
