@@ -1,0 +1,50 @@
+// Interleaved stereo blocks waiting to be played, taken in the sound device's quanta. Shared by
+// the worklet and the main-thread fall-back. Keeps at most maxSeconds: a queue that grows past
+// it (the page was hidden, the device clock runs slow) drops its oldest blocks.
+'use strict';
+class OutputQueue {
+  constructor(sampleRate, maxSeconds = 0.25) {
+    this.blocks = [];
+    this.offset = 0;  // frames of blocks[0] already played
+    this.queued = 0;  // frames
+    this.max = Math.round(sampleRate * maxSeconds);
+    this.counts = { played: 0, underruns: 0, callbacks: 0, peak: 0 };
+  }
+  push(block) {
+    this.blocks.push(block);
+    this.queued += block.length / 2;
+    while (this.queued > this.max && this.blocks.length > 1) {
+      this.queued -= this.blocks[0].length / 2 - this.offset;
+      this.blocks.shift();
+      this.offset = 0;
+    }
+  }
+  fill(left, right) {
+    this.counts.callbacks++;
+    let i = 0;
+    while (i < left.length && this.blocks.length) {
+      const block = this.blocks[0];
+      const frames = block.length / 2;
+      for (; i < left.length && this.offset < frames; ++i, ++this.offset) {
+        const l = block[2 * this.offset], r = block[2 * this.offset + 1];
+        left[i] = l;
+        right[i] = r;
+        const a = Math.max(Math.abs(l), Math.abs(r));
+        if (a > this.counts.peak) this.counts.peak = a;
+      }
+      if (this.offset === frames) {
+        this.blocks.shift();
+        this.offset = 0;
+      }
+    }
+    this.counts.played += i;
+    this.queued -= i;
+    if (i < left.length) {
+      this.counts.underruns++;
+      left.fill(0, i);
+      right.fill(0, i);
+    }
+  }
+  stats() { return { ...this.counts, queued: this.queued }; }
+}
+
