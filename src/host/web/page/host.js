@@ -42,7 +42,7 @@ const FakeCallHost = (() => {
   function openCamera(front, width, height) {
     const id = nextCamera++;
     cameras.set(id, { front, width, height, state: 0, message: '', stream: null, video: null,
-      fresh: false, busy: false, ready: null, canvas: null, lastTime: -1 });
+      fresh: false, busy: false, ready: null, canvas: null, lastTime: -1, copied: 0 });
     return id;
   }
 
@@ -84,6 +84,12 @@ const FakeCallHost = (() => {
     return cam.message;
   }
 
+  // For tests: each open camera's state (0 starting, 1 playing, 2 failed), frames copied, size.
+  function cameraStats() {
+    return [...cameras.values()].map((c) => ({ state: c.state, copied: c.copied, message: c.message,
+      width: c.video?.videoWidth ?? 0, height: c.video?.videoHeight ?? 0, path: copyToRgba ? 'copyTo' : 'canvas' }));
+  }
+
   function closeCamera(id) {
     const cam = cameras.get(id);
     if (!cam) return;
@@ -116,10 +122,6 @@ const FakeCallHost = (() => {
     }
     if (cam.busy || !newFrame(cam)) return 0;
     const v = cam.video;
-    const width = v.videoWidth, height = v.videoHeight, bytes = width * height * 4;
-    if (capacity < bytes) return -bytes;
-    cam.fresh = false;
-    cam.lastTime = v.currentTime;
     if (copyToRgba) {
       let frame;
       try {
@@ -127,15 +129,29 @@ const FakeCallHost = (() => {
       } catch (e) {
         return 0;  // no frame to take yet
       }
+      const options = { format: 'RGBA', colorSpace: 'srgb' };
+      const bytes = frame.allocationSize(options);
+      if (capacity < bytes) {
+        frame.close();
+        return -bytes;
+      }
+      cam.fresh = false;
+      const { width, height } = frame.visibleRect;
       const view = heap().subarray(ptr, ptr + bytes);
       const degrees = frame.rotation ?? cam.rotation ?? 0;
       cam.busy = true;
-      frame.copyTo(view, { format: 'RGBA', colorSpace: 'srgb' })
-        .then(() => { cam.ready = { buffer: view.buffer, ptr, width, height, degrees }; })
-        .catch(() => {})
+      frame.copyTo(view, options)
+        .then(() => {
+          cam.ready = { buffer: view.buffer, ptr, width, height, degrees };
+          cam.copied++;
+        })
+        .catch(() => {})  // a frame that could not be copied: the next one will be
         .finally(() => { frame.close(); cam.busy = false; });
       return 0;
     }
+    const width = v.videoWidth, height = v.videoHeight, bytes = width * height * 4;
+    if (capacity < bytes) return -bytes;
+    cam.lastTime = v.currentTime;
     cam.canvas ??= document.createElement('canvas');
     if (cam.canvas.width !== width || cam.canvas.height !== height) {
       cam.canvas.width = width;
@@ -144,6 +160,7 @@ const FakeCallHost = (() => {
     }
     cam.context.drawImage(v, 0, 0);
     heap().set(cam.context.getImageData(0, 0, width, height).data, ptr);
+    cam.copied++;
     info.set([width, height, 0, 0]);
     return 1;
   }
@@ -252,7 +269,7 @@ const FakeCallHost = (() => {
     if (frames.presented++ === 0) frames.firstAt = performance.now();
   }
 
-  return { note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera,
+  return { note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress,
     presented, frames, finished: null };
 })();
