@@ -86,8 +86,9 @@ const FakeCallHost = (() => {
 
   // For tests: each open camera's state (0 starting, 1 playing, 2 failed), frames copied, size.
   function cameraStats() {
-    return [...cameras.values()].map((c) => ({ state: c.state, copied: c.copied, message: c.message,
-      width: c.video?.videoWidth ?? 0, height: c.video?.videoHeight ?? 0, path: copyToRgba ? 'copyTo' : 'canvas' }));
+    return [...cameras.entries()].map(([id, c]) => ({ id, state: c.state, copied: c.copied, message: c.message,
+      streaming: c.stream !== null, width: c.video?.videoWidth ?? 0, height: c.video?.videoHeight ?? 0,
+      path: copyToRgba ? 'copyTo' : 'canvas' }));
   }
 
   function closeCamera(id) {
@@ -204,8 +205,8 @@ const FakeCallHost = (() => {
   // ------------------------------------------------------------------ sound
   // The mixer's output, posted block by block to a worklet that plays it. Browsers start sound
   // only after a user gesture: until then the blocks are dropped (the mix goes on all the same).
-  const audio = { context: null, sink: null, ready: false, stats: { posted: 0, dropped: 0, played: 0, peak: 0,
-    callbacks: 0, kind: '' } };
+  const audio = { context: null, sink: null, ready: false, stats: { posted: 0, dropped: 0, played: 0, level: 0,
+    callbacks: 0, kind: '' }, levels: [] };  // levels: { at: page milliseconds, level } of the latest reports
   function startAudio(sampleRate) {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -213,7 +214,11 @@ const FakeCallHost = (() => {
     audio.context = context;
     const unlock = () => { if (context.state !== 'running') context.resume(); };
     for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlock, true);
-    const onStats = (s) => Object.assign(audio.stats, s);
+    const onStats = (s) => {
+      Object.assign(audio.stats, s);
+      audio.levels.push({ at: performance.now(), level: s.level });
+      if (audio.levels.length > 240) audio.levels.shift();
+    };
     if (context.audioWorklet) {
       context.audioWorklet.addModule('audio-worklet.js').then(() => {
         const node = new AudioWorkletNode(context, 'fakecall-output', { numberOfInputs: 0, outputChannelCount: [2] });
@@ -228,9 +233,14 @@ const FakeCallHost = (() => {
     // Without worklets: the same queue on the main thread.
     const queue = new OutputQueue(sampleRate);
     const node = context.createScriptProcessor(1024, 0, 2);
+    let sinceReport = 0;
     node.onaudioprocess = (e) => {
       queue.fill(e.outputBuffer.getChannelData(0), e.outputBuffer.getChannelData(1));
-      onStats(queue.stats());
+      sinceReport += e.outputBuffer.length;
+      if (sinceReport >= sampleRate / 2) {
+        sinceReport = 0;
+        onStats(queue.stats());
+      }
     };
     node.connect(context.destination);
     audio.sink = (block) => queue.push(block);

@@ -8,7 +8,8 @@ class OutputQueue {
     this.offset = 0;  // frames of blocks[0] already played
     this.queued = 0;  // frames
     this.max = Math.round(sampleRate * maxSeconds);
-    this.counts = { played: 0, underruns: 0, callbacks: 0, peak: 0 };
+    this.counts = { played: 0, underruns: 0, callbacks: 0 };
+    this.peak = 0;  // since the last stats()
   }
   push(block) {
     this.blocks.push(block);
@@ -30,7 +31,7 @@ class OutputQueue {
         left[i] = l;
         right[i] = r;
         const a = Math.max(Math.abs(l), Math.abs(r));
-        if (a > this.counts.peak) this.counts.peak = a;
+        if (a > this.peak) this.peak = a;
       }
       if (this.offset === frames) {
         this.blocks.shift();
@@ -45,6 +46,11 @@ class OutputQueue {
       right.fill(0, i);
     }
   }
-  stats() { return { ...this.counts, queued: this.queued }; }
+  // What was played so far; level: the loudest sample since the last call.
+  stats() {
+    const level = this.peak;
+    this.peak = 0;
+    return { ...this.counts, queued: this.queued, level };
+  }
 }
 
