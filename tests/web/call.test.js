@@ -34,7 +34,7 @@ async function ringing(page, record) {
 }
 
 test('a whole call by taps, with the camera, the sound and the engine log', { timeout: 90000 }, async () => {
-  const { page, context, record } = await openPage(browser, site.url, { camera: 'grant' });
+  const { page, record, close } = await openPage(browser, site.url, { camera: 'grant' });
   try {
     await waitForLog(page, record, 'permission dialog: android.permission.CAMERA allowed');
     await ringing(page, record);
@@ -82,12 +82,12 @@ test('a whole call by taps, with the camera, the sound and the engine log', { ti
     assert.deepStrictEqual(record.requests.filter((u) => !u.startsWith(site.url) && !u.startsWith('data:')), [],
       'no request to another origin');
   } finally {
-    await context.close();
+    await close();
   }
 });
 
 test('with the camera denied the call shows no picture', { timeout: 60000 }, async () => {
-  const { page, context, record } = await openPage(browser, site.url, { camera: 'deny' });
+  const { page, record, close } = await openPage(browser, site.url, { camera: 'deny' });
   try {
     await waitForLog(page, record, 'permission dialog: android.permission.CAMERA denied');
     await ringing(page, record);
@@ -98,6 +98,6 @@ test('with the camera denied the call shows no picture', { timeout: 60000 }, asy
     const cameras = await page.evaluate(() => FakeCallHost.cameraStats());
     assert.ok(cameras.every((c) => !c.streaming && c.copied === 0), `no stream: ${JSON.stringify(cameras)}`);
   } finally {
-    await context.close();
+    await close();
   }
 });

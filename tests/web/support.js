@@ -61,9 +61,10 @@ async function startSite() {
 }
 
 // The page of the CSS size of a small phone, at twice its pixels; camera: 'grant' or 'deny'.
-// Collects the console (log), page errors and every request's address.
-async function openPage(browser, url, { camera = 'grant' } = {}) {
-  const context = await browser.createBrowserContext();
+// In a context of its own (closed with it), or the browser's first one when it must not be
+// incognito (which cannot install). Collects the console, page errors and every request's address.
+async function openPage(browser, url, { camera = 'grant', incognito = true } = {}) {
+  const context = incognito ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   await context.overridePermissions(new URL(url).origin, camera === 'grant' ? ['camera'] : []);
   const page = await context.newPage();
   await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2 });
@@ -72,7 +73,7 @@ async function openPage(browser, url, { camera = 'grant' } = {}) {
   page.on('pageerror', (e) => record.errors.push(e.message));
   page.on('request', (r) => record.requests.push(r.url()));
   await page.goto(url);
-  return { page, context, record };
+  return { page, context, record, close: () => (incognito ? context.close() : page.close()) };
 }
 
 // The engine's lines in the console ("SECONDS LEVEL TEXT").

@@ -19,8 +19,8 @@ const FakeCallHost = (() => {
     const el = document.getElementById('message');
     el.textContent = text;
     el.hidden = false;
-    const screen = document.getElementById('screen');
-    if (screen) screen.hidden = true;
+    const canvas = document.getElementById('canvas');
+    if (canvas) canvas.hidden = true;
   };
 
   // ------------------------------------------------------------------ cameras

@@ -1,0 +1,65 @@
+// The page as a phone keeps it: installable, working offline once visited, and saying clearly
+// what is wrong with its input instead of showing half an app.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { repo, launchBrowser, startSite, openPage, runDesktop, sleep, tap, colours, near } = require('./support.js');
+
+const kStart = [540, 807];
+const kAnswerButton = [777, 1612];
+const kGreen = [47, 191, 113];
+
+let browser, site;
+test.before(async () => {
+  [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+});
+test.after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+test('installable, and after the first visit the call works with the network cut', { timeout: 60000 }, async () => {
+  const { page, close } = await openPage(browser, site.url, { incognito: false });
+  try {
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepStrictEqual(installabilityErrors, []);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 2, { timeout: 20000 });
+    await tap(page, ...kStart);
+    await sleep(1000);
+    assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'the call rings offline');
+  } finally {
+    await close();
+  }
+});
+
+test('a bad scene file shows the desktop\'s message and nothing of the app', { timeout: 60000 }, async () => {
+  const menu = fs.readFileSync(path.join(repo, 'assets', 'scenes', 'menu.json'), 'utf8');
+  const bad = menu.replace('"class": "Image"', '"class": "Imagee"');
+  const fixture = site.write('menu.json', bad);
+
+  const assets = fs.mkdtempSync(path.join(site.fixtures, 'assets-'));
+  fs.cpSync(path.join(repo, 'assets'), assets, { recursive: true });
+  fs.writeFileSync(path.join(assets, 'scenes', 'menu.json'), bad);
+  const desktop = runDesktop(['--headless', '--assets', assets, '--seconds', '0.1']);
+  assert.notStrictEqual(desktop.status, 0);
+  const message = desktop.stderr.trim().split('\n').pop().replaceAll(assets, '/assets');
+  assert.match(message, /^fakecall: cannot load the scene "Menu": \/assets\/scenes\/menu\.json: \/objects\/0\/.*"Imagee"/);
+
+  const { page, record, close } = await openPage(browser, `${site.url}?override=scenes/menu.json@${fixture}`);
+  try {
+    await page.waitForFunction(() => FakeCallHost.finished !== null, { timeout: 20000 });
+    assert.strictEqual(await page.$eval('#message', (el) => el.textContent), message);
+    assert.ok(await page.$eval('#canvas', (el) => el.hidden), 'no canvas');
+    assert.strictEqual(await page.evaluate(() => FakeCallHost.frames.presented), 0, 'no frame drawn');
+    assert.ok(record.console.some((m) => m.type === 'error' && m.text === message), 'the message in the console');
+  } finally {
+    await close();
+  }
+});
