@@ -15,6 +15,9 @@ const kRestartGrey = [84, 110, 122];
 // Points over the full-screen camera picture, clear of the bars, pills and buttons.
 const kPicture = [];
 for (let x = 100; x <= 980; x += 110) for (let y = 300; y <= 1000; y += 140) kPicture.push([x, y]);
+// A ring round the middle of the fake camera's picture, where its turning shape passes.
+const kRing = [];
+for (let a = 0; a < 360; a += 10) kRing.push([540 + 280 * Math.cos((a * Math.PI) / 180), 960 + 280 * Math.sin((a * Math.PI) / 180)]);
 
 const greenish = ([r, g, b]) => g > r + 40 && g > b + 40;
 const dark = ([r, g, b]) => r < 80 && g < 80 && b < 90;
@@ -51,9 +54,12 @@ test('a whole call by taps, with the camera, the sound and the engine log', { ti
     const first = await colours(page, [...kPicture, kAnswerButton]);
     assert.ok(near(first.pop(), kRestartGrey), 'the restart button in place of the answer button');
     assert.ok(first.filter(greenish).length > kPicture.length / 2, `the fake camera's green picture: ${JSON.stringify(first)}`);
-    await sleep(700);
-    const later = await colours(page, kPicture);
-    assert.ok(later.some((c, i) => !near(c, first[i], 8)), 'the picture moves');
+    const ring = await colours(page, kRing);
+    const copied = (await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied;
+    await sleep(1500);
+    assert.ok((await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied > copied + 5, 'frames keep coming');
+    const later = await colours(page, kRing);
+    assert.ok(later.some((c, i) => !near(c, ring[i], 8)), 'the picture moves');
 
     await sleep(Math.max(0, answeredAt + 2800 - Date.now()));
     assert.ok(near((await colours(page, [kAnswerPill]))[0], kGreen), 'the caller\'s answer after two seconds');
