@@ -274,6 +274,12 @@ bool App::pollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                // The window's pixels may be gone or of another size: the next frame is drawn.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    ui_->redraw();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
@@ -335,19 +341,24 @@ int App::run() {
         const host::Viewport viewport = video_.viewport();
         runtime_->setScreenSize(viewport.width, viewport.height);
         runtime_->step();
-        ui_->draw(viewport);
-        for (;
-             nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
-             ++nextShot) {
-            try {
-                video_.saveScreenshot(screenshots_[nextShot].file);  // before present: the frame as drawn
-            } catch (const std::exception& e) {
-                err_ << "fakecall: " << e.what() << '\n';
-                return kExitFailed;
+        const bool screenshotDue =
+            nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
+        // Drawn and presented only when it would look different; a screenshot's frame always is.
+        if (screenshotDue || ui_->needsDraw(viewport)) {
+            ui_->draw(viewport);
+            for (; nextShot < screenshots_.size() &&
+                   screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
+                 ++nextShot) {
+                try {
+                    video_.saveScreenshot(screenshots_[nextShot].file);  // before present: the frame as drawn
+                } catch (const std::exception& e) {
+                    err_ << "fakecall: " << e.what() << '\n';
+                    return kExitFailed;
+                }
             }
+            video_.present();
+            ui_->endFrame();
         }
-        video_.present();
-        ui_->endFrame();
         if (recorder_) recorder_->drain();
         if (runtime_->time().now() + kTimeEpsilon >= end) break;
         if (!options_.headless) pace(frameStart);
