@@ -58,12 +58,18 @@ void BM_TenThousandPulsingObjects(benchmark::State& state) {
     }
     rt->runtimeLog().keepEntries(false);
     rt->run(40);  // first frames, and enough time on every timer
+    bool high = false;
+    // One cycle before measuring: the routines' frame pool grows to its peak once.
+    for (int f = 0; f < 40; ++f) {
+        if (f == 0) high = !high;
+        level.band0 = high ? 0.5f : 0.0f;
+        rt->step();
+    }
 
     struct Kind {
         double seconds = 0;
         std::uint64_t frames = 0, allocations = 0;
     } beat, pulse, rest;
-    bool high = false;
     for (auto _ : state) {
         for (int f = 0; f < 40; ++f) {
             if (f == 0) high = !high;
