@@ -31,8 +31,9 @@ void DesktopUi::draw(const Viewport& viewport) {
     drawn_.looks.resize(overlays_.size());
     for (std::size_t i = 0; i < overlays_.size(); ++i) drawn_.looks[i] = overlays_[i]->look();
     viewport_ = viewport;
-    canvas_.begin(viewport, kBackground);
-    scene_.draw(runtime_, pressedButton_);
+    scene_.prepare(runtime_, pressedButton_);
+    canvas_.begin(viewport, kBackground, scene_.coversViewport());
+    scene_.draw();
     for (Overlay* overlay : overlays_) overlay->draw(canvas_, overlay == pressedOverlay_ ? pressedIndex_ : -1);
 }
 

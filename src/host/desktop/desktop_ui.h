@@ -40,7 +40,7 @@ public:
     // Gives the key to the topmost modal overlay; false when there is none to take it.
     bool key(Key key);
 
-    const SceneRenderer& scene() const { return scene_; }
+    SceneRenderer& scene() { return scene_; }
 
 private:
     Overlay* topOverlay() const;
