@@ -24,9 +24,9 @@
 
 namespace fakecall {
 
-namespace {
-
 constexpr double kTimeEpsilon = 1e-6;  // seconds: an action or screenshot at T is due once app time reaches T
+
+namespace {
 
 host::VideoSettings videoSettings(const Options& o) {
     host::VideoSettings v;
@@ -43,11 +43,22 @@ host::VideoSettings videoSettings(const Options& o) {
 // and the beat visuals still follow the sound. Otherwise the sound device mixes.
 bool mixOnFrameClock(const Options& o) { return o.headless || o.mute; }
 
+}  // namespace
+
 class App {
 public:
     App(const Options& options, std::ostream& err);
     ~App();
     int run();
+
+    // Loads the first scene; false, with a message on err, when it cannot.
+    bool start();
+    enum class Frame { GoOn, Done, Failed };
+    // One frame of the loop, without the pacing.
+    Frame frame();
+    runtime::Runtime& runtime() { return *runtime_; }
+    adsim::SimulatedAds& ads() { return core_->ads(); }
+    std::uint64_t presents() const { return presents_; }
 
 private:
     void openLog();
@@ -80,6 +91,10 @@ private:
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::DesktopUi> ui_;
     std::unique_ptr<runtime::WavRecorder> recorder_;
+    double end_ = 0.0;  // app seconds
+    std::size_t nextAction_ = 0, nextShot_ = 0;
+    bool failed_ = false;
+    std::uint64_t presents_ = 0;
 };
 
 App::App(const Options& options, std::ostream& err)
@@ -191,6 +206,12 @@ bool App::pollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                // The window's pixels may be gone or of another size: the next frame is drawn.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    ui_->redraw();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
@@ -232,47 +253,68 @@ void App::pace(std::chrono::steady_clock::time_point frameStart) const {
     if (spent < period) std::this_thread::sleep_for(period - spent);
 }
 
-int App::run() {
+bool App::start() {
     if (!core_->loadFirstScene()) {
         err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << core_->lastError() << '\n';
-        return kExitFailed;
+        return false;
     }
-    const double end = endTime();
-    std::size_t nextAction = 0, nextShot = 0;
-    bool failed = false;
-    for (;;) {
-        const auto frameStart = std::chrono::steady_clock::now();
-        if (!options_.headless && !pollEvents()) break;
-        bool goOn = true;
-        while (goOn && nextAction < script_.size() &&
-               script_[nextAction].seconds <= runtime_->time().now() + kTimeEpsilon)
-            goOn = perform(script_[nextAction++], failed);
-        if (!goOn) break;
+    end_ = endTime();
+    return true;
+}
 
-        const host::Viewport viewport = video_.viewport();
-        runtime_->setScreenSize(viewport.width, viewport.height);
-        runtime_->step();
+App::Frame App::frame() {
+    const Frame stop = failed_ ? Frame::Failed : Frame::Done;
+    if (!options_.headless && !pollEvents()) return stop;
+    bool goOn = true;
+    while (goOn && nextAction_ < script_.size() &&
+           script_[nextAction_].seconds <= runtime_->time().now() + kTimeEpsilon)
+        goOn = perform(script_[nextAction_++], failed_);
+    if (!goOn) return failed_ ? Frame::Failed : Frame::Done;
+
+    const host::Viewport viewport = video_.viewport();
+    runtime_->setScreenSize(viewport.width, viewport.height);
+    runtime_->step();
+    const bool screenshotDue =
+        nextShot_ < screenshots_.size() && screenshots_[nextShot_].seconds <= runtime_->time().now() + kTimeEpsilon;
+    // Drawn and presented only when it would look different; a screenshot's frame always is.
+    if (screenshotDue || ui_->needsDraw(viewport)) {
         ui_->draw(viewport);
-        for (;
-             nextShot < screenshots_.size() && screenshots_[nextShot].seconds <= runtime_->time().now() + kTimeEpsilon;
-             ++nextShot) {
+        for (; nextShot_ < screenshots_.size() &&
+               screenshots_[nextShot_].seconds <= runtime_->time().now() + kTimeEpsilon;
+             ++nextShot_) {
             try {
-                video_.saveScreenshot(screenshots_[nextShot].file);  // before present: the frame as drawn
+                video_.saveScreenshot(screenshots_[nextShot_].file);  // before present: the frame as drawn
             } catch (const std::exception& e) {
                 err_ << "fakecall: " << e.what() << '\n';
-                return kExitFailed;
+                return Frame::Failed;
             }
         }
         video_.present();
+        ++presents_;
         ui_->endFrame();
-        if (recorder_) recorder_->drain();
-        if (runtime_->time().now() + kTimeEpsilon >= end) break;
-        if (!options_.headless) pace(frameStart);
     }
-    return failed ? kExitFailed : kExitOk;
+    if (recorder_) recorder_->drain();
+    if (runtime_->time().now() + kTimeEpsilon >= end_) return failed_ ? Frame::Failed : Frame::Done;
+    return Frame::GoOn;
 }
 
-}  // namespace
+int App::run() {
+    if (!start()) return kExitFailed;
+    for (;;) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        const Frame f = frame();
+        if (f != Frame::GoOn) return f == Frame::Failed ? kExitFailed : kExitOk;
+        if (!options_.headless) pace(frameStart);
+    }
+}
+
+AppFrames::AppFrames(const Options& options, std::ostream& err) : app_(std::make_unique<App>(options, err)) {}
+AppFrames::~AppFrames() = default;
+bool AppFrames::start() { return app_->start(); }
+bool AppFrames::frame() { return app_->frame() == App::Frame::GoOn; }
+runtime::Runtime& AppFrames::runtime() { return app_->runtime(); }
+adsim::SimulatedAds& AppFrames::ads() { return app_->ads(); }
+std::uint64_t AppFrames::presents() const { return app_->presents(); }
 
 int runApp(const Options& options, std::ostream& err) {
     try {

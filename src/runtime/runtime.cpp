@@ -47,6 +47,12 @@ void Runtime::reportFailure(engine::Component& c, std::string_view what, const s
     log_.error(fmt::format("{}.{} on \"{}\": {}", c.classInfo().name, what, object, e.what()));
 }
 
+void Runtime::setScreenSize(int width, int height) {
+    if (screen_.width_ == width && screen_.height_ == height) return;
+    screen_.width_ = width, screen_.height_ = height;
+    world_.noteVisibleChange();
+}
+
 // ---------------------------------------------------------------- frames
 
 void Runtime::step() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace host {
@@ -81,7 +82,56 @@ void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed
     }
 }
 
+// FNV-1a over what is drawn.
+class Digest {
+public:
+    Digest& add(std::string_view text) {
+        for (char c : text) mix(static_cast<unsigned char>(c));
+        mix(0xff);  // ends the field: "ab","c" differs from "a","bc"
+        return *this;
+    }
+    Digest& add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return add(bits);
+    }
+    Digest& add(int v) { return add(static_cast<std::uint32_t>(v)); }
+    Digest& add(std::uint32_t bits) {
+        for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(bits >> (8 * i)));
+        return *this;
+    }
+    Digest& add(const adsim::ScreenRect& r) { return add(r.x).add(r.y).add(r.width).add(r.height); }
+    Digest& add(engine::Color c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    void mix(unsigned char byte) { hash_ = (hash_ ^ byte) * 1099511628211ull; }
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 }  // namespace
+
+std::uint64_t AdOverlay::look() const {
+    const adsim::AdScreen& screen = ads_.screen();
+    Digest d;
+    if (const auto& b = screen.banner) d.add(1).add(b->label).add(b->background).add(b->rect);
+    if (const auto& f = screen.fullScreen) {
+        d.add(2).add(static_cast<int>(f->kind)).add(f->headline).add(f->detail).add(f->closeControl);
+        d.add(f->closable ? 1 : 0);
+        if (!f->closable) d.add(static_cast<int>(std::ceil(f->secondsUntilClosable)));
+    }
+    if (const auto& p = screen.debugger) {
+        d.add(3)
+            .add(p->closeControl)
+            .add(p->maskedSdkKey)
+            .add(p->initialized ? 1 : 0)
+            .add(p->ageRestrictedUser ? 1 : 0)
+            .add(p->doNotSell ? 1 : 0);
+        for (const adsim::DebuggerUnit& u : p->units)
+            d.add(u.unitId).add(u.kind).add(static_cast<int>(u.state)).add(u.errorCode);
+    }
+    return d.value();
+}
 
 bool AdOverlay::modal() const {
     const adsim::AdScreen& screen = ads_.screen();

@@ -44,15 +44,28 @@ Canvas::~Canvas() {
     TTF_Quit();
 }
 
-void Canvas::begin(const Viewport& viewport, engine::Color background) {
+void Canvas::begin(const Viewport& viewport, engine::Color background, bool viewportCovered) {
     ++frame_;
     viewport_ = viewport;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (viewportCovered) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        // The bars beside or above and below the viewport.
+        const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
+                                  {viewport.x + viewport.width, 0, w - viewport.x - viewport.width, h},
+                                  {0, 0, w, viewport.y},
+                                  {0, viewport.y + viewport.height, w, h - viewport.y - viewport.height}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
     SDL_RenderSetClipRect(renderer_, &area);  // nothing the app draws spills into the bars
-    if (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f)
+    if (!viewportCovered && (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f))
         fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
 }
 

@@ -48,8 +48,9 @@ public:
     // Viewport pixels per reference pixel.
     float unit() const { return viewport_.scale(); }
 
-    // Starts a frame: the whole output black (the bars), then the viewport in the background colour.
-    void begin(const Viewport& viewport, engine::Color background);
+    // Starts a frame: the whole output black (the bars), then the viewport in the background
+    // colour. viewportCovered: what is drawn next covers the viewport, so only the bars are cleared.
+    void begin(const Viewport& viewport, engine::Color background, bool viewportCovered = false);
     // Ends a frame: drops text that was not drawn in it.
     void end();
 

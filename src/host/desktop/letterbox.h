@@ -14,6 +14,7 @@ struct Viewport {
     int width = 0, height = 0;  // output pixels
     // Output pixels per reference pixel.
     float scale() const { return static_cast<float>(width) / kReferenceWidth; }
+    friend bool operator==(const Viewport&, const Viewport&) = default;
 };
 
 struct Point {

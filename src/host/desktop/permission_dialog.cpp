@@ -26,6 +26,7 @@ void PermissionDialog::request(std::string_view permission) {
     if (answered_.count(permission) || std::find(waiting_.begin(), waiting_.end(), permission) != waiting_.end())
         return;
     waiting_.emplace_back(permission);
+    ++changes_;
 }
 
 void PermissionDialog::answerPending() {
@@ -37,6 +38,7 @@ void PermissionDialog::answer(bool allow) {
     if (waiting_.empty()) return;
     const std::string permission = std::move(waiting_.front());
     waiting_.pop_front();
+    ++changes_;
     answered_.insert(permission);
     if (allow) granted_.insert(permission);
     log_.info("permission dialog: " + permission + (allow ? " allowed" : " denied"));

@@ -23,12 +23,14 @@ void ShareSheetOverlay::show(const engine::ShareRequest& request) {
         return;
     }
     shown_ = request.text;
+    ++changes_;
 }
 
 void ShareSheetOverlay::activate(int index) {
     if (!shown_) return;
     if (index == kCopy && !copy_(*shown_)) log_.warning("share sheet: the clipboard refused the text");
     shown_.reset();
+    ++changes_;
 }
 
 void ShareSheetOverlay::draw(Canvas& canvas, int pressed) {
