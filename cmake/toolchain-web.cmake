@@ -1,7 +1,9 @@
 # WebAssembly with Debian's emscripten. Libraries come only from the prefix that scripts/web-deps
 # builds (it writes its path to build/web-deps.prefix), never from /usr; programs run under node.
+# Node as emcc runs it and as the test programs run under it: emcc's JS optimizer (at -O1 and
+# above) finds its parser, acorn, only through NODE_PATH; emscripten's generated loaders need
+# fetch off under node 20.
 set(FAKECALL_NODE_ENV NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch)
-# Emscripten's generated loaders need fetch off under node 20.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${FAKECALL_NODE_ENV} /usr/bin/node)
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
@@ -14,13 +16,15 @@ if(NOT FAKECALL_WASM_PREFIX)
 endif()
 set(FAKECALL_WASM_PREFIX ${FAKECALL_WASM_PREFIX} CACHE PATH "The prefix of the wasm libraries (scripts/web-deps)")
 
-list(APPEND CMAKE_FIND_ROOT_PATH ${FAKECALL_WASM_PREFIX})
+# Before emscripten's sysroot, whose own SDL2 package asks for a port.
+list(PREPEND CMAKE_FIND_ROOT_PATH ${FAKECALL_WASM_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${FAKECALL_WASM_PREFIX})
 set(ENV{PKG_CONFIG_LIBDIR} ${FAKECALL_WASM_PREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# Static libraries only: their private requirements (zlib under libpng) are linked too.
+set(PKG_CONFIG_ARGN --static)
 
-# emcc's JS optimizer (at -O1 and above) finds its parser, acorn, only through NODE_PATH.
 set(CMAKE_C_LINKER_LAUNCHER /usr/bin/env ${FAKECALL_NODE_ENV})
 set(CMAKE_CXX_LINKER_LAUNCHER /usr/bin/env ${FAKECALL_NODE_ENV})
 
