@@ -13,7 +13,12 @@
 namespace ads_testing {
 namespace {
 
+#if defined(__GLIBC__)
 std::size_t heapInUse() { return mallinfo2().uordblks; }
+#else
+// Emscripten's malloc has only the older mallinfo (int fields: enough for a test's heap).
+std::size_t heapInUse() { return static_cast<std::size_t>(mallinfo().uordblks); }
+#endif
 
 TEST(AdsSoak, ThreadedHoursOfFailingLoadsKeepOneReloadPerFlowAndFlatMemory) {
     testing_support::TestRuntime rt{0.5f};
