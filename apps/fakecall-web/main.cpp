@@ -161,7 +161,7 @@ void WebApp::pollEvents() {
 }
 
 bool WebApp::frame() {
-    video_.fitToPage();
+    if (video_.fitToPage()) ui_->redraw();  // a resized canvas has lost its pixels
     pollEvents();
     bool goOn = true;
     while (goOn && nextAction_ < script_.size() &&
@@ -172,10 +172,13 @@ bool WebApp::frame() {
     const host::Viewport viewport = video_.viewport();
     runtime_->setScreenSize(viewport.width, viewport.height);
     runtime_->step();
-    ui_->draw(viewport);
-    video_.present();
-    ui_->endFrame();
-    fakecall_frame_presented();
+    // Drawn and presented only when it would look different: the canvas keeps the last frame.
+    if (ui_->needsDraw(viewport)) {
+        ui_->draw(viewport);
+        video_.present();
+        ui_->endFrame();
+        fakecall_frame_presented();
+    }
     sound_->post();
     return runtime_->time().now() + kTimeEpsilon < endTime();
 }

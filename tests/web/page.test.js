@@ -30,7 +30,7 @@ test('installable, and after the first visit the call works with the network cut
 
     await page.setOfflineMode(true);
     await page.reload();
-    await page.waitForFunction(() => FakeCallHost.frames.presented > 2, { timeout: 20000 });
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 20000 });
     await tap(page, ...kStart);
     await sleep(1000);
     assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'the call rings offline');
