@@ -33,8 +33,9 @@ function resolve(mounts, urlPath) {
   return null;
 }
 
-// Resolves to { url, close() } once listening; port 0 picks a free one.
-function startServer({ mounts, port = 0 }) {
+// Resolves to { url, close() } once listening; port 0 picks a free one. onSend(file, status):
+// told of every file answered, with 200 (sent) or 304 (not modified).
+function startServer({ mounts, port = 0, onSend = () => {} }) {
   const server = http.createServer((req, res) => {
     let urlPath;
     try {
@@ -49,13 +50,21 @@ function startServer({ mounts, port = 0 }) {
       res.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' }).end(file ? 'method not allowed' : 'not found');
       return;
     }
+    // Revalidated on every use (no-cache) against a tag of the file's size and time, as static
+    // hosts do: the service worker's copies of files the page has just fetched cost no transfer.
+    const stat = fs.statSync(file);
+    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const headers = { ETag: tag, 'Cache-Control': 'no-cache' };
+    if (req.headers['if-none-match'] === tag) {
+      res.writeHead(304, headers).end();
+      onSend(file, 304);
+      return;
+    }
     const body = fs.readFileSync(file);
-    res.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': body.length,
-      'Cache-Control': 'no-cache',
-    });
+    res.writeHead(200, { ...headers, 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length });
     res.end(req.method === 'HEAD' ? undefined : body);
+    onSend(file, 200);
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

@@ -10,8 +10,11 @@
     host.fail('This browser cannot run WebAssembly, which Fake Call needs.\nOpen the page in a current browser.');
     return;
   }
+  // The worker that keeps the files for offline use, once the app shows: its copies of the
+  // files then come from the browser's cache instead of competing with the first load.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn('offline use:', e.message));
+    host.frames.first.then(() => navigator.serviceWorker.register('service-worker.js'))
+      .catch((e) => console.warn('offline use:', e.message));
   }
   if (!navigator.mediaDevices?.getUserMedia) {
     host.note(window.isSecureContext ? 'This browser gives no camera: the call will show no picture.'

@@ -42,7 +42,7 @@ const FakeCallHost = (() => {
   function openCamera(front, width, height) {
     const id = nextCamera++;
     cameras.set(id, { front, width, height, state: 0, message: '', stream: null, video: null,
-      fresh: false, busy: false, ready: null, canvas: null, lastTime: -1, copied: 0 });
+      fresh: false, busy: false, ready: null, canvas: null, lastTime: -1, copied: 0, copyMs: 0 });
     return id;
   }
 
@@ -86,7 +86,7 @@ const FakeCallHost = (() => {
 
   // For tests: each open camera's state (0 starting, 1 playing, 2 failed), frames copied, size.
   function cameraStats() {
-    return [...cameras.entries()].map(([id, c]) => ({ id, state: c.state, copied: c.copied, message: c.message,
+    return [...cameras.entries()].map(([id, c]) => ({ id, state: c.state, copied: c.copied, copyMs: c.copyMs, message: c.message,
       streaming: c.stream !== null, width: c.video?.videoWidth ?? 0, height: c.video?.videoHeight ?? 0,
       path: copyToRgba ? 'copyTo' : 'canvas' }));
   }
@@ -141,10 +141,12 @@ const FakeCallHost = (() => {
       const view = heap().subarray(ptr, ptr + bytes);
       const degrees = frame.rotation ?? cam.rotation ?? 0;
       cam.busy = true;
+      const start = performance.now();
       frame.copyTo(view, options)
         .then(() => {
           cam.ready = { buffer: view.buffer, ptr, width, height, degrees };
           cam.copied++;
+          cam.copyMs += performance.now() - start;
         })
         .catch(() => {})  // a frame that could not be copied: the next one will be
         .finally(() => { frame.close(); cam.busy = false; });
@@ -160,8 +162,10 @@ const FakeCallHost = (() => {
       cam.context = cam.canvas.getContext('2d', { willReadFrequently: true });
     }
     cam.context.drawImage(v, 0, 0);
+    const start = performance.now();
     heap().set(cam.context.getImageData(0, 0, width, height).data, ptr);
     cam.copied++;
+    cam.copyMs += performance.now() - start;
     info.set([width, height, 0, 0]);
     return 1;
   }
@@ -274,9 +278,12 @@ const FakeCallHost = (() => {
 
   // ------------------------------------------------------------------ frames
   // Frames presented, and the time of the first (for tests and benchmarks).
-  const frames = { presented: 0, firstAt: null };
+  let shown;
+  const frames = { presented: 0, firstAt: null, first: new Promise((done) => { shown = done; }) };
   function presented() {
-    if (frames.presented++ === 0) frames.firstAt = performance.now();
+    if (frames.presented++ > 0) return;
+    frames.firstAt = performance.now();
+    shown();
   }
 
   return { note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats,
