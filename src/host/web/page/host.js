@@ -211,7 +211,11 @@ const FakeCallHost = (() => {
   // only after a user gesture: until then the blocks are dropped (the mix goes on all the same).
   const audio = { context: null, sink: null, ready: false, stats: { posted: 0, dropped: 0, played: 0, level: 0,
     callbacks: 0, kind: '' }, levels: [] };  // levels: { at: page milliseconds, level } of the latest reports
+  // The context is made after the first frame: making one takes tens of milliseconds.
   function startAudio(sampleRate) {
+    frames.first.then(() => openAudio(sampleRate));
+  }
+  function openAudio(sampleRate) {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     const context = new Context({ sampleRate, latencyHint: 'interactive' });
