@@ -5,9 +5,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { repo, launchBrowser, startSite, openPage, runDesktop, sleep, tap, colours, near } = require('./support.js');
+const { repo, launchBrowser, startSite, openPage, engineLog, runDesktop, sleep, tap, colours, near } = require('./support.js');
 
 const kStart = [540, 807];
+const kDebugger = [870, 1585];
+const kDebuggerWhite = [245, 245, 247];
 const kAnswerButton = [777, 1612];
 const kGreen = [47, 191, 113];
 
@@ -34,6 +36,35 @@ test('installable, and after the first visit the call works with the network cut
     await tap(page, ...kStart);
     await sleep(1000);
     assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'the call rings offline');
+  } finally {
+    await close();
+  }
+});
+
+test('touches reach the button on top, not the bars; back and Escape close the overlay on top', { timeout: 60000 }, async () => {
+  const { page, record, close } = await openPage(browser, site.url);
+  try {
+    // A landscape page: the portrait screen in the middle, 395 CSS pixels of bars on either side.
+    await page.setViewport({ width: 1200, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
+    const left = (1200 - 405) / 2, scale = 405 / 1080;
+    const touch = ([x, y]) => page.touchscreen.tap(left + x * scale, y * scale);
+    await page.touchscreen.tap(left / 2, kStart[1] * scale);  // in the bar beside the start button
+    await touch(kDebugger);
+    await sleep(500);
+    assert.ok(!engineLog(record).some((l) => l.endsWith(' ShowInter')), 'the bar started nothing');
+    const at = async () => (await colours(page, [[left / scale + 540, 1500]]))[0];
+    assert.ok(near(await at(), kDebuggerWhite, 8), 'the mediation debugger is up');
+    await page.goBack();
+    await sleep(500);
+    assert.ok(!near(await at(), kDebuggerWhite, 8), 'back closed it');
+    assert.strictEqual(new URL(page.url()).pathname, '/', 'and stayed on the page');
+    await touch(kDebugger);
+    await sleep(500);
+    assert.ok(near(await at(), kDebuggerWhite, 8));
+    await page.keyboard.press('Escape');
+    await sleep(500);
+    assert.ok(!near(await at(), kDebuggerWhite, 8), 'Escape closed it');
   } finally {
     await close();
   }
