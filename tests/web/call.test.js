@@ -4,7 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchBrowser, startSite, openPage, engineLog, logLine, waitForLog, sleep, tap, colours, near } = require('./support.js');
+const { withBrowserAndSite, openPage, engineLog, logLine, waitForLog, sleep, tap, colours, near } = require('./support.js');
 
 // Reference pixels (1080x1920) of what the screens show.
 const kStart = [540, 807];
@@ -22,14 +22,7 @@ for (let a = 0; a < 360; a += 10) kRing.push([540 + 280 * Math.cos((a * Math.PI)
 const greenish = ([r, g, b]) => g > r + 40 && g > b + 40;
 const dark = ([r, g, b]) => r < 80 && g < 80 && b < 90;
 
-let browser, site;
-test.before(async () => {
-  [browser, site] = await Promise.all([launchBrowser(), startSite()]);
-});
-test.after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = withBrowserAndSite(test);
 
 async function ringing(page, record) {
   await tap(page, ...kStart);
@@ -37,7 +30,7 @@ async function ringing(page, record) {
 }
 
 test('a whole call by taps, with the camera, the sound and the engine log', { timeout: 90000 }, async () => {
-  const { page, record, close } = await openPage(browser, site.url, { camera: 'grant' });
+  const { page, record, close } = await openPage(shared.browser, shared.site.url, { camera: 'grant' });
   try {
     await waitForLog(page, record, 'permission dialog: android.permission.CAMERA allowed');
     await ringing(page, record);
@@ -85,7 +78,7 @@ test('a whole call by taps, with the camera, the sound and the engine log', { ti
     assert.deepStrictEqual(log.filter((l) => / (WARNING|ERROR) /.test(l)), []);
     assert.deepStrictEqual(record.errors, [], 'no errors on the page');
     assert.deepStrictEqual(record.console.filter((m) => m.type === 'error'), [], 'no errors in the console');
-    assert.deepStrictEqual(record.requests.filter((u) => !u.startsWith(site.url) && !u.startsWith('data:')), [],
+    assert.deepStrictEqual(record.requests.filter((u) => !u.startsWith(shared.site.url) && !u.startsWith('data:')), [],
       'no request to another origin');
   } finally {
     await close();
@@ -93,7 +86,7 @@ test('a whole call by taps, with the camera, the sound and the engine log', { ti
 });
 
 test('with the camera denied the call shows no picture', { timeout: 60000 }, async () => {
-  const { page, record, close } = await openPage(browser, site.url, { camera: 'deny' });
+  const { page, record, close } = await openPage(shared.browser, shared.site.url, { camera: 'deny' });
   try {
     await waitForLog(page, record, 'permission dialog: android.permission.CAMERA denied');
     await ringing(page, record);

@@ -5,25 +5,20 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { repo, launchBrowser, startSite, openPage, engineLog, runDesktop, sleep, tap, colours, near } = require('./support.js');
+const { repo, withBrowserAndSite, openPage, engineLog, waitForLog, runDesktop, sleep, tap, colours, near } = require('./support.js');
 
 const kStart = [540, 807];
 const kDebugger = [870, 1585];
+const kShare = [324, 998];
+const kRate = [756, 998];
 const kDebuggerWhite = [245, 245, 247];
 const kAnswerButton = [777, 1612];
 const kGreen = [47, 191, 113];
 
-let browser, site;
-test.before(async () => {
-  [browser, site] = await Promise.all([launchBrowser(), startSite()]);
-});
-test.after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = withBrowserAndSite(test);
 
 test('installable, and after the first visit the call works with the network cut', { timeout: 60000 }, async () => {
-  const { page, close } = await openPage(browser, site.url, { incognito: false });
+  const { page, close } = await openPage(shared.browser, shared.site.url, { incognito: false });
   try {
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
@@ -42,7 +37,7 @@ test('installable, and after the first visit the call works with the network cut
 });
 
 test('touches reach the button on top, not the bars; back and Escape close the overlay on top', { timeout: 60000 }, async () => {
-  const { page, record, close } = await openPage(browser, site.url);
+  const { page, record, close } = await openPage(shared.browser, shared.site.url);
   try {
     // A landscape page: the portrait screen in the middle, 395 CSS pixels of bars on either side.
     await page.setViewport({ width: 1200, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
@@ -70,12 +65,29 @@ test('touches reach the button on top, not the bars; back and Escape close the o
   }
 });
 
+test('share and rate with the app\'s empty texts: the desktop\'s warnings, and nothing opens', { timeout: 30000 }, async () => {
+  const { page, record, close } = await openPage(shared.browser, shared.site.url);
+  try {
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
+    const pages = (await page.browserContext().pages()).length;
+    await tap(page, ...kShare);
+    await tap(page, ...kRate);
+    await waitForLog(page, record, 'address opener: no address to open (empty text)');
+    const warnings = engineLog(record).filter((l) => / WARNING /.test(l)).map((l) => l.replace(/^\S+ /, ''));
+    assert.deepStrictEqual(warnings, ['WARNING share sheet: nothing to share (empty text)',
+      'WARNING address opener: no address to open (empty text)']);
+    assert.strictEqual((await page.browserContext().pages()).length, pages, 'no tab opened');
+  } finally {
+    await close();
+  }
+});
+
 test('a bad scene file shows the desktop\'s message and nothing of the app', { timeout: 60000 }, async () => {
   const menu = fs.readFileSync(path.join(repo, 'assets', 'scenes', 'menu.json'), 'utf8');
   const bad = menu.replace('"class": "Image"', '"class": "Imagee"');
-  const fixture = site.write('menu.json', bad);
+  const fixture = shared.site.write('menu.json', bad);
 
-  const assets = fs.mkdtempSync(path.join(site.fixtures, 'assets-'));
+  const assets = fs.mkdtempSync(path.join(shared.site.fixtures, 'assets-'));
   fs.cpSync(path.join(repo, 'assets'), assets, { recursive: true });
   fs.writeFileSync(path.join(assets, 'scenes', 'menu.json'), bad);
   const desktop = runDesktop(['--headless', '--assets', assets, '--seconds', '0.1']);
@@ -83,7 +95,7 @@ test('a bad scene file shows the desktop\'s message and nothing of the app', { t
   const message = desktop.stderr.trim().split('\n').pop().replaceAll(assets, '/assets');
   assert.match(message, /^fakecall: cannot load the scene "Menu": \/assets\/scenes\/menu\.json: \/objects\/0\/.*"Imagee"/);
 
-  const { page, record, close } = await openPage(browser, `${site.url}?override=scenes/menu.json@${fixture}`);
+  const { page, record, close } = await openPage(shared.browser, `${shared.site.url}?override=scenes/menu.json@${fixture}`);
   try {
     await page.waitForFunction(() => FakeCallHost.finished !== null, { timeout: 20000 });
     assert.strictEqual(await page.$eval('#message', (el) => el.textContent), message);

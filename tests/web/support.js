@@ -60,6 +60,19 @@ async function startSite() {
   };
 }
 
+// One browser and one served site for a test file's tests: shared.browser, shared.site.
+function withBrowserAndSite(test) {
+  const shared = {};
+  test.before(async () => {
+    [shared.browser, shared.site] = await Promise.all([launchBrowser(), startSite()]);
+  });
+  test.after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
+}
+
 // The page of the CSS size of a small phone, at twice its pixels; camera: 'grant' or 'deny'.
 // In a context of its own (closed with it), or the browser's first one when it must not be
 // incognito (which cannot install). Collects the console, page errors and every request's address.
@@ -125,5 +138,5 @@ function runDesktop(args) {
   }
 }
 
-module.exports = { repo, site, desktopProgram, launchBrowser, startSite, openPage, engineLog, logLine, waitForLog,
+module.exports = { repo, site, desktopProgram, launchBrowser, startSite, withBrowserAndSite, openPage, engineLog, logLine, waitForLog,
   sleep, tap, colours, near, runDesktop };
