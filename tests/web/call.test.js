@@ -100,3 +100,33 @@ test('with the camera denied the call shows no picture', { timeout: 60000 }, asy
     await close();
   }
 });
+
+test('a camera that goes away mid-call is logged, and the call goes on without a picture', { timeout: 60000 }, async () => {
+  const { page, record, close } = await openPage(shared.browser, shared.site.url, { camera: 'grant' });
+  try {
+    await waitForLog(page, record, 'permission dialog: android.permission.CAMERA allowed');
+    await ringing(page, record);
+    await tap(page, ...kAnswerButton);
+    await page.waitForFunction(() => FakeCallHost.cameraStats()[0]?.copied > 5, { timeout: 10000 });
+    // The device goes: its track stops and says it ended, as when a camera is unplugged.
+    await page.evaluate(() => {
+      for (const video of FakeCallHost.cameraVideos()) {
+        for (const track of video.srcObject.getVideoTracks()) {
+          track.stop();
+          track.dispatchEvent(new Event('ended'));
+        }
+      }
+    });
+    const start = Date.now();
+    while (!engineLog(record).some((l) => / ERROR camera front: .*going on without a picture$/.test(l))) {
+      assert.ok(Date.now() - start < 5000, 'the camera\'s end is logged');
+      await sleep(50);
+    }
+    const timer = engineLog(record).filter((l) => / INFO 00:0\d$/.test(l)).length;
+    await sleep(1200);
+    assert.ok(engineLog(record).filter((l) => / INFO 00:0\d$/.test(l)).length > timer, 'the call goes on');
+    assert.ok((await colours(page, kPicture)).every(dark), 'without a picture');
+  } finally {
+    await close();
+  }
+});

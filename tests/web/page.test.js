@@ -106,3 +106,17 @@ test('a bad scene file shows the desktop\'s message and nothing of the app', { t
     await close();
   }
 });
+
+test('a browser without WebAssembly gets a clear message instead of the app', { timeout: 30000 }, async () => {
+  const context = await shared.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(shared.site.url);
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await page.$eval('#message', (el) => el.textContent), /cannot run WebAssembly/);
+    assert.ok(await page.$eval('#canvas', (el) => el.hidden));
+  } finally {
+    await context.close();
+  }
+});

@@ -91,6 +91,11 @@ const FakeCallHost = (() => {
       path: copyToRgba ? 'copyTo' : 'canvas' }));
   }
 
+  // For tests: the video elements the open cameras play into.
+  function cameraVideos() {
+    return [...cameras.values()].map((c) => c.video).filter((v) => v);
+  }
+
   function closeCamera(id) {
     const cam = cameras.get(id);
     if (!cam) return;
@@ -290,7 +295,7 @@ const FakeCallHost = (() => {
     shown();
   }
 
-  return { note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats,
+  return { note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress,
     presented, frames, finished: null };
 })();
