@@ -130,3 +130,25 @@ test('a camera that goes away mid-call is logged, and the call goes on without a
     await close();
   }
 });
+
+test('where the browser has no VideoFrame the picture comes by a canvas read-back', { timeout: 60000 }, async () => {
+  const context = await shared.browser.createBrowserContext();
+  await context.overridePermissions(new URL(shared.site.url).origin, ['camera']);
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2 });
+    await page.evaluateOnNewDocument(() => { delete window.VideoFrame; });
+    await page.goto(shared.site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
+    await tap(page, ...kStart);
+    await sleep(1000);
+    await tap(page, ...kAnswerButton);
+    await page.waitForFunction(() => FakeCallHost.cameraStats()[0]?.copied > 5, { timeout: 10000 });
+    assert.strictEqual((await page.evaluate(() => FakeCallHost.cameraStats()))[0].path, 'canvas');
+    await sleep(300);
+    const seen = await colours(page, kPicture);
+    assert.ok(seen.filter(greenish).length > kPicture.length / 2, `the fake camera's green picture: ${JSON.stringify(seen)}`);
+  } finally {
+    await context.close();
+  }
+});

@@ -37,7 +37,7 @@ const FakeCallHost = (() => {
 
   const cameras = new Map();  // id -> camera
   let nextCamera = 1;
-  const copyToRgba = typeof VideoFrame === 'function' && 'copyTo' in VideoFrame.prototype;
+  let copyToRgba = typeof VideoFrame === 'function' && 'copyTo' in VideoFrame.prototype;
 
   function openCamera(front, width, height) {
     const id = nextCamera++;
@@ -127,39 +127,62 @@ const FakeCallHost = (() => {
       return 1;
     }
     if (cam.busy || !newFrame(cam)) return 0;
-    const v = cam.video;
-    if (copyToRgba) {
-      let frame;
-      try {
-        frame = new VideoFrame(v);
-      } catch (e) {
-        return 0;  // no frame to take yet
-      }
-      const options = { format: 'RGBA', colorSpace: 'srgb' };
-      const bytes = frame.allocationSize(options);
-      if (capacity < bytes) {
-        frame.close();
-        return -bytes;
-      }
-      cam.fresh = false;
-      const { width, height } = frame.visibleRect;
-      const view = heap().subarray(ptr, ptr + bytes);
-      const degrees = frame.rotation ?? cam.rotation ?? 0;
-      cam.busy = true;
-      const start = performance.now();
-      frame.copyTo(view, options)
-        .then(() => {
-          cam.ready = { buffer: view.buffer, ptr, width, height, degrees };
-          cam.copied++;
-          cam.copyMs += performance.now() - start;
-        })
-        .catch(() => {})  // a frame that could not be copied: the next one will be
-        .finally(() => { frame.close(); cam.busy = false; });
+    return copyToRgba ? startCopy(cam, heap, ptr, capacity) : readBack(cam, heap, ptr, capacity, info);
+  }
+
+  const kRgba = { format: 'RGBA', colorSpace: 'srgb' };
+  function taken(cam) {
+    cam.fresh = false;
+    cam.lastTime = cam.video.currentTime;
+  }
+
+  // VideoFrame.copyTo, converting to RGBA; done between frames. Where the browser cannot
+  // convert (an older VideoFrame), the canvas read-back from then on.
+  function startCopy(cam, heap, ptr, capacity) {
+    let frame, bytes;
+    try {
+      frame = new VideoFrame(cam.video);
+    } catch (e) {
+      return 0;  // no frame to take yet
+    }
+    try {
+      bytes = frame.allocationSize(kRgba);
+    } catch (e) {
+      frame.close();
+      copyToRgba = false;
       return 0;
     }
+    if (capacity < bytes) {
+      frame.close();
+      return -bytes;
+    }
+    taken(cam);
+    const { width, height } = frame.visibleRect;
+    const view = heap().subarray(ptr, ptr + bytes);
+    const degrees = frame.rotation ?? cam.rotation ?? 0;
+    cam.busy = true;
+    const start = performance.now();
+    frame.copyTo(view, kRgba)
+      .then(() => {
+        cam.ready = { buffer: view.buffer, ptr, width, height, degrees };
+        cam.copied++;
+        cam.copyMs += performance.now() - start;
+      })
+      .catch(() => {})  // a frame that could not be copied: the next one will be
+      .finally(() => {
+        frame.close();
+        cam.busy = false;
+      });
+    return 0;
+  }
+
+  // The video drawn on a canvas and its pixels read back, at once.
+  function readBack(cam, heap, ptr, capacity, info) {
+    const v = cam.video;
     const width = v.videoWidth, height = v.videoHeight, bytes = width * height * 4;
     if (capacity < bytes) return -bytes;
-    cam.lastTime = v.currentTime;
+    taken(cam);
+    const start = performance.now();
     cam.canvas ??= document.createElement('canvas');
     if (cam.canvas.width !== width || cam.canvas.height !== height) {
       cam.canvas.width = width;
@@ -167,13 +190,13 @@ const FakeCallHost = (() => {
       cam.context = cam.canvas.getContext('2d', { willReadFrequently: true });
     }
     cam.context.drawImage(v, 0, 0);
-    const start = performance.now();
     heap().set(cam.context.getImageData(0, 0, width, height).data, ptr);
     cam.copied++;
     cam.copyMs += performance.now() - start;
     info.set([width, height, 0, 0]);
     return 1;
   }
+
 
   // ------------------------------------------------------------------ the camera permission
   // Answers: 1 granted, 2 denied, 3 dismissed; 0 while none has come.
