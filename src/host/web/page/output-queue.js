@@ -1,12 +1,16 @@
 // Interleaved stereo blocks waiting to be played, taken in the sound device's quanta. Shared by
-// the worklet and the main-thread fall-back. Keeps at most maxSeconds: a queue that grows past
-// it (the page was hidden, the device clock runs slow) drops its oldest blocks.
+// the worklet and the main-thread fall-back. It starts playing, and starts again after running
+// dry, once startSeconds are queued, so that frames that come late do not crackle. Keeps at
+// most maxSeconds: a queue that grows past it (the page was hidden, the device clock runs slow)
+// drops its oldest blocks.
 'use strict';
 class OutputQueue {
-  constructor(sampleRate, maxSeconds = 0.25) {
+  constructor(sampleRate, startSeconds = 0.04, maxSeconds = 0.25) {
     this.blocks = [];
     this.offset = 0;  // frames of blocks[0] already played
     this.queued = 0;  // frames
+    this.start = Math.round(sampleRate * startSeconds);
+    this.playing = false;
     this.max = Math.round(sampleRate * maxSeconds);
     this.counts = { played: 0, underruns: 0, callbacks: 0 };
     this.peak = 0;  // since the last stats()
@@ -22,6 +26,12 @@ class OutputQueue {
   }
   fill(left, right) {
     this.counts.callbacks++;
+    if (!this.playing && this.queued < this.start) {
+      left.fill(0);
+      right.fill(0);
+      return;
+    }
+    this.playing = true;
     let i = 0;
     while (i < left.length && this.blocks.length) {
       const block = this.blocks[0];
@@ -42,6 +52,7 @@ class OutputQueue {
     this.queued -= i;
     if (i < left.length) {
       this.counts.underruns++;
+      this.playing = false;
       left.fill(0, i);
       right.fill(0, i);
     }
