@@ -152,3 +152,21 @@ test('where the browser has no VideoFrame the picture comes by a canvas read-bac
     await context.close();
   }
 });
+
+test('where the browser has no audio worklets the ringtone plays through a script processor', { timeout: 60000 }, async () => {
+  const context = await shared.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { value: undefined });
+    });
+    await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2 });
+    await page.goto(shared.site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
+    await tap(page, ...kStart);
+    await page.waitForFunction(() => FakeCallHost.audio.stats.level > 0.05, { timeout: 10000 });
+    assert.strictEqual(await page.evaluate(() => FakeCallHost.audio.stats.kind), 'script-processor');
+  } finally {
+    await context.close();
+  }
+});

@@ -82,30 +82,48 @@ test('share and rate with the app\'s empty texts: the desktop\'s warnings, and n
   }
 });
 
-test('a bad scene file shows the desktop\'s message and nothing of the app', { timeout: 60000 }, async () => {
-  const menu = fs.readFileSync(path.join(repo, 'assets', 'scenes', 'menu.json'), 'utf8');
-  const bad = menu.replace('"class": "Image"', '"class": "Imagee"');
-  const fixture = shared.site.write('menu.json', bad);
+// Each: the file, how the desktop and the page are given it, and where each finds it.
+const kBadInputs = [
+  { name: 'a scene file', file: 'menu.json', pattern: /^fakecall: cannot load the scene "Menu": \/assets\/scenes\/menu\.json: \/objects\/0\/.*"Imagee"/,
+    text: () => fs.readFileSync(path.join(repo, 'assets', 'scenes', 'menu.json'), 'utf8').replace('"class": "Image"', '"class": "Imagee"'),
+    desktop: (file, assets) => {
+      fs.cpSync(path.join(repo, 'assets'), assets, { recursive: true });
+      fs.copyFileSync(file, path.join(assets, 'scenes', 'menu.json'));
+      return { args: ['--assets', assets], where: assets, web: '/assets' };
+    },
+    query: (url) => `override=scenes/menu.json@${url}` },
+  { name: 'a replay script', file: 'bad.txt', pattern: /^fakecall: \/input\/script\/bad\.txt:2: /,
+    text: () => '0.5 press StartCall\nsoon press AnswerButton\n',
+    desktop: (file) => ({ args: ['--script', file], where: file, web: '/input/script/bad.txt' }),
+    query: (url) => `fixed=60&script=${url}` },
+  { name: 'ad settings', file: 'ads.json', pattern: /^fakecall: \/input\/ads\/ads\.json: .*fillRate/,
+    text: () => '{"firstSdk": {"defaultUnit": {"fillRate": 3}}}',
+    desktop: (file) => ({ args: ['--ads', file], where: file, web: '/input/ads/ads.json' }),
+    query: (url) => `ads=${url}` },
+];
 
-  const assets = fs.mkdtempSync(path.join(shared.site.fixtures, 'assets-'));
-  fs.cpSync(path.join(repo, 'assets'), assets, { recursive: true });
-  fs.writeFileSync(path.join(assets, 'scenes', 'menu.json'), bad);
-  const desktop = runDesktop(['--headless', '--assets', assets, '--seconds', '0.1']);
-  assert.notStrictEqual(desktop.status, 0);
-  const message = desktop.stderr.trim().split('\n').pop().replaceAll(assets, '/assets');
-  assert.match(message, /^fakecall: cannot load the scene "Menu": \/assets\/scenes\/menu\.json: \/objects\/0\/.*"Imagee"/);
+for (const input of kBadInputs) {
+  test(`bad input, ${input.name}: the desktop's message, and nothing of the app`, { timeout: 60000 }, async () => {
+    const url = shared.site.write(input.file, input.text());
+    const file = path.join(shared.site.fixtures, input.file);
+    const given = input.desktop(file, fs.mkdtempSync(path.join(shared.site.fixtures, 'assets-')));
+    const desktop = runDesktop(['--headless', '--seconds', '0.1', ...given.args]);
+    assert.notStrictEqual(desktop.status, 0);
+    const message = desktop.stderr.trim().split('\n').pop().replaceAll(given.where, given.web);
+    assert.match(message, input.pattern);
 
-  const { page, record, close } = await openPage(shared.browser, `${shared.site.url}?override=scenes/menu.json@${fixture}`);
-  try {
-    await page.waitForFunction(() => FakeCallHost.finished !== null, { timeout: 20000 });
-    assert.strictEqual(await page.$eval('#message', (el) => el.textContent), message);
-    assert.ok(await page.$eval('#canvas', (el) => el.hidden), 'no canvas');
-    assert.strictEqual(await page.evaluate(() => FakeCallHost.frames.presented), 0, 'no frame drawn');
-    assert.ok(record.console.some((m) => m.type === 'error' && m.text === message), 'the message in the console');
-  } finally {
-    await close();
-  }
-});
+    const { page, record, close } = await openPage(shared.browser, `${shared.site.url}?${input.query(url)}`);
+    try {
+      await page.waitForFunction(() => FakeCallHost.finished !== null, { timeout: 20000 });
+      assert.strictEqual(await page.$eval('#message', (el) => el.textContent), message);
+      assert.ok(await page.$eval('#canvas', (el) => el.hidden), 'no canvas');
+      assert.strictEqual(await page.evaluate(() => FakeCallHost.frames.presented), 0, 'no frame drawn');
+      assert.ok(record.console.some((m) => m.type === 'error' && m.text === message), 'the message in the console');
+    } finally {
+      await close();
+    }
+  });
+}
 
 test('a browser without WebAssembly gets a clear message instead of the app', { timeout: 30000 }, async () => {
   const context = await shared.browser.createBrowserContext();
