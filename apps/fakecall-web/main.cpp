@@ -130,33 +130,12 @@ bool WebApp::perform(const runtime::ReplayAction& action) {
 void WebApp::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                    break;  // touch comes below
-                const host::Point p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-                if (e.type == SDL_MOUSEBUTTONDOWN) ui_->pointerDown(p);
-                else ui_->pointerUp(p);
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP: {
-                const host::Point p{e.tfinger.x * static_cast<float>(video_.outputWidth()),
-                                    e.tfinger.y * static_cast<float>(video_.outputHeight())};
-                if (e.type == SDL_FINGERDOWN) ui_->pointerDown(p);
-                else ui_->pointerUp(p);
-                break;
-            }
-            case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
-                const SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ui_->key(host::Key::Escape);  // a page is not closed by it
-                else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) ui_->key(host::Key::Return);
-                break;
-            }
-            default: break;
-        }
+        // The canvas's pixels are the window's coordinates: one output pixel each.
+        if (ui_->pointerEvent(e, 1.0f, video_.outputWidth(), video_.outputHeight())) continue;
+        if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ui_->key(host::Key::Escape);  // a page is not closed by it
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) ui_->key(host::Key::Return);
     }
 }
 

@@ -204,6 +204,7 @@ bool App::perform(const runtime::ReplayAction& action, bool& failed) {
 bool App::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (ui_->pointerEvent(e, video_.pixelsPerPoint(), video_.outputWidth(), video_.outputHeight())) continue;
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
@@ -212,24 +213,6 @@ bool App::pollEvents() {
                     e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
                     ui_->redraw();
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                    break;  // touch comes below
-                const float ppp = video_.pixelsPerPoint();
-                const host::Point p{static_cast<float>(e.button.x) * ppp, static_cast<float>(e.button.y) * ppp};
-                if (e.type == SDL_MOUSEBUTTONDOWN) ui_->pointerDown(p);
-                else ui_->pointerUp(p);
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP: {
-                const host::Point p{e.tfinger.x * static_cast<float>(video_.outputWidth()),
-                                    e.tfinger.y * static_cast<float>(video_.outputHeight())};
-                if (e.type == SDL_FINGERDOWN) ui_->pointerDown(p);
-                else ui_->pointerUp(p);
-                break;
-            }
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
                 const SDL_Keycode k = e.key.keysym.sym;

@@ -89,6 +89,21 @@ void DesktopUi::pointerUp(Point output) {
         if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
 }
 
+bool DesktopUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight) {
+    Point p;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        p = {static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
+    } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+        p = {e.tfinger.x * static_cast<float>(outputWidth), e.tfinger.y * static_cast<float>(outputHeight)};
+    } else {
+        return false;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) pointerDown(p);
+    else pointerUp(p);
+    return true;
+}
+
 bool DesktopUi::key(Key key) {
     Overlay* overlay = topOverlay();
     if (!overlay) return false;

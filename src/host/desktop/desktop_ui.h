@@ -37,6 +37,10 @@ public:
     // Output pixels (the window's, bars included).
     void pointerDown(Point output);
     void pointerUp(Point output);
+    // An SDL event of the left mouse button (at window coordinates of pixelsPerPoint output
+    // pixels) or of a finger (at fractions of the output's size) as a press or release; false
+    // for any other event. SDL's mouse events made from touches are left out: a touch counts once.
+    bool pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight);
     // Gives the key to the topmost modal overlay; false when there is none to take it.
     bool key(Key key);
 
