@@ -12,6 +12,9 @@ namespace fakecall {
 namespace {
 
 std::string readFile(const std::filesystem::path& file, const char* what) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored))
+        throw InputError(fmt::format("the {} {} is a folder, not a file", what, file.string()));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
     std::ostringstream text;
@@ -35,47 +38,48 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
     }
 }
 
-AppInputs loadInputs(const std::filesystem::path& assets, const std::string& scene,
-                     const std::optional<std::filesystem::path>& adSettingsFile,
-                     const std::filesystem::path& deploymentFile) {
-    AppInputs in;
-    in.assets = assets;
-    in.scene = scene;
-    const auto sceneListFile = assets / "scenes" / "scenes.json";
+AppCore::AppCore(const InputFiles& files) : files_(files) {
+    addAppClasses(classes_);
+    const auto sceneListFile = files.assets / "scenes" / "scenes.json";
     try {
-        in.scenes = runtime::SceneList::load(sceneListFile);
+        scenes_ = runtime::SceneList::load(sceneListFile);
     } catch (const std::exception& e) {
         throw InputError(e.what());
     }
-    if (!in.scenes.find(scene)) {
+    if (!scenes_.find(files.scene)) {
         std::string names;
-        for (const auto& [name, file] : in.scenes.all()) names += (names.empty() ? "" : ", ") + name;
+        for (const auto& [name, file] : scenes_.all()) names += (names.empty() ? "" : ", ") + name;
         throw InputError(
-            fmt::format("--scene: no scene \"{}\" in {} (there are: {})", scene, sceneListFile.string(), names));
+            fmt::format("--scene: no scene \"{}\" in {} (there are: {})", files.scene, sceneListFile.string(), names));
     }
     try {
-        if (adSettingsFile) in.adSettings = adsim::loadAdNetworkSettings(*adSettingsFile);
-        in.deployment = adsim::loadDeployment(deploymentFile);
+        checked_ = checkScenes(scenes_, runtime::SceneContext{classes_, files.assets, &assets_});
+    } catch (const runtime::SceneError& e) {
+        throw InputError(e.what());
+    }
+    try {
+        if (files.adSettings) adSettings_ = adsim::loadAdNetworkSettings(*files.adSettings);
+        deployment_ = adsim::loadDeployment(files.deployment);
     } catch (const adsim::AdSettingsError& e) {
         throw InputError(e.what());
     }
-    return in;
 }
 
-AppCore::AppCore(AppInputs inputs, const HostServices& host, const CoreSettings& settings)
-    : relay_(host.relay),
-      firstScene_(std::move(inputs.scene)),
-      audio_(runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = settings.mixOnFrameClock}) {
-    addAppClasses(classes_);
+void AppCore::install(const HostServices& host, const CoreSettings& settings) {
+    relay_ = &host.relay;
+    audio_ = std::make_unique<runtime::AudioSystem>(
+        runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = settings.mixOnFrameClock});
     runtime::RuntimeSettings rs;
-    rs.assetsRoot = inputs.assets;
+    rs.assetsRoot = files_.assets;
     rs.screenWidth = settings.screenWidth;
     rs.screenHeight = settings.screenHeight;
-    runtime_ = std::make_unique<runtime::Runtime>(classes_, std::move(inputs.scenes), host.clock, rs);
-    relay_.setTarget(&runtime_->log());
+    runtime_ = std::make_unique<runtime::Runtime>(classes_, std::move(scenes_), host.clock, rs);
+    relay_->setTarget(&runtime_->log());
     runtime_->runtimeLog().addSink([this](const runtime::LogEntry& e) {
         if (e.level == runtime::LogLevel::Error) lastError_ = e.text;
     });
+    if (host.log) runtime_->runtimeLog().addSink(host.log);
+    for (const std::string& warning : checked_.warnings) runtime_->log().warning(warning);
 
     runtime_->setAssetLoader(&assets_);
     runtime_->setPermissions(host.permissions);
@@ -83,21 +87,24 @@ AppCore::AppCore(AppInputs inputs, const HostServices& host, const CoreSettings&
     runtime_->setShareSheet(host.shareSheet);
     if (host.addressOpener) runtime_->setAddressOpener(*host.addressOpener);
     runtime::useCameras(*runtime_, host.cameras);
-    runtime::installAudio(*runtime_, audio_);
-    ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, inputs.adSettings, std::move(inputs.deployment),
-                                                 settings.adEvents);
+    runtime::installAudio(*runtime_, *audio_);
+    ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings_, std::move(deployment_), settings.adEvents);
 }
 
 AppCore::~AppCore() {
-    ads_->waitUntilDelivered();  // nothing of the first SDK's is in flight past this
-    relay_.setTarget(nullptr);
+    if (ads_) ads_->waitUntilDelivered();  // nothing of the first SDK's is in flight past this
+    if (relay_) relay_->setTarget(nullptr);
     runtime_.reset();  // the scenes go while the services they use are still here
 }
 
-bool AppCore::loadFirstScene() { return runtime_->loadScene(firstScene_); }
+bool AppCore::loadFirstScene() {
+    const bool loaded = runtime_->loadScene(files_.scene);
+    checked_.scenes.clear();  // held until now so that the first scene's assets stayed loaded
+    return loaded;
+}
 
-std::string logLine(const runtime::LogEntry& e) {
-    return fmt::format("{:.3f} {} {}", e.time, runtime::levelName(e.level), e.text);
+void appendLogLine(fmt::memory_buffer& out, const runtime::LogEntry& e) {
+    fmt::format_to(std::back_inserter(out), "{:.3f} {} {}", e.time, runtime::levelName(e.level), e.text);
 }
 
 }  // namespace fakecall

@@ -3,6 +3,8 @@
 // them. A program reads its inputs (loadInputs), makes its host's services, then the core.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "runtime/file_assets.h"
 #include "runtime/replay_script.h"
 #include "runtime/runtime.h"
+#include "scene_check.h"
 
 namespace fakecall {
 
@@ -47,20 +50,13 @@ private:
     engine::Log* target_ = nullptr;
 };
 
-// What the app reads before it starts, each checked.
-struct AppInputs {
+// The files the app starts from.
+struct InputFiles {
     std::filesystem::path assets;  // scenes/, pictures/, sounds/
     std::string scene;             // the first scene, in the scene list
-    runtime::SceneList scenes;
-    adsim::AdNetworkSettings adSettings;
-    ads::AdDeployment deployment;
+    std::optional<std::filesystem::path> adSettings;
+    std::filesystem::path deployment;
 };
-
-// Reads assets/scenes/scenes.json, checks that it has the scene, reads the ad settings (when
-// given) and the deployment file. Throws InputError naming the file and the place.
-AppInputs loadInputs(const std::filesystem::path& assets, const std::string& scene,
-                     const std::optional<std::filesystem::path>& adSettingsFile,
-                     const std::filesystem::path& deploymentFile);
 
 // Reads a replay script (see runtime/replay_script.h); a key action whose name knownKey refuses
 // is an error at its line. Throws InputError "FILE:LINE: message".
@@ -75,7 +71,8 @@ struct HostServices {
     runtime::CameraBackend& cameras;
     std::function<void()> beforeFrame;  // at the start of each frame, before the cameras; may be empty
     runtime::Clock& clock;
-    LogRelay& relay;  // pointed at the runtime's log while the core lives
+    LogRelay& relay;                                    // pointed at the runtime's log while the core lives
+    std::function<void(const runtime::LogEntry&)> log;  // where the host writes the log; may be empty
 };
 
 struct CoreSettings {
@@ -86,35 +83,48 @@ struct CoreSettings {
 
 class AppCore {
 public:
-    AppCore(AppInputs inputs, const HostServices& host, const CoreSettings& settings);
+    // Registers every class, then reads and checks what the app starts from, in this order: the
+    // scene list (assets/scenes/scenes.json) and its first scene, every listed scene as loading
+    // it would, the ad settings (when given) and the deployment. Throws InputError naming the
+    // file and the place.
+    explicit AppCore(const InputFiles& files);
     // Waits for the first ad SDK's events in flight, then unloads the scenes while the services
     // they use are still there.
     ~AppCore();
     AppCore(const AppCore&) = delete;
     AppCore& operator=(const AppCore&) = delete;
 
-    runtime::Runtime& runtime() { return *runtime_; }
-    runtime::AudioSystem& audio() { return audio_; }
-    adsim::SimulatedAds& ads() { return *ads_; }
-    const std::string& firstScene() const { return firstScene_; }
+    // Makes the runtime over the host's services, with the sound and the ads, and logs the scene
+    // check's warnings; once, before anything below.
+    void install(const HostServices& host, const CoreSettings& settings);
 
-    // Loads the first scene; false, with the logged error in lastError(), when it cannot.
+    runtime::Runtime& runtime() { return *runtime_; }
+    runtime::AudioSystem& audio() { return *audio_; }
+    adsim::SimulatedAds& ads() { return *ads_; }
+
+    // Loads the first scene; false, with the logged error in lastError(), when it cannot (a file
+    // changed since the check).
     bool loadFirstScene();
     // The text of the latest error logged.
     const std::string& lastError() const { return lastError_; }
 
 private:
-    LogRelay& relay_;
-    std::string firstScene_;
+    InputFiles files_;
     runtime::ClassTable classes_;
-    runtime::AudioSystem audio_;
     runtime::FileAssets assets_{kSampleRate};
+    runtime::SceneList scenes_;
+    CheckedScenes checked_;
+    adsim::AdNetworkSettings adSettings_;
+    ads::AdDeployment deployment_;
+    LogRelay* relay_ = nullptr;
+    std::unique_ptr<runtime::AudioSystem> audio_;
     std::unique_ptr<adsim::SimulatedAds> ads_;  // outlives the runtime: managers unsubscribe when destroyed
     std::unique_ptr<runtime::Runtime> runtime_;
     std::string lastError_;
 };
 
-// An entry as the engine log's lines read: "SECONDS LEVEL TEXT", seconds with 3 decimals.
-std::string logLine(const runtime::LogEntry& entry);
+// Appends an entry as the engine log's lines read: "SECONDS LEVEL TEXT", seconds with 3
+// decimals, no line end. Into a kept buffer, writing the log allocates nothing.
+void appendLogLine(fmt::memory_buffer& out, const runtime::LogEntry& entry);
 
 }  // namespace fakecall

@@ -39,6 +39,8 @@ public:
     int status() const { return status_; }
 
 private:
+    // The engine log to the console, one line an entry.
+    void writeLog(const runtime::LogEntry& e);
     void pollEvents();
     // false when the run must stop.
     bool perform(const runtime::ReplayAction& action);
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<host::WebAudioOutput> sound_;
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::DesktopUi> ui_;
+    fmt::memory_buffer logLine_;  // kept: writing the log allocates nothing
     int adTimer_ = 0;
     int status_ = 0;
 };
@@ -71,26 +74,25 @@ WebApp::WebApp(const WebOptions& options)
       canvas_(video_.renderer(), "/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf") {
     if (options.script)
         script_ = loadScript(*options.script, [](std::string_view name) { return host::keyByName(name).has_value(); });
-    AppInputs inputs = loadInputs(kAssets, options.scene, options.ads, kDeployment);
+    core_ = std::make_unique<AppCore>(
+        InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment});
     if (options.fixedFps)
         clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(*options.fixedFps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
     const host::Viewport viewport = video_.viewport();
-    core_ = std::make_unique<AppCore>(std::move(inputs),
-                                      HostServices{.permissions = permissions_,
-                                                   .shareSheet = shareSheet_,
-                                                   .addressOpener = &addressOpener_,
-                                                   .cameras = permittedCameras_,
-                                                   .beforeFrame = [this] { permissions_.answerPending(); },
-                                                   .clock = *clock_,
-                                                   .relay = relay_},
-                                      CoreSettings{.screenWidth = viewport.width,
-                                                   .screenHeight = viewport.height,
-                                                   .mixOnFrameClock = true,
-                                                   .adEvents = adsim::EventDelivery::Polled});
+    core_->install(HostServices{.permissions = permissions_,
+                                .shareSheet = shareSheet_,
+                                .addressOpener = &addressOpener_,
+                                .cameras = permittedCameras_,
+                                .beforeFrame = [this] { permissions_.answerPending(); },
+                                .clock = *clock_,
+                                .relay = relay_,
+                                .log = [this](const runtime::LogEntry& e) { writeLog(e); }},
+                   CoreSettings{.screenWidth = viewport.width,
+                                .screenHeight = viewport.height,
+                                .mixOnFrameClock = true,
+                                .adEvents = adsim::EventDelivery::Polled});
     runtime_ = &core_->runtime();
-    runtime_->runtimeLog().addSink(
-        [](const runtime::LogEntry& e) { fakecall_log(static_cast<int>(e.level), logLine(e).c_str()); });
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
@@ -98,8 +100,15 @@ WebApp::WebApp(const WebOptions& options)
     // The first SDK's events come from a browser timer, between frames, as from a thread of its own.
     adTimer_ = emscripten_set_interval(
         [](void* self) { static_cast<WebApp*>(self)->core_->ads().firstSdk().deliverQueued(); }, kAdEventsPeriod, this);
-    if (!core_->loadFirstScene())
+    if (!core_->loadFirstScene())  // checked at start: only a file changed since fails here
         throw InputError(fmt::format("cannot load the scene \"{}\": {}", options.scene, core_->lastError()));
+}
+
+void WebApp::writeLog(const runtime::LogEntry& e) {
+    logLine_.clear();
+    appendLogLine(logLine_, e);
+    logLine_.push_back('\0');
+    fakecall_log(static_cast<int>(e.level), logLine_.data());
 }
 
 WebApp::~WebApp() {

@@ -11,6 +11,7 @@
 
 #include "app_core.h"
 #include "camera_choice.h"
+#include "checked_file.h"
 #include "host/audio/sdl_audio_output.h"
 #include "host/desktop/ad_overlay.h"
 #include "host/desktop/camera_permission.h"
@@ -21,6 +22,7 @@
 #include "host/os/xdg_address_opener.h"
 #include "runtime/audio/wav_recorder.h"
 #include "runtime/replay_script.h"
+#include "stop_signals.h"
 
 namespace fakecall {
 
@@ -63,6 +65,14 @@ public:
 private:
     void openLog();
     void writeLog(const runtime::LogEntry& entry);
+    // The first failed write of the log or the sound file, or empty.
+    std::string writeFailure() const;
+    // Closes the log and the sound file; false after telling err_ what could not be written.
+    bool closeOutputs();
+    // false after telling err_ of each screenshot that was not written; why: how the run ended.
+    bool allScreenshotsWritten(std::size_t nextShot, const char* why) const;
+    // After the last frame: closes the outputs; the exit status.
+    int finish();
     // false when the window was closed.
     bool pollEvents();
     // false when the run must stop; failed tells whether it failed.
@@ -73,8 +83,9 @@ private:
     const Options& options_;
     std::ostream& err_;
     LogRelay relay_;
-    std::FILE* logFile_ = nullptr;
-    bool ownsLogFile_ = false;
+    std::unique_ptr<CheckedFile> log_;
+    fmt::memory_buffer logLine_;
+    bool logToFile_ = false;  // --log names a file, not the standard output
     std::vector<runtime::ReplayAction> script_;
     std::vector<Screenshot> screenshots_;
     host::Video video_;
@@ -91,9 +102,11 @@ private:
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::DesktopUi> ui_;
     std::unique_ptr<runtime::WavRecorder> recorder_;
+    std::string recorderFailure_;
     double end_ = 0.0;  // app seconds
     std::size_t nextAction_ = 0, nextShot_ = 0;
     bool failed_ = false;
+    const char* why_ = "";  // how the run ended, when not at its end time
     std::uint64_t presents_ = 0;
 };
 
@@ -114,28 +127,30 @@ App::App(const Options& options, std::ostream& err)
     std::stable_sort(screenshots_.begin(), screenshots_.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
 
-    AppInputs inputs = loadInputs(options.assets, options.scene, options.ads,
-                                  std::filesystem::path(FAKECALL_CONFIG_DIR) / "deployment.json");
+    core_ = std::make_unique<AppCore>(
+        InputFiles{.assets = options.assets,
+                   .scene = options.scene,
+                   .adSettings = options.ads,
+                   .deployment = std::filesystem::path(FAKECALL_CONFIG_DIR) / "deployment.json"});
     cameras_ = chooseCameras(options, relay_);
 
     if (options.headless) clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(options.fps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
     permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
     const host::Viewport viewport = video_.viewport();
-    core_ = std::make_unique<AppCore>(
-        std::move(inputs),
+    core_->install(
         HostServices{.permissions = permissions_,
                      .shareSheet = shareSheet_,
                      .addressOpener = options.headless ? nullptr : &addressOpener_,  // headless runs open nothing
                      .cameras = *permittedCameras_,
                      .beforeFrame = [this] { permissions_.answerPending(); },
                      .clock = *clock_,
-                     .relay = relay_},
+                     .relay = relay_,
+                     .log = [this](const runtime::LogEntry& e) { writeLog(e); }},
         CoreSettings{.screenWidth = viewport.width,
                      .screenHeight = viewport.height,
                      .mixOnFrameClock = mixOnFrameClock(options)});
     runtime_ = &core_->runtime();
-    runtime_->runtimeLog().addSink([this](const runtime::LogEntry& e) { writeLog(e); });
     if (!mixOnFrameClock(options)) speaker_ = std::make_unique<host::SdlAudioOutput>(core_->audio().mixer(), relay_);
     try {
         if (options.audioOut)
@@ -156,25 +171,49 @@ App::~App() {
     recorder_.reset();
     speaker_.reset();
     core_.reset();
-    if (logFile_) std::fflush(logFile_);
-    if (ownsLogFile_) std::fclose(logFile_);
 }
 
 void App::openLog() {
     if (!options_.log) return;
-    if (*options_.log == "-") {
-        logFile_ = stdout;
-        return;
+    try {
+        log_ = std::make_unique<CheckedFile>(*options_.log);
+    } catch (const std::runtime_error& e) {
+        throw InputError(std::string("--log: ") + e.what());
     }
-    logFile_ = std::fopen(options_.log->c_str(), "w");
-    if (!logFile_) throw InputError("--log: cannot write " + *options_.log);
-    ownsLogFile_ = true;
+    logToFile_ = *options_.log != "-";
 }
 
 void App::writeLog(const runtime::LogEntry& e) {
-    // Without --log, warnings and errors still reach the user.
-    std::FILE* out = logFile_ ? logFile_ : (e.level == runtime::LogLevel::Info ? nullptr : stderr);
-    if (out) fmt::print(out, "{}\n", logLine(e));
+    logLine_.clear();  // kept from line to line: writing the log allocates nothing
+    appendLogLine(logLine_, e);
+    logLine_.push_back('\n');
+    const std::string_view line(logLine_.data(), logLine_.size());
+    if (log_) log_->write(line);
+    else if (e.level != runtime::LogLevel::Info) fmt::print(stderr, "{}", line);  // warnings and errors reach the user
+}
+
+std::string App::writeFailure() const {
+    if (log_ && !log_->failure().empty()) return log_->failure();
+    return recorderFailure_;
+}
+
+bool App::closeOutputs() {
+    try {
+        if (recorder_) recorder_->finish();
+    } catch (const std::runtime_error& e) {
+        if (recorderFailure_.empty()) recorderFailure_ = e.what();
+    }
+    if (log_) log_->close();
+    const std::string failure = writeFailure();
+    if (!failure.empty()) err_ << "fakecall: " << failure << '\n';
+    return failure.empty();
+}
+
+bool App::allScreenshotsWritten(std::size_t nextShot, const char* why) const {
+    for (std::size_t i = nextShot; i < screenshots_.size(); ++i)
+        err_ << fmt::format("fakecall: the screenshot {} at {:.3f} s was not written: the run ended at {:.3f} s{}\n",
+                            screenshots_[i].file.string(), screenshots_[i].seconds, runtime_->time().now(), why);
+    return nextShot == screenshots_.size();
 }
 
 double App::endTime() const {
@@ -196,7 +235,7 @@ bool App::perform(const runtime::ReplayAction& action, bool& failed) {
     const std::string message = fmt::format("{}: no active object \"{}\" with a button at {:.3f} s", where,
                                             action.target, runtime_->time().now());
     runtime_->log().error(message);
-    if (ownsLogFile_) err_ << "fakecall: " << message << '\n';  // otherwise the log line already reached the user
+    if (logToFile_) err_ << "fakecall: " << message << '\n';  // otherwise the log line already reached the user
     failed = true;
     return false;
 }
@@ -237,8 +276,9 @@ void App::pace(std::chrono::steady_clock::time_point frameStart) const {
 }
 
 bool App::start() {
-    if (!core_->loadFirstScene()) {
-        err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << core_->lastError() << '\n';
+    if (!core_->loadFirstScene()) {  // checked at start: only a file changed since fails here
+        if (logToFile_)
+            err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << core_->lastError() << '\n';
         return false;
     }
     end_ = endTime();
@@ -246,13 +286,18 @@ bool App::start() {
 }
 
 App::Frame App::frame() {
-    const Frame stop = failed_ ? Frame::Failed : Frame::Done;
-    if (!options_.headless && !pollEvents()) return stop;
+    if (!options_.headless && !pollEvents()) {
+        why_ = " (the window was closed)";
+        return Frame::Done;
+    }
     bool goOn = true;
     while (goOn && nextAction_ < script_.size() &&
            script_[nextAction_].seconds <= runtime_->time().now() + kTimeEpsilon)
         goOn = perform(script_[nextAction_++], failed_);
-    if (!goOn) return failed_ ? Frame::Failed : Frame::Done;
+    if (!goOn) {
+        why_ = failed_ ? "" : " (Escape quit the app)";
+        return Frame::Done;
+    }
 
     const host::Viewport viewport = video_.viewport();
     runtime_->setScreenSize(viewport.width, viewport.height);
@@ -269,6 +314,7 @@ App::Frame App::frame() {
                 video_.saveScreenshot(screenshots_[nextShot_].file);  // before present: the frame as drawn
             } catch (const std::exception& e) {
                 err_ << "fakecall: " << e.what() << '\n';
+                closeOutputs();
                 return Frame::Failed;
             }
         }
@@ -276,19 +322,36 @@ App::Frame App::frame() {
         ++presents_;
         ui_->endFrame();
     }
-    if (recorder_) recorder_->drain();
-    if (runtime_->time().now() + kTimeEpsilon >= end_) return failed_ ? Frame::Failed : Frame::Done;
+    try {
+        if (recorder_) recorder_->drain();
+    } catch (const std::runtime_error& e) {
+        recorderFailure_ = e.what();
+    }
+    if (log_) log_->flush();
+    if (!writeFailure().empty()) return Frame::Done;
+    // Actions due at the end time still happen, each in a frame of its own.
+    const bool actionDue = nextAction_ < script_.size() && script_[nextAction_].seconds <= end_ + kTimeEpsilon;
+    if (runtime_->time().now() + kTimeEpsilon >= end_ && !actionDue) return Frame::Done;
     return Frame::GoOn;
 }
 
+int App::finish() {
+    const bool written = closeOutputs();
+    if (stopSignal()) return exitStatusForSignal(stopSignal());
+    if (!written) return kExitFailed;
+    return allScreenshotsWritten(nextShot_, why_) && !failed_ ? kExitOk : kExitFailed;
+}
+
 int App::run() {
-    if (!start()) return kExitFailed;
-    for (;;) {
+    if (!start()) return kExitUsage;
+    while (!stopSignal()) {
         const auto frameStart = std::chrono::steady_clock::now();
         const Frame f = frame();
-        if (f != Frame::GoOn) return f == Frame::Failed ? kExitFailed : kExitOk;
+        if (f == Frame::Failed) return kExitFailed;
+        if (f == Frame::Done) break;
         if (!options_.headless) pace(frameStart);
     }
+    return finish();
 }
 
 AppFrames::AppFrames(const Options& options, std::ostream& err) : app_(std::make_unique<App>(options, err)) {}
@@ -300,6 +363,7 @@ adsim::SimulatedAds& AppFrames::ads() { return app_->ads(); }
 std::uint64_t AppFrames::presents() const { return app_->presents(); }
 
 int runApp(const Options& options, std::ostream& err) {
+    catchStopSignals();
     try {
         App app(options, err);
         return app.run();

@@ -84,7 +84,7 @@ test('share and rate with the app\'s empty texts: the desktop\'s warnings, and n
 
 // Each: the file, how the desktop and the page are given it, and where each finds it.
 const kBadInputs = [
-  { name: 'a scene file', file: 'menu.json', pattern: /^fakecall: cannot load the scene "Menu": \/assets\/scenes\/menu\.json: \/objects\/0\/.*"Imagee"/,
+  { name: 'a scene file', file: 'menu.json', pattern: /^fakecall: \/assets\/scenes\/menu\.json: \/objects\/0\/.*"Imagee"/,
     text: () => fs.readFileSync(path.join(repo, 'assets', 'scenes', 'menu.json'), 'utf8').replace('"class": "Image"', '"class": "Imagee"'),
     desktop: (file, assets) => {
       fs.cpSync(path.join(repo, 'assets'), assets, { recursive: true });
