@@ -8,27 +8,26 @@
 //     "children": [ ... ] } ] }
 //
 // Settings refer to objects by id (the object's "id", else its name), to components by the id
-// of the object that carries them, and to assets by a path under the assets folder.
+// of the object that carries them, and to assets by a path under the assets folder. References
+// may point anywhere in the file: every component's class is read before any setting, and ids
+// are found through an index, so a long chain of references costs one lookup per link.
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "checked_json/checked_json.h"
 #include "platform/engine/class_info.h"
 #include "runtime/assets.h"
 #include "runtime/class_table.h"
 
 namespace runtime {
 
-// A refused scene file; what() names the file and the JSON path of the fault.
-class SceneError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A refused scene file; what() names the file and the JSON pointer of the fault.
+using SceneError = checked_json::FileError;
 
 struct ObjectIndex {
     int index;
@@ -74,6 +73,9 @@ struct SceneContext {
     std::filesystem::path assetsRoot;
     AssetLoader* assets = nullptr;  // nullptr: asset settings are refused
 };
+
+// The largest scene file read: 4 MiB, some 30,000 objects, loaded in a fraction of a second.
+inline constexpr std::size_t kMaxSceneFileBytes = std::size_t{4} << 20;
 
 // Parses text that came from the file called fileName (used in messages). Throws SceneError.
 SceneData parseScene(std::string_view text, const std::string& fileName, const SceneContext& context);
