@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -142,6 +144,29 @@ TEST(HeadlessReplay, AWholeCall) {
         << "restart button " << describe(pixel(*answered, 388, 790));
     const Rgb marker = pixel(*answered, 377, 139);  // the camera picture's top-left marker, upright in the pop-up
     EXPECT_TRUE(marker.r > 150 && marker.g < 90 && marker.b < 90) << "marker " << describe(marker);
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(HeadlessReplay, TheSameScriptWritesTheSameLogSoundAndFrames) {
+    TempDir dir;
+    const std::string script = dir.write("call.txt", "0.5 press StartCall\n2 press AnswerButton\n");
+    const std::vector<std::string> files = {"log.txt", "sound.wav", "ringing.png", "answered.png"};
+    for (const std::string run : {"first-", "second-"}) {
+        const auto result = runProgram(
+            {FAKECALL_BINARY, "--headless", "--seconds", "4.2", "--script", script, "--log",
+             (dir / (run + files[0])).string(), "--audio-out", (dir / (run + files[1])).string(), "--screenshot",
+             (dir / (run + files[2])).string() + "@1.5", "--screenshot", (dir / (run + files[3])).string() + "@4.1"});
+        ASSERT_EQ(result.status, 0) << result.output;
+    }
+    for (const std::string& file : files) {
+        const std::string first = contentOf(dir / ("first-" + file)), second = contentOf(dir / ("second-" + file));
+        EXPECT_FALSE(first.empty()) << file;
+        EXPECT_EQ(std::hash<std::string>{}(first), std::hash<std::string>{}(second)) << file << " differs";
+    }
 }
 
 TEST(HeadlessReplay, ADeniedCameraShowsNoPicture) {
