@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "adsim/deployment_config.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
 #include "host/desktop/ad_overlay.h"
@@ -93,6 +94,7 @@ public:
         ads_ = std::make_unique<adsim::SimulatedAds>(
             app_, adsim::AdNetworkSettings{},
             adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
+        adsim::installAds(app_, *ads_);
         ui_ = std::make_unique<host::DesktopUi>(app_, canvas_, video_.kind());
         overlay_ = std::make_unique<host::AdOverlay>(*ads_);
         ui_->addOverlay(*overlay_);

@@ -4,14 +4,8 @@ namespace adsim {
 
 void addClasses(engine::ClassRegistry& classes) { classes.add<SecondSdkEventDispatch>("SecondSdkEventDispatch"); }
 
-SimulatedAds::SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment)
-    : deployment_(std::move(deployment)), first_(settings, runtime.log()), second_(settings, runtime) {
-    runtime.provide<ads::FirstSdk>(first_);
-    runtime.provide<ads::SecondSdk>(second_);
-    runtime.provide<SimulatedSecondSdk>(second_);
-    runtime.provide<ads::AdDeployment>(deployment_);
-    runtime.addFrameHook([this, &runtime] { first_.advance(runtime.time().now()); });
-}
+SimulatedAds::SimulatedAds(engine::Engine& engine, const AdNetworkSettings& settings, ads::AdDeployment deployment)
+    : engine_(engine), deployment_(std::move(deployment)), first_(settings, engine.log()), second_(settings, engine) {}
 
 const AdScreen& SimulatedAds::screen() {
     first_.describe(screen_);
