@@ -8,8 +8,8 @@ SimulatedAds::SimulatedAds(engine::Engine& engine, const AdNetworkSettings& sett
     : engine_(engine), deployment_(std::move(deployment)), first_(settings, engine.log()), second_(settings, engine) {}
 
 const AdScreen& SimulatedAds::screen() {
-    first_.describe(screen_);
-    second_.describe(screen_);
+    first_.updateScreen(screen_);
+    second_.updateScreen(screen_);
     return screen_;
 }
 

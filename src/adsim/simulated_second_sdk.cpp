@@ -50,7 +50,7 @@ bool SimulatedSecondSdk::closeFullScreenAd() {
     return true;
 }
 
-void SimulatedSecondSdk::describe(AdScreen& screen) const {
+void SimulatedSecondSdk::updateScreen(AdScreen& screen) const {
     if (!showingPlacement_) return;
     FullScreenAd& ad = held(screen.fullScreen);
     ad.kind = FullScreenAd::Kind::Interstitial;

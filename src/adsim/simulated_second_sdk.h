@@ -34,7 +34,7 @@ public:
     void dispatchFrame();
 
     // Sets screen's full-screen ad while a placement shows (over the first SDK's); else leaves it.
-    void describe(AdScreen& screen) const;
+    void updateScreen(AdScreen& screen) const;
     // The user closed the interstitial; false when none shows.
     bool closeFullScreenAd();
 
