@@ -245,4 +245,18 @@ TEST(HeadlessReplay, HelpListsEveryOption) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
 }
 
+TEST(HeadlessReplay, TheReadmesOptionBlockIsWhatHelpSays) {
+    const std::string readme = contentOf(std::filesystem::path(FAKECALL_SOURCE_DIR) / "README.md");
+    const auto section = readme.find("\n## Options\n");
+    ASSERT_NE(section, std::string::npos) << "README.md has an Options section";
+    const auto blockStart = readme.find("```\n", section) + 4;
+    const std::string block = readme.substr(blockStart, readme.find("```", blockStart) - blockStart);
+
+    const std::string help = runProgram({FAKECALL_BINARY, "--help"}).output;
+    const auto optionsStart = help.find("  --help");
+    ASSERT_NE(optionsStart, std::string::npos) << help;
+    const std::string options = help.substr(optionsStart, help.find("\n\n", optionsStart) + 1 - optionsStart);
+    EXPECT_EQ(block, options) << "README.md's option block and --help differ";
+}
+
 }  // namespace
