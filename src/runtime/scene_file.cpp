@@ -66,9 +66,13 @@ private:
             const Cursor className = j["class"];
             const engine::ClassInfo* cls = context_.classes.find(className.text());
             if (!cls) className.fail("unknown component class \"" + className.text() + "\"");
-            if (isButton(*cls)) j.allowOnly({"class", "settings", "onClick"});
-            else j.allowOnly({"class", "settings"});
-            scene_.objects[static_cast<std::size_t>(p.index)].components.push_back({cls, {}, {}});
+            j.forEachMember([&](const std::string& key, const Cursor& value) {
+                const engine::SettingInfo* bindings = cls->findSetting(key);
+                if (key != "class" && key != "settings" &&
+                    !(bindings && bindings->kind == engine::SettingKind::Bindings))
+                    value.fail("unknown key \"" + key + "\"");
+            });
+            scene_.objects[static_cast<std::size_t>(p.index)].components.push_back({cls, {}});
         }
     }
 
@@ -78,11 +82,11 @@ private:
             const Cursor j = p.components[i];
             SceneComponent& component = components[i];
             if (auto settings = j.find("settings")) readSettings(*settings, component);
-            if (auto onClick = j.find("onClick")) readBindings(*onClick, component);
+            for (const engine::SettingInfo& info : component.cls->settings)
+                if (info.kind == engine::SettingKind::Bindings)
+                    if (auto authored = j.find(info.name)) component.settings.push_back({&info, bindings(*authored)});
         }
     }
-
-    static bool isButton(const engine::ClassInfo& cls) { return cls.name == "Button"; }
 
     void readSettings(const Cursor& j, SceneComponent& out) {
         if (!j.isObject()) j.fail("expected an object of settings");
@@ -94,8 +98,7 @@ private:
         });
     }
 
-    std::variant<engine::SettingInput, ObjectIndex, ComponentOn> settingValue(const engine::SettingInfo& info,
-                                                                              const Cursor& v) {
+    SceneValue settingValue(const engine::SettingInfo& info, const Cursor& v) {
         using K = engine::SettingKind;
         switch (info.kind) {
             case K::Flag: return engine::SettingInput(v.flag());
@@ -125,6 +128,7 @@ private:
             }
             case K::Texture:
             case K::AudioClip: return engine::SettingInput(asset(info.kind, v));
+            case K::Bindings: v.fail("\"" + info.name + "\" goes beside \"settings\", not in it");
             case K::Choice: {
                 const std::string name = v.text();
                 for (std::size_t i = 0; i < info.choices.size(); ++i)
@@ -148,8 +152,9 @@ private:
         return false;
     }
 
-    void readBindings(const Cursor& j, SceneComponent& out) {
+    std::vector<SceneBinding> bindings(const Cursor& j) {
         if (!j.isList()) j.fail("expected a list of bindings");
+        std::vector<SceneBinding> out;
         for (std::size_t i = 0; i < j.size(); ++i) {
             const Cursor b = j[i];
             if (!b.isObject()) b.fail("expected a binding");
@@ -163,7 +168,7 @@ private:
                 if (auto cls = b.find("class")) cls->fail("setActive belongs to the object, not to a class");
                 if (engine::kindOf(argument) != engine::ArgKind::Flag)
                     (argumentField ? *argumentField : b).fail("setActive takes a flag");
-                out.onClick.push_back({target, nullptr, nullptr, argument});
+                out.push_back({target, nullptr, nullptr, argument});
                 continue;
             }
             const Cursor classField = b["class"];
@@ -179,8 +184,9 @@ private:
             bool found = false;
             for (const SceneComponent& c : object(target).components) found = found || c.cls == cls;
             if (!found) objectField.fail("object \"" + object(target).name + "\" has no \"" + className + "\"");
-            out.onClick.push_back({target, cls, info, argument});
+            out.push_back({target, cls, info, argument});
         }
+        return out;
     }
 
     static engine::Value argumentValue(const Cursor& v) {

@@ -1,6 +1,7 @@
 // Scene files: JSON that lists objects (name, id, active flag, transform, children) and their
-// components (class, settings, button bindings). A file is parsed and checked whole before
-// anything is made from it, so a bad file leaves nothing behind.
+// components (class, settings, and bindings: a setting of the Bindings kind, such as a Button's
+// "onClick", is written beside "settings"). A file is parsed and checked whole before anything is
+// made from it, so a bad file leaves nothing behind.
 //
 //   { "objects": [ { "name": "Menu", "components": [
 //       { "class": "Button", "onClick": [
@@ -36,11 +37,6 @@ struct ComponentOn {
     int objectIndex;
 };  // the component of the setting's kind on that object
 
-struct SceneSetting {
-    const engine::SettingInfo* info;
-    std::variant<engine::SettingInput, ObjectIndex, ComponentOn> value;
-};
-
 struct SceneBinding {
     int objectIndex;
     const engine::ClassInfo* cls;     // nullptr for setActive
@@ -48,10 +44,17 @@ struct SceneBinding {
     engine::Value argument;
 };
 
+// A setting's value as read: direct, or naming objects by their index in the file.
+using SceneValue = std::variant<engine::SettingInput, ObjectIndex, ComponentOn, std::vector<SceneBinding>>;
+
+struct SceneSetting {
+    const engine::SettingInfo* info;
+    SceneValue value;
+};
+
 struct SceneComponent {
     const engine::ClassInfo* cls;
     std::vector<SceneSetting> settings;
-    std::vector<SceneBinding> onClick;
 };
 
 struct SceneObjectData {
