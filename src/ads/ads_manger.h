@@ -3,11 +3,12 @@
 // banner and the mediation debugger. Loads that fail are retried with a back-off of 2 to 64 seconds.
 //
 // The first SDK raises its events on its own thread; every handler of those events hands its
-// work to the frame loop, so the counters, delayed calls and SDK calls are touched only there.
+// work to the frame loop, holding the manager's own handle, which the frame loop resolves: the
+// counters, delayed calls and SDK calls are touched only there, and never after a destroy.
 // At destruction the manager removes its subscriptions from both SDKs.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,5 @@ private:
 
     bool interstitialReloadPending = false;  // at most one back-off reload per flow
     bool rewardedReloadPending = false;
-    std::shared_ptr<AdsManger> self;  // owns nothing; work handed to the frame loop holds weak copies
     std::vector<ads::Subscription> subscriptions;
 };
