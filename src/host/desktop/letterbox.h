@@ -4,10 +4,12 @@
 
 #include <optional>
 
+#include "platform/engine/widgets.h"
+
 namespace host {
 
-inline constexpr int kReferenceWidth = 1080;  // pixels of the reference resolution
-inline constexpr int kReferenceHeight = 1920;
+using engine::kReferenceHeight;
+using engine::kReferenceWidth;
 
 struct Viewport {
     int x = 0, y = 0;           // top-left corner in output pixels
