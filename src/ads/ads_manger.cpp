@@ -193,6 +193,7 @@ void AdsManger::OnInterstitialLoadFailed() {
     BackOff(interstitialRetryAttempt, interstitialReloadPending, "ReloadInterstitials");
 }
 
+// "Dispayeeed" as written: the log line that replays and tests read; keep the spelling.
 void AdsManger::OnInterstitialDisplayed(const std::string& unitId) { log().info("Dispayeeed" + unitId); }
 
 void AdsManger::OnInterstitialDisplayFailed(const std::string& unitId) {

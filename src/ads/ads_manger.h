@@ -19,19 +19,21 @@
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 
+// "AdsManger" as written: scenes name the class so (see docs/ARCHITECTURE.md); keep the spelling.
 class AdsManger : public engine::Component {
 public:
     static AdsManger* Instance;  // the manager created most recently; nothing reads it
 
-    std::string mySdkKey;   // the first SDK's key; left empty, the deployment's key
-    std::string maxInter1;  // interstitial unit tried last
-    std::string maxInter2;  // tried second
-    std::string maxInter3;  // tried first, and loaded once already at start-up
-    std::string RewardedadUnitId;
-    std::string BanneradUnitId;  // left empty, the deployment's banner unit
-    std::string korrinId;        // the second SDK's app key
-    std::string korrinInter1;    // first ad-unit name of the second SDK; placement of the fallback show
-    std::string korrinInter2;    // second ad-unit name; placement used after a failed show
+    std::string mySdkKey;          // the first SDK's key; left empty, the deployment's key
+    std::string maxInter1;         // interstitial unit tried last
+    std::string maxInter2;         // tried second
+    std::string maxInter3;         // tried first, and loaded once already at start-up
+    std::string RewardedadUnitId;  // the rewarded unit; spelt as scenes bind it
+    std::string BanneradUnitId;    // left empty, the deployment's banner unit
+    // korrin*: the second SDK's settings under the names scenes bind them to.
+    std::string korrinId;      // the second SDK's app key
+    std::string korrinInter1;  // first ad-unit name of the second SDK; placement of the fallback show
+    std::string korrinInter2;  // second ad-unit name; placement used after a failed show
 
 private:
     int rewardedRetryAttempt = 0;      // rewarded load failures since the last rewarded load success
