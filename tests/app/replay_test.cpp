@@ -188,6 +188,7 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
     const std::string badTime = dir.write("bad-time.txt", "1 press StartCall\nlater press Share\n");
     const std::string badKey = dir.write("bad-key.txt", "# keys\n1 key Space\n");
     const std::string missing = (dir / "missing.txt").string();
+    const std::string hugeSeed = dir.write("ads.json", R"({"seed": 1e999})");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -207,6 +208,7 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         {{"--headless", "--script", badTime}, 2, badTime + ":2: \"later\" is not a time in seconds"},
         {{"--headless", "--script", badKey}, 2, badKey + ":2: unknown key \"Space\""},
         {{"--headless", "--ads", missing}, 2, missing},
+        {{"--headless", "--ads", hugeSeed}, 2, hugeSeed + ": not valid JSON"},
         {{"--headless", "--camera", "no-such-camera"}, 2, "--camera: no camera \"no-such-camera\""},
         {{"--headless", "--assets", (dir / "nowhere").string()}, 2, "scenes.json"},
     };
@@ -218,6 +220,15 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         EXPECT_NE(result.output.find(c.message), std::string::npos)
             << "expected \"" << c.message << "\" in: " << result.output;
     }
+
+    ::setenv("FAKECALL_BANNER_UNIT_ID", "f69bdb69\n\x1b[2J", 1);
+    const auto result = runProgram({FAKECALL_BINARY, "--headless", "--seconds", "0.1"});
+    ::unsetenv("FAKECALL_BANNER_UNIT_ID");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find("FAKECALL_BANNER_UNIT_ID: expected 16 lower-case hexadecimal digits"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "the value is not repeated";
 }
 
 TEST(HeadlessReplay, AnObjectMissingAtItsTimeStopsTheRunNamingTheLine) {
