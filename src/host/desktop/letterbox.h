@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/engine/types.h"
 #include "platform/engine/widgets.h"
 
 namespace host {
@@ -18,9 +19,7 @@ struct Viewport {
     float scale() const { return static_cast<float>(width) / kReferenceWidth; }
 };
 
-struct Point {
-    float x = 0.0f, y = 0.0f;
-};
+using engine::Point;  // in output or viewport pixels
 
 // The viewport in an output of that many pixels (at least 1x1).
 Viewport letterbox(int outputWidth, int outputHeight);

@@ -17,7 +17,7 @@ struct Axes {
     float yx, yy;  // where its top-to-bottom runs
 };
 
-Axes axesOf(const std::array<runtime::ScreenPoint, 4>& q) {
+Axes axesOf(const std::array<engine::Point, 4>& q) {
     return {q[1].x - q[0].x, q[1].y - q[0].y, q[3].x - q[0].x, q[3].y - q[0].y};
 }
 
@@ -32,7 +32,7 @@ Orientation orientationOf(const Axes& a) {
     return {true, a.yx < 0, a.xy < 0};
 }
 
-RectF bounds(const std::array<runtime::ScreenPoint, 4>& q) {
+RectF bounds(const std::array<engine::Point, 4>& q) {
     float left = q[0].x, right = q[0].x, top = q[0].y, bottom = q[0].y;
     for (const auto& p : q) {
         left = std::min(left, p.x), right = std::max(right, p.x);
@@ -42,7 +42,7 @@ RectF bounds(const std::array<runtime::ScreenPoint, 4>& q) {
 }
 
 // Inside the convex quad (either winding: mirrored rectangles wind the other way).
-bool inside(const std::array<runtime::ScreenPoint, 4>& q, Point p) {
+bool inside(const std::array<engine::Point, 4>& q, Point p) {
     bool anyPositive = false, anyNegative = false;
     for (int i = 0; i < 4; ++i) {
         const auto& a = q[i];

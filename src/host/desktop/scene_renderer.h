@@ -31,7 +31,7 @@ public:
     const runtime::Layout& layout() const { return layout_; }
 
 private:
-    using Quad = std::array<runtime::ScreenPoint, 4>;  // top-left, top-right, bottom-right, bottom-left
+    using Quad = std::array<engine::Point, 4>;  // top-left, top-right, bottom-right, bottom-left
     struct Hit {
         Quad quad;
         engine::Handle button;  // empty: the picture catches the click but nothing is pressed

@@ -1,4 +1,4 @@
-// Shared value types of the engine: colours, 3-vectors and handles.
+// Shared value types of the engine: colours, 3-vectors, points and handles.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,11 @@ namespace engine {
 struct Color {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
     friend bool operator==(const Color& x, const Color& y);
+};
+
+// A point on a screen, x to the right, y down; in pixels unless a declaration says otherwise.
+struct Point {
+    float x = 0.0f, y = 0.0f;
 };
 
 // Three components: a position, a local scale, or rotation angles in degrees.
