@@ -16,11 +16,11 @@ const AdScreen& SimulatedAds::screen() {
 bool SimulatedAds::tap(float x, float y) {
     const AdScreen& now = screen();
     if (now.debugger) {
-        if (now.debugger->closeControl.contains(x, y)) first_.closeDebugger();
+        if (now.debugger->closeControl.contains({x, y})) first_.closeDebugger();
         return true;
     }
     if (now.fullScreen) {
-        if (now.fullScreen->closeControl.contains(x, y) && !first_.closeFullScreenAd()) second_.closeFullScreenAd();
+        if (now.fullScreen->closeControl.contains({x, y}) && !first_.closeFullScreenAd()) second_.closeFullScreenAd();
         return true;
     }
     return false;

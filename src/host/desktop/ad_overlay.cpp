@@ -9,11 +9,11 @@ namespace host {
 
 namespace {
 
-RectF toReference(const adsim::ScreenRect& r) {
+Rect toReference(const engine::Rect& r) {
     return {r.x * kReferenceWidth, r.y * kReferenceHeight, r.width * kReferenceWidth, r.height * kReferenceHeight};
 }
 
-const adsim::ScreenRect* closeControl(const adsim::AdScreen& screen) {
+const engine::Rect* closeControl(const adsim::AdScreen& screen) {
     if (screen.debugger) return &screen.debugger->closeControl;
     if (screen.fullScreen && screen.fullScreen->closable) return &screen.fullScreen->closeControl;
     return nullptr;
@@ -24,7 +24,7 @@ constexpr engine::Color kCloseFill{0.25f, 0.25f, 0.3f, 1.0f};
 
 // text: reused for the line written, so that steady frames allocate nothing.
 void drawBanner(Canvas& canvas, const adsim::BannerStrip& banner, std::string& text) {
-    const RectF r = toViewport(toReference(banner.rect), canvas);
+    const Rect r = toViewport(toReference(banner.rect), canvas);
     canvas.fill(r, banner.background);
     text.assign("Ad · ").append(banner.label);
     canvas.text(text, r, {.size = 36 * canvas.unit(), .color = kInk});
@@ -40,7 +40,7 @@ void drawFullScreen(Canvas& canvas, const adsim::FullScreenAd& ad, int pressed) 
     canvas.text(ad.headline, {60 * u, 0.36f * h, w - 120 * u, 140 * u}, {.size = 72 * u, .bold = true});
     canvas.text(ad.detail, {60 * u, 0.36f * h + 160 * u, w - 120 * u, 200 * u},
                 {.size = 44 * u, .color = {0.85f, 0.87f, 0.9f, 1.0f}});
-    const RectF close = toViewport(toReference(ad.closeControl), canvas);
+    const Rect close = toViewport(toReference(ad.closeControl), canvas);
     if (ad.closable) {
         drawOverlayButton(canvas, {toReference(ad.closeControl), "X"}, pressed == 0, kCloseFill, engine::kWhite);
     } else {
@@ -97,12 +97,12 @@ void AdOverlay::draw(Canvas& canvas, int pressed) {
 
 std::span<const OverlayButton> AdOverlay::buttons() const {
     buttons_.clear();
-    if (const adsim::ScreenRect* close = closeControl(ads_.screen())) buttons_.push_back({toReference(*close), "X"});
+    if (const engine::Rect* close = closeControl(ads_.screen())) buttons_.push_back({toReference(*close), "X"});
     return buttons_;
 }
 
 void AdOverlay::activate(int index) {
-    const adsim::ScreenRect* close = closeControl(ads_.screen());
+    const engine::Rect* close = closeControl(ads_.screen());
     if (index != 0 || !close) return;
     ads_.tap(close->x + close->width / 2, close->y + close->height / 2);
 }

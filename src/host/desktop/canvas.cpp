@@ -64,11 +64,11 @@ void Canvas::end() {
         }
 }
 
-SDL_FRect Canvas::toOutput(RectF r) const {
-    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.w, r.h};
+SDL_FRect Canvas::toOutput(Rect r) const {
+    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.width, r.height};
 }
 
-void Canvas::fill(RectF r, engine::Color color) {
+void Canvas::fill(Rect r, engine::Color color) {
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -78,8 +78,8 @@ void Canvas::fill(RectF r, engine::Color color) {
     SDL_RenderFillRectF(renderer_, &out);
 }
 
-void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
-    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2.0f);
+void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
     const SDL_FRect out = toOutput(r);
     const SDL_Color c = sdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -108,7 +108,7 @@ void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
-void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
     const SDL_Color c = sdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -163,16 +163,16 @@ Canvas::TextEntry* Canvas::setText(std::string_view text, int width, const TextS
     return &*it;
 }
 
-void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
+void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     const int pixelSize = static_cast<int>(std::lround(style.size));
-    if (text.empty() || pixelSize < 1 || box.w < 1.0f) return;
-    const TextEntry* entry = setText(text, static_cast<int>(box.w), style, pixelSize);
+    if (text.empty() || pixelSize < 1 || box.width < 1.0f) return;
+    const TextEntry* entry = setText(text, static_cast<int>(box.width), style, pixelSize);
     if (!entry) return;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const float x = style.align == Align::Left    ? box.x
-                    : style.align == Align::Right ? box.x + box.w - w
-                                                  : box.x + (box.w - w) / 2;
-    picture(entry->texture, {x, box.y + (box.h - h) / 2, w, h}, style.color);
+                    : style.align == Align::Right ? box.x + box.width - w
+                                                  : box.x + (box.width - w) / 2;
+    picture(entry->texture, {x, box.y + (box.height - h) / 2, w, h}, style.color);
 }
 
 }  // namespace host

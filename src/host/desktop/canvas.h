@@ -16,10 +16,7 @@
 
 namespace host {
 
-struct RectF {
-    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
-};
+using engine::Rect;
 
 enum class Align { Left, Center, Right };
 
@@ -53,17 +50,17 @@ public:
     // Ends a frame: drops text that was not drawn in it.
     void end();
 
-    void fill(RectF r, engine::Color color);
-    void fillRounded(RectF r, float radius, engine::Color color);
+    void fill(Rect r, engine::Color color);
+    void fillRounded(Rect r, float radius, engine::Color color);
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
     // has no transparent pixels, so with an opaque tint it is copied without blending.
-    void picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque = false,
+    void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
     // tinted, or filled with the tint when texture is nullptr.
     void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint);
     // Text wrapped to the box's width, placed by the style's alignment and centred vertically.
-    void text(std::string_view text, RectF box, const TextStyle& style);
+    void text(std::string_view text, Rect box, const TextStyle& style);
 
 private:
     struct TextEntry {
@@ -72,7 +69,7 @@ private:
         int width = 0, height = 0;
         std::uint64_t usedInFrame = 0;
     };
-    SDL_FRect toOutput(RectF r) const;
+    SDL_FRect toOutput(Rect r) const;
     TextEntry* setText(std::string_view text, int width, const TextStyle& style, int pixelSize);
 
     SDL_Renderer* renderer_;

@@ -32,7 +32,7 @@ Orientation orientationOf(const Axes& a) {
     return {true, a.yx < 0, a.xy < 0};
 }
 
-RectF bounds(const std::array<engine::Point, 4>& q) {
+Rect bounds(const std::array<engine::Point, 4>& q) {
     float left = q[0].x, right = q[0].x, top = q[0].y, bottom = q[0].y;
     for (const auto& p : q) {
         left = std::min(left, p.x), right = std::max(right, p.x);
@@ -115,14 +115,14 @@ void SceneRenderer::drawPicture(const std::shared_ptr<engine::Texture>& picture,
     const bool turnWhileWriting = !upright && kind_ == RendererKind::Software && axisAligned(axes);
     if (upright || turnWhileWriting) {
         // Whole pixels: the software renderer then copies a still picture stored at that size unscaled.
-        const RectF b = bounds(quad);
-        const RectF r{std::round(b.x), std::round(b.y), std::round(b.x + b.w) - std::round(b.x),
-                      std::round(b.y + b.h) - std::round(b.y)};
+        const Rect b = bounds(quad);
+        const Rect r{std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
+                     std::round(b.y + b.height) - std::round(b.y)};
         const bool software = kind_ == RendererKind::Software;
         const TextureCache::Uploaded uploaded =
             textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
-                          software ? static_cast<int>(r.w) : 0, software ? static_cast<int>(r.h) : 0);
-        if (uploaded.texture && r.w > 0 && r.h > 0)
+                          software ? static_cast<int>(r.width) : 0, software ? static_cast<int>(r.height) : 0);
+        if (uploaded.texture && r.width > 0 && r.height > 0)
             canvas_.picture(uploaded.texture, r, tint, uploaded.opaque, &uploaded.part);
         return;
     }

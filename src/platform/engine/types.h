@@ -17,6 +17,13 @@ struct Point {
     float x = 0.0f, y = 0.0f;
 };
 
+// A rectangle on a screen: its top-left corner, then its size; in the unit its declaration says.
+struct Rect {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    // The left and top edges are inside, the right and bottom ones outside.
+    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+};
+
 // Three components: a position, a local scale, or rotation angles in degrees.
 struct Vec3 {
     float x = 0.0f, y = 0.0f, z = 0.0f;
