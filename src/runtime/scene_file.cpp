@@ -94,7 +94,10 @@ private:
         j.forEachMember([&](const std::string& key, const Cursor& value) {
             const engine::SettingInfo* info = cls.findSetting(key);
             if (!info) value.fail("unknown setting \"" + key + "\" of class \"" + cls.name + "\"");
-            out.settings.push_back({info, settingValue(*info, value)});
+            SceneValue read = settingValue(*info, value);
+            if (const auto* direct = std::get_if<engine::SettingInput>(&read); direct && info->refuse)
+                if (const std::string why = info->refuse(*direct); !why.empty()) value.fail(why);
+            out.settings.push_back({info, std::move(read)});
         });
     }
 

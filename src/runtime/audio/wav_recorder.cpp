@@ -25,12 +25,24 @@ SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
 }  // namespace
 
 WavRecorder::WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate)
-    : output_(output),
+    : path_(file),
+      output_(output),
       file_(create(file, sampleRate), sf_close),
       next_(output.latest().end),
       block_(2 * kBlockFrames) {}
 
-WavRecorder::~WavRecorder() { drain(); }
+WavRecorder::~WavRecorder() = default;
+
+void WavRecorder::finish() {
+    if (!file_) return;
+    drain();
+    if (sf_close(file_.release()) != 0) throw std::runtime_error(fmt::format("cannot write \"{}\"", path_.string()));
+}
+
+void WavRecorder::write(const float* frames, std::size_t count) {
+    if (sf_writef_float(file_.get(), frames, static_cast<sf_count_t>(count)) != static_cast<sf_count_t>(count))
+        throw std::runtime_error(fmt::format("cannot write \"{}\": {}", path_.string(), sf_strerror(file_.get())));
+}
 
 std::uint64_t WavRecorder::drain() {
     const RecentSamples::View view = output_.latest();
@@ -39,7 +51,7 @@ std::uint64_t WavRecorder::drain() {
     if (lost) std::fill(block_.begin(), block_.end(), 0.0f);
     for (std::uint64_t done = 0; done < lost;) {  // overwritten before we got to them: silence keeps the timing
         const std::uint64_t frames = std::min<std::uint64_t>(lost - done, kBlockFrames);
-        sf_writef_float(file_.get(), block_.data(), static_cast<sf_count_t>(frames));
+        write(block_.data(), frames);
         done += frames;
     }
     // The frames not written yet are the last ones of the view.
@@ -51,7 +63,7 @@ std::uint64_t WavRecorder::drain() {
             block_[2 * f] = view.left[first + done + f];
             block_[2 * f + 1] = view.right[first + done + f];
         }
-        sf_writef_float(file_.get(), block_.data(), static_cast<sf_count_t>(frames));
+        write(block_.data(), frames);
         done += frames;
     }
     next_ = view.end;
