@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "adsim/install_ads.h"
 #include "app_classes/app_classes.h"
 
 namespace fakecall {
@@ -89,6 +90,7 @@ void AppCore::install(const HostServices& host, const CoreSettings& settings) {
     runtime::useCameras(*runtime_, host.cameras);
     runtime::installAudio(*runtime_, *audio_);
     ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings_, std::move(deployment_), settings.adEvents);
+    adsim::installAds(*runtime_, *ads_);
 }
 
 AppCore::~AppCore() {
