@@ -11,14 +11,14 @@ RecentSamples::RecentSamples(std::size_t capacityFrames)
 void RecentSamples::write(std::span<const float> stereo) {
     const std::size_t frames = stereo.size() / 2;
     const std::uint64_t start = written_.load(std::memory_order_relaxed);  // this thread's own count
-    // Readers learn which frames may be changing before any of them does.
+    // Readers learn which frames may be changing before any of them does: a reader that sees a
+    // sample stored below (a release) sees this too.
     writing_.store(start + frames, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     const std::size_t skipped = frames > capacity_ ? frames - capacity_ : 0;  // a block longer than the ring
     for (std::size_t f = skipped; f < frames; ++f) {
         const std::size_t at = static_cast<std::size_t>((start + f) % capacity_);
-        left_[at].store(stereo[2 * f], std::memory_order_relaxed);
-        right_[at].store(stereo[2 * f + 1], std::memory_order_relaxed);
+        left_[at].store(stereo[2 * f], std::memory_order_release);
+        right_[at].store(stereo[2 * f + 1], std::memory_order_release);
     }
     written_.store(start + frames, std::memory_order_release);
 }
@@ -32,10 +32,9 @@ bool RecentSamples::copy(int channel, std::uint64_t first, std::span<float> out)
     const std::vector<std::atomic<float>>& ring = channel == 0 ? left_ : right_;
     std::size_t at = static_cast<std::size_t>(first % capacity_);
     for (float& sample : out) {
-        sample = ring[at].load(std::memory_order_relaxed);
+        sample = ring[at].load(std::memory_order_acquire);  // a sample stored anew makes its writing_ seen below
         if (++at == capacity_) at = 0;
     }
-    std::atomic_thread_fence(std::memory_order_acquire);  // pairs with write()'s: a frame read new shows in writing_
     return first >= oldestIntact();
 }
 
