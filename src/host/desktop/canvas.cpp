@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -26,6 +27,8 @@ TTF_Font* openFont(const std::filesystem::path& file) {
 
 Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont)
     : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
     try {
         regular_ = openFont(regularFont);
@@ -63,8 +66,12 @@ void Canvas::begin(const Viewport& viewport, engine::Color background, bool view
     } else {
         SDL_RenderClear(renderer_);
     }
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
-    SDL_RenderSetClipRect(renderer_, &area);  // nothing the app draws spills into the bars
+    // Nothing the app draws spills into the bars; without bars the output's own edges clip it.
+    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outputWidth || viewport.height < outputHeight)
+        SDL_RenderSetClipRect(renderer_, &area);
     if (!viewportCovered && (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f))
         fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
 }
@@ -122,6 +129,22 @@ void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
 }
 
 void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+    // A picture copied pixel for pixel is sampled at the nearest texel: the same pixels as a
+    // smooth scaling gives there, at a fraction of a GL renderer's cost without a GPU.
+    // (The software renderer's textures keep the mode they were made with.)
+    if (!software_) {
+        int w = 0, h = 0;
+        if (!part) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const bool oneToOne = dst.x == std::round(dst.x) && dst.y == std::round(dst.y) &&
+                              dst.w == static_cast<float>(part ? part->w : w) &&
+                              dst.h == static_cast<float>(part ? part->h : h);
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &mode);
+        if (oneToOne != (mode == SDL_ScaleModeNearest)) {
+            SDL_RenderFlush(renderer_);  // what is queued with the texture is drawn in the mode it had
+            SDL_SetTextureScaleMode(texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+    }
     const SDL_Color c = sdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -185,7 +208,8 @@ void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
     const float x = style.align == Align::Left    ? box.x
                     : style.align == Align::Right ? box.x + box.w - w
                                                   : box.x + (box.w - w) / 2;
-    picture(entry->texture, {x, box.y + (box.h - h) / 2, w, h}, style.color);
+    // At whole pixels: the text's texture is copied pixel for pixel.
+    picture(entry->texture, {std::round(x), std::round(box.y + (box.h - h) / 2), w, h}, style.color);
 }
 
 }  // namespace host

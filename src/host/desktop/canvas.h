@@ -57,7 +57,8 @@ public:
     void fill(RectF r, engine::Color color);
     void fillRounded(RectF r, float radius, engine::Color color);
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
-    // has no transparent pixels, so with an opaque tint it is copied without blending.
+    // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
+    // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed.
     void picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
@@ -77,6 +78,7 @@ private:
     TextEntry* setText(std::string_view text, int width, const TextStyle& style, int pixelSize);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     Viewport viewport_;
