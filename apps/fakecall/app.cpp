@@ -90,6 +90,7 @@ host::VideoSettings videoSettings(const Options& o) {
     // Headless frames come from the software renderer unless GL is asked for: the same pixels everywhere.
     v.preferGl = o.renderer == RendererChoice::Gl || (o.renderer == RendererChoice::Automatic && !o.headless);
     v.requireGl = o.renderer == RendererChoice::Gl;
+    v.acceptCpuGl = o.renderer != RendererChoice::Automatic;  // on a machine without a GPU, software draws cheaper
     return v;
 }
 

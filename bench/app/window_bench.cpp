@@ -3,12 +3,15 @@
 //   - CPU seconds per wall second of the idle menu, against a loop that polls events 60 times
 //     a second and draws nothing;
 //   - the same of the answered call (the synthetic camera, the permission accepted), against a
-//     program that shows each camera frame (30 a second) and polls events 60 times a second;
+//     program that shows each camera frame (30 a second) and polls events 60 times a second.
+//     The app picks its renderer as it does by default; the reference is the cheaper of the
+//     program with GL and with SDL's software renderer (both are reported);
 //   - start to the first frame presented in a GL window (to the program's exit after it, an upper
 //     bound), against a bare SDL2 GL window that presents one frame.
 // A program that draws only what changed costs little more than the loop around it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -78,12 +81,20 @@ double cpuPerWallSecond(benchmark::State& state, const std::vector<std::string>&
 
 std::string seconds() { return std::to_string(kWarmUpSeconds + kMeasuredSeconds + 1.0); }
 
+// The reference's CPU per wall second with either renderer, and the cheaper as the reference.
+void measureReference(benchmark::State& state, const char* mode) {
+    const double gl = cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, mode, seconds(), "gl"});
+    const double software = cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, mode, seconds(), "software"});
+    state.counters["reference_gl_cpu_per_second"] = gl;
+    state.counters["reference_software_cpu_per_second"] = software;
+    state.counters["cpu_per_second_reference"] = std::min(gl, software);
+}
+
 void BM_IdleMenuCpuInWindow(benchmark::State& state) {
     if (!haveDisplay(state)) return;
     for (auto _ : state) {
         state.counters["cpu_per_second"] = cpuPerWallSecond(state, {FAKECALL_BINARY, "--seconds", seconds()});
-        state.counters["cpu_per_second_reference"] =
-            cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, "idle", seconds()});
+        measureReference(state, "idle");
     }
 }
 BENCHMARK(BM_IdleMenuCpuInWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -97,8 +108,7 @@ void BM_AnsweredCallCpuInWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.counters["cpu_per_second"] = cpuPerWallSecond(
             state, {FAKECALL_BINARY, "--camera", "synthetic", "--script", script, "--seconds", seconds()});
-        state.counters["cpu_per_second_reference"] =
-            cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, "camera", seconds()});
+        measureReference(state, "camera");
     }
     std::filesystem::remove(script);
 }
