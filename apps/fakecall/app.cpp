@@ -15,6 +15,7 @@
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
 #include "camera_choice.h"
+#include "checked_file.h"
 #include "host/audio/sdl_audio_output.h"
 #include "host/desktop/ad_overlay.h"
 #include "host/desktop/camera_permission.h"
@@ -28,6 +29,8 @@
 #include "runtime/file_assets.h"
 #include "runtime/replay_script.h"
 #include "runtime/runtime.h"
+#include "scene_check.h"
+#include "stop_signals.h"
 
 namespace fakecall {
 
@@ -62,6 +65,9 @@ private:
 namespace {
 
 std::string readFile(const std::filesystem::path& file, const char* what) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored))
+        throw InputError(fmt::format("the {} {} is a folder, not a file", what, file.string()));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
     std::ostringstream text;
@@ -106,11 +112,12 @@ public:
     ~App();
     int run();
 
-    // Loads the first scene; false, with a message on err, when it cannot.
+    // Loads the first scene; false, with a message on err when the log goes to a file, when it cannot.
     bool start();
-    enum class Frame { GoOn, Done, Failed };
-    // One frame of the loop, without the pacing.
-    Frame frame();
+    // One frame of the loop, without the pacing; false when the run is over (see finish).
+    bool frame();
+    // Closes what was written; the run's exit status.
+    int finish();
     runtime::Runtime& runtime() { return *runtime_; }
     adsim::SimulatedAds& ads() { return *ads_; }
     std::uint64_t presents() const { return presents_; }
@@ -118,6 +125,12 @@ public:
 private:
     void openLog();
     void writeLog(const runtime::LogEntry& entry);
+    // The first failed write of the log or the sound file, or empty.
+    std::string writeFailure() const;
+    // Closes the log and the sound file; false after telling err_ what could not be written.
+    bool closeOutputs();
+    // false after telling err_ of each screenshot that was not written; why: how the run ended.
+    bool allScreenshotsWritten(std::size_t nextShot, const char* why) const;
     // false when the window was closed.
     bool pollEvents();
     // false when the run must stop; failed tells whether it failed.
@@ -128,11 +141,13 @@ private:
     const Options& options_;
     std::ostream& err_;
     LogRelay relay_;
-    std::FILE* logFile_ = nullptr;
-    bool ownsLogFile_ = false;
+    std::unique_ptr<CheckedFile> log_;
+    fmt::memory_buffer logLine_;
+    bool logToFile_ = false;  // --log names a file, not the standard output
     std::vector<runtime::ReplayAction> script_;
     std::vector<Screenshot> screenshots_;
     runtime::ClassTable classes_;
+    CheckedScenes checkedScenes_;
     host::Video video_;
     host::Canvas canvas_;
     std::unique_ptr<runtime::Clock> clock_;
@@ -149,10 +164,13 @@ private:
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::DesktopUi> ui_;
     std::unique_ptr<runtime::WavRecorder> recorder_;
+    std::string recorderFailure_;
     std::string lastError_;
     double end_ = 0.0;  // app seconds
     std::size_t nextAction_ = 0, nextShot_ = 0;
     bool failed_ = false;
+    bool screenshotFailed_ = false;
+    const char* why_ = "";  // how the run ended, when not at its end time
     std::uint64_t presents_ = 0;
 };
 
@@ -188,6 +206,11 @@ App::App(const Options& options, std::ostream& err)
         throw InputError(fmt::format("--scene: no scene \"{}\" in {} (there are: {})", options.scene,
                                      sceneListFile.string(), names));
     }
+    try {
+        checkedScenes_ = checkScenes(scenes, runtime::SceneContext{classes_, options.assets, &assets_});
+    } catch (const runtime::SceneError& e) {
+        throw InputError(e.what());
+    }
     adsim::AdNetworkSettings adSettings;
     ads::AdDeployment deployment;
     try {
@@ -208,6 +231,7 @@ App::App(const Options& options, std::ostream& err)
     runtime_ = std::make_unique<runtime::Runtime>(classes_, std::move(scenes), *clock_, settings);
     relay_.setTarget(&runtime_->log());
     runtime_->runtimeLog().addSink([this](const runtime::LogEntry& e) { writeLog(e); });
+    for (const std::string& warning : checkedScenes_.warnings) runtime_->log().warning(warning);
 
     runtime_->setAssetLoader(&assets_);
     runtime_->setPermissions(permissions_);
@@ -239,26 +263,49 @@ App::~App() {
     recorder_.reset();
     relay_.setTarget(nullptr);
     runtime_.reset();  // the scenes go while the services they use are still here
-    if (logFile_) std::fflush(logFile_);
-    if (ownsLogFile_) std::fclose(logFile_);
 }
 
 void App::openLog() {
     if (!options_.log) return;
-    if (*options_.log == "-") {
-        logFile_ = stdout;
-        return;
+    try {
+        log_ = std::make_unique<CheckedFile>(*options_.log);
+    } catch (const std::runtime_error& e) {
+        throw InputError(std::string("--log: ") + e.what());
     }
-    logFile_ = std::fopen(options_.log->c_str(), "w");
-    if (!logFile_) throw InputError("--log: cannot write " + *options_.log);
-    ownsLogFile_ = true;
+    logToFile_ = *options_.log != "-";
 }
 
 void App::writeLog(const runtime::LogEntry& e) {
     if (e.level == runtime::LogLevel::Error) lastError_ = e.text;
-    // Without --log, warnings and errors still reach the user.
-    std::FILE* out = logFile_ ? logFile_ : (e.level == runtime::LogLevel::Info ? nullptr : stderr);
-    if (out) fmt::print(out, "{:.3f} {} {}\n", e.time, runtime::levelName(e.level), e.text);
+    logLine_.clear();  // kept from line to line: writing the log allocates nothing
+    fmt::format_to(std::back_inserter(logLine_), "{:.3f} {} {}\n", e.time, runtime::levelName(e.level), e.text);
+    const std::string_view line(logLine_.data(), logLine_.size());
+    if (log_) log_->write(line);
+    else if (e.level != runtime::LogLevel::Info) fmt::print(stderr, "{}", line);  // warnings and errors reach the user
+}
+
+std::string App::writeFailure() const {
+    if (log_ && !log_->failure().empty()) return log_->failure();
+    return recorderFailure_;
+}
+
+bool App::closeOutputs() {
+    try {
+        if (recorder_) recorder_->finish();
+    } catch (const std::runtime_error& e) {
+        if (recorderFailure_.empty()) recorderFailure_ = e.what();
+    }
+    if (log_) log_->close();
+    const std::string failure = writeFailure();
+    if (!failure.empty()) err_ << "fakecall: " << failure << '\n';
+    return failure.empty();
+}
+
+bool App::allScreenshotsWritten(std::size_t nextShot, const char* why) const {
+    for (std::size_t i = nextShot; i < screenshots_.size(); ++i)
+        err_ << fmt::format("fakecall: the screenshot {} at {:.3f} s was not written: the run ended at {:.3f} s{}\n",
+                            screenshots_[i].file.string(), screenshots_[i].seconds, runtime_->time().now(), why);
+    return nextShot == screenshots_.size();
 }
 
 double App::endTime() const {
@@ -280,7 +327,7 @@ bool App::perform(const runtime::ReplayAction& action, bool& failed) {
     const std::string message = fmt::format("{}: no active object \"{}\" with a button at {:.3f} s", where,
                                             action.target, runtime_->time().now());
     runtime_->log().error(message);
-    if (ownsLogFile_) err_ << "fakecall: " << message << '\n';  // otherwise the log line already reached the user
+    if (logToFile_) err_ << "fakecall: " << message << '\n';  // otherwise the log line already reached the user
     failed = true;
     return false;
 }
@@ -338,22 +385,28 @@ void App::pace(std::chrono::steady_clock::time_point frameStart) const {
 }
 
 bool App::start() {
-    if (!runtime_->loadScene(options_.scene)) {
-        err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << lastError_ << '\n';
+    if (!runtime_->loadScene(options_.scene)) {  // checked at start: only a file changed since fails here
+        if (logToFile_) err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << lastError_ << '\n';
         return false;
     }
+    checkedScenes_.scenes.clear();
     end_ = endTime();
     return true;
 }
 
-App::Frame App::frame() {
-    const Frame stop = failed_ ? Frame::Failed : Frame::Done;
-    if (!options_.headless && !pollEvents()) return stop;
+bool App::frame() {
+    if (!options_.headless && !pollEvents()) {
+        why_ = " (the window was closed)";
+        return false;
+    }
     bool goOn = true;
     while (goOn && nextAction_ < script_.size() &&
            script_[nextAction_].seconds <= runtime_->time().now() + kTimeEpsilon)
         goOn = perform(script_[nextAction_++], failed_);
-    if (!goOn) return failed_ ? Frame::Failed : Frame::Done;
+    if (!goOn) {
+        why_ = failed_ ? "" : " (Escape quit the app)";
+        return false;
+    }
 
     const host::Viewport viewport = video_.viewport();
     runtime_->setScreenSize(viewport.width, viewport.height);
@@ -370,37 +423,54 @@ App::Frame App::frame() {
                 video_.saveScreenshot(screenshots_[nextShot_].file);  // before present: the frame as drawn
             } catch (const std::exception& e) {
                 err_ << "fakecall: " << e.what() << '\n';
-                return Frame::Failed;
+                screenshotFailed_ = true;
+                return false;
             }
         }
         video_.present();
         ++presents_;
         ui_->endFrame();
     }
-    if (recorder_) recorder_->drain();
-    if (runtime_->time().now() + kTimeEpsilon >= end_) return failed_ ? Frame::Failed : Frame::Done;
-    return Frame::GoOn;
+    try {
+        if (recorder_) recorder_->drain();
+    } catch (const std::runtime_error& e) {
+        recorderFailure_ = e.what();
+    }
+    if (log_) log_->flush();
+    if (!writeFailure().empty()) return false;
+    // Actions due at the end time still happen, each in a frame of its own.
+    const bool actionDue = nextAction_ < script_.size() && script_[nextAction_].seconds <= end_ + kTimeEpsilon;
+    return runtime_->time().now() + kTimeEpsilon < end_ || actionDue;
+}
+
+int App::finish() {
+    const bool written = closeOutputs();
+    if (screenshotFailed_) return kExitFailed;
+    if (stopSignal()) return exitStatusForSignal(stopSignal());
+    if (!written) return kExitFailed;
+    return allScreenshotsWritten(nextShot_, why_) && !failed_ ? kExitOk : kExitFailed;
 }
 
 int App::run() {
-    if (!start()) return kExitFailed;
-    for (;;) {
+    if (!start()) return kExitUsage;
+    while (!stopSignal()) {
         const auto frameStart = std::chrono::steady_clock::now();
-        const Frame f = frame();
-        if (f != Frame::GoOn) return f == Frame::Failed ? kExitFailed : kExitOk;
+        if (!frame()) break;
         if (!options_.headless) pace(frameStart);
     }
+    return finish();
 }
 
 AppFrames::AppFrames(const Options& options, std::ostream& err) : app_(std::make_unique<App>(options, err)) {}
 AppFrames::~AppFrames() = default;
 bool AppFrames::start() { return app_->start(); }
-bool AppFrames::frame() { return app_->frame() == App::Frame::GoOn; }
+bool AppFrames::frame() { return app_->frame(); }
 runtime::Runtime& AppFrames::runtime() { return app_->runtime(); }
 adsim::SimulatedAds& AppFrames::ads() { return app_->ads(); }
 std::uint64_t AppFrames::presents() const { return app_->presents(); }
 
 int runApp(const Options& options, std::ostream& err) {
+    catchStopSignals();
     try {
         App app(options, err);
         return app.run();

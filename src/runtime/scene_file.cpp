@@ -108,7 +108,10 @@ private:
             const std::string where = path + "/" + it.key();
             const engine::SettingInfo* info = cls.findSetting(it.key());
             if (!info) fail(where, "unknown setting \"" + it.key() + "\" of class \"" + cls.name + "\"");
-            out.settings.push_back({info, settingValue(*info, it.value(), where)});
+            auto value = settingValue(*info, it.value(), where);
+            if (const auto* direct = std::get_if<engine::SettingInput>(&value); direct && info->refuse)
+                if (const std::string why = info->refuse(*direct); !why.empty()) fail(where, why);
+            out.settings.push_back({info, std::move(value)});
         }
     }
 

@@ -16,6 +16,8 @@ struct Flow {
     const char* reloadCall;  // the first load call of a reload
 };
 
+inline void PrintTo(const Flow& f, std::ostream* os) { *os << f.name; }
+
 const Flow kInterstitials{
     "Interstitials", [](AdsManger& m) { m.InitializeInterstitialAds(); },
     [](adsim::RecordingFirstSdk& s) { s.events().interstitialLoadFailed.raise("u2", ads::kErrorNoFill); },

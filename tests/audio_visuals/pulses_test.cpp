@@ -19,6 +19,8 @@ struct PulseKind {
     void (*setProgress)(PulseScreen&, float);
 };
 
+inline void PrintTo(const PulseKind& k, std::ostream* os) { *os << k.cls; }
+
 float same(std::initializer_list<float> progresses) {
     const float first = *progresses.begin();
     for (float p : progresses)

@@ -1,5 +1,6 @@
 #include "host/audio/sdl_audio_output.h"
 
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 
@@ -25,6 +26,11 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 bool SdlAudioOutput::open(std::string& failure) {
+    // Without sound devices ALSA can only fail, printing lines of its own: the sound servers then,
+    // else SDL's dummy driver below.
+    std::error_code ignored;
+    if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) && !std::filesystem::exists("/dev/snd", ignored))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
         return false;

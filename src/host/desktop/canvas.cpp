@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -16,6 +17,13 @@ namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+void useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
+    TTF_SetFontSize(font, pixelSize);
+    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+}
 
 TTF_Font* openFont(const std::filesystem::path& file) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
@@ -77,11 +85,48 @@ void Canvas::begin(const Viewport& viewport, engine::Color background, bool view
 }
 
 void Canvas::end() {
+    bool freed = false;
     for (TextEntry& entry : texts_)
         if (entry.texture && entry.usedInFrame != frame_) {
             SDL_DestroyTexture(entry.texture);
             entry.texture = nullptr;
+            freed = true;
         }
+    if (freed) rebuildTextIndex();
+}
+
+Canvas::TextEntry* Canvas::findText(std::string_view key) {
+    if (textIndex_.empty()) return nullptr;
+    const std::size_t mask = textIndex_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(key)&mask; textIndex_[at] >= 0; at = (at + 1) & mask) {
+        TextEntry& entry = texts_[static_cast<std::size_t>(textIndex_[at])];
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+void Canvas::indexText(std::size_t slot) {
+    if (2 * (indexedTexts_ + 1) > textIndex_.size()) {  // grow, keeping it at most half full
+        textIndex_.resize(std::bit_ceil(std::max<std::size_t>(64, 4 * (indexedTexts_ + 1))));  // a power of two
+        rebuildTextIndex();  // the slot has its texture: it is among them
+        return;
+    }
+    placeInIndex(slot);
+}
+
+void Canvas::placeInIndex(std::size_t slot) {
+    const std::size_t mask = textIndex_.size() - 1;
+    std::size_t at = std::hash<std::string_view>{}(texts_[slot].key) & mask;
+    while (textIndex_[at] >= 0) at = (at + 1) & mask;
+    textIndex_[at] = static_cast<int>(slot);
+    ++indexedTexts_;
+}
+
+void Canvas::rebuildTextIndex() {
+    std::fill(textIndex_.begin(), textIndex_.end(), -1);
+    indexedTexts_ = 0;
+    for (std::size_t slot = 0; slot < texts_.size(); ++slot)
+        if (texts_[slot].texture) placeInIndex(slot);
 }
 
 SDL_FRect Canvas::toOutput(RectF r) const {
@@ -167,49 +212,83 @@ void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
-Canvas::TextEntry* Canvas::setText(std::string_view text, int width, const TextStyle& style, int pixelSize) {
-    key_.clear();
-    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
-                   style.bold ? 'b' : 'r', text);
-    auto it =
-        std::find_if(texts_.begin(), texts_.end(), [this](const TextEntry& e) { return e.texture && e.key == key_; });
-    if (it == texts_.end()) {
-        TTF_Font* font = style.bold ? bold_ : regular_;
-        TTF_SetFontSize(font, pixelSize);
-        TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine) {
+    const char* terminated = nullptr;
+    Uint32 wrapWidth = static_cast<Uint32>(std::max(width, 1));
+    if (firstLine == 0 && endLine == entry.lines) {
         // The key ends with the text: its tail is the text with the terminating zero SDL2_ttf wants.
-        const char* terminated = key_.c_str() + (key_.size() - text.size());
-        // Rendered white; the colour is applied as a tint, so one texture serves every colour.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255},
-                                                              static_cast<Uint32>(std::max(width, 1)));
-        if (!surface) return nullptr;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        const int w = surface->w, h = surface->h;
-        SDL_FreeSurface(surface);
-        if (!texture) return nullptr;
-        it = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
-        if (it == texts_.end()) it = texts_.emplace(texts_.end());
-        it->key = key_;  // into the slot's kept memory when it is big enough
-        it->texture = texture;
-        it->width = w, it->height = h;
+        terminated = entry.key.c_str() + (entry.key.size() - text.size());
+    } else {  // the lines that can be seen, already wrapped
+        lines_.clear();
+        for (int line = firstLine; line < endLine; ++line) {
+            const TextLine& l = wrapped_[static_cast<std::size_t>(line)];
+            lines_.append(text.substr(l.begin, l.end - l.begin)).push_back('\n');
+        }
+        lines_.pop_back();
+        terminated = lines_.c_str();
+        wrapWidth = 0;  // SDL2_ttf then breaks at the newlines only
     }
-    it->usedInFrame = frame_;
-    return &*it;
+    // Rendered white; the colour is applied as a tint, so one texture serves every colour.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255}, wrapWidth);
+    if (!surface) return false;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return false;
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = texture;
+    entry.width = w, entry.height = h;
+    entry.firstLine = firstLine, entry.endLine = endLine;
+    return true;
 }
 
 void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
     const int pixelSize = static_cast<int>(std::lround(style.size));
-    if (text.empty() || pixelSize < 1 || box.w < 1.0f) return;
-    const TextEntry* entry = setText(text, static_cast<int>(box.w), style, pixelSize);
-    if (!entry) return;
+    const int width = static_cast<int>(std::min(box.w, static_cast<float>(viewport_.width)));
+    if (text.empty() || pixelSize < 1 || width < 1) return;
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
+                   style.bold ? 'b' : 'r', text);
+    TTF_Font* font = style.bold ? bold_ : regular_;
+    TextEntry* entry = findText(key_);
+    const bool known = entry != nullptr;
+    if (!known) {
+        auto slot = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
+        if (slot == texts_.end()) slot = texts_.emplace(texts_.end());
+        entry = &*slot;
+        entry->key = key_;  // into the slot's kept memory when it is big enough
+        useFont(font, style, pixelSize);
+        wrapLines(font, text, width, wrapped_);
+        entry->lines = static_cast<int>(wrapped_.size());
+        entry->lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+        entry->firstLine = entry->endLine = 0;
+    }
+    // The lines within the viewport, of the whole text centred in the box.
+    const float top = box.y + (box.h - entry->lineSkip * static_cast<float>(entry->lines)) / 2;
+    if (!std::isfinite(top)) return;
+    const auto clampedLine = [&](double line) {
+        return static_cast<int>(std::clamp(line, 0.0, static_cast<double>(entry->lines)));
+    };
+    const int firstLine = clampedLine(std::floor(-top / entry->lineSkip));
+    const int endLine =
+        std::max(firstLine, clampedLine(std::ceil((static_cast<float>(viewport_.height) - top) / entry->lineSkip)));
+    if (firstLine != entry->firstLine || endLine != entry->endLine) {
+        if (known) {  // a text taller than the screen, moved: other lines show now
+            useFont(font, style, pixelSize);
+            wrapLines(font, text, width, wrapped_);
+        }
+        if (firstLine == endLine || !setLines(*entry, text, width, font, firstLine, endLine)) return;
+        if (!known) indexText(static_cast<std::size_t>(entry - texts_.data()));
+    }
+    entry->usedInFrame = frame_;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const float x = style.align == Align::Left    ? box.x
                     : style.align == Align::Right ? box.x + box.w - w
                                                   : box.x + (box.w - w) / 2;
+    const bool whole = entry->firstLine == 0 && entry->endLine == entry->lines;
+    const float y = whole ? box.y + (box.h - h) / 2 : top + entry->lineSkip * static_cast<float>(entry->firstLine);
     // At whole pixels: the text's texture is copied pixel for pixel.
-    picture(entry->texture, {std::round(x), std::round(box.y + (box.h - h) / 2), w, h}, style.color);
+    picture(entry->texture, {std::round(x), std::round(y), w, h}, style.color);
 }
 
 }  // namespace host

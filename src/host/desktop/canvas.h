@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/desktop/letterbox.h"
+#include "host/desktop/text_lines.h"
 #include "platform/engine/types.h"
 
 namespace host {
@@ -64,7 +65,9 @@ public:
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
     // tinted, or filled with the tint when texture is nullptr.
     void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint);
-    // Text wrapped to the box's width, placed by the style's alignment and centred vertically.
+    // Text wrapped to the box's width (at most the viewport's), placed by the style's alignment and
+    // centred vertically. Only the lines within the viewport are set, so a text taller than the
+    // screen costs what the screen shows.
     void text(std::string_view text, RectF box, const TextStyle& style);
 
 private:
@@ -72,10 +75,18 @@ private:
         std::string key;                 // size, width, alignment, weight and the text
         SDL_Texture* texture = nullptr;  // nullptr: a free slot, its key's memory kept for reuse
         int width = 0, height = 0;
+        int lines = 0;                   // of the whole text, wrapped
+        float lineSkip = 1.0f;           // pixels from one line to the next
+        int firstLine = 0, endLine = 0;  // the lines set in the texture: those that can be seen
         std::uint64_t usedInFrame = 0;
     };
     SDL_FRect toOutput(RectF r) const;
-    TextEntry* setText(std::string_view text, int width, const TextStyle& style, int pixelSize);
+    TextEntry* findText(std::string_view key);
+    void indexText(std::size_t slot);
+    void placeInIndex(std::size_t slot);
+    void rebuildTextIndex();
+    // Sets the lines [firstLine, endLine) of the text into the entry's texture; false on failure.
+    bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -83,9 +94,15 @@ private:
     TTF_Font* bold_ = nullptr;
     Viewport viewport_;
     std::vector<TextEntry> texts_;  // as many as were drawn in one frame, at most
+    // Slots of texts_ with a texture, by their key's hash: open addressing, -1 an empty place;
+    // at most half full, so a lookup takes a few probes however many texts a frame draws.
+    std::vector<int> textIndex_;
+    std::size_t indexedTexts_ = 0;
     std::uint64_t frame_ = 0;
     // Reused every call, so steady frames allocate nothing.
     std::string key_;
+    std::string lines_;
+    std::vector<TextLine> wrapped_;
     std::vector<SDL_FPoint> outline_;
     std::vector<SDL_Vertex> vertices_;
 };

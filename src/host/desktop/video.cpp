@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_opengl.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace host {
@@ -23,8 +24,15 @@ bool glRasterisesOnCpu() {
 }  // namespace
 
 Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
-    // The driver is chosen here, not left to SDL's fall-backs: offscreen when headless.
+    // The driver is chosen here, not left to SDL's fall-backs: offscreen when headless; in a
+    // window, X11 unless there is a Wayland display (probing for one prints its own errors).
+    const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!headless_ && !x11 && !wayland)
+        throw std::runtime_error(
+            "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "run with --headless to render without one");
     if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("cannot start SDL video");
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -113,7 +121,10 @@ void Video::saveScreenshot(const std::filesystem::path& file) const {
     if (!surface) throw sdlError("screenshot " + file.string());
     const bool read =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0;
-    const bool saved = read && IMG_SavePNG(surface, file.c_str()) == 0;
+    SDL_RWops* out = read ? SDL_RWFromFile(file.c_str(), "wb") : nullptr;
+    // The close is checked too: buffered bytes that do not fit on the disk fail only there.
+    const bool encoded = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+    const bool saved = out && SDL_RWclose(out) == 0 && encoded;
     SDL_FreeSurface(surface);
     if (!saved) throw sdlError("cannot write the screenshot " + file.string());
 }

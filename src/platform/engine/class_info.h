@@ -64,6 +64,8 @@ struct SettingInfo {
     std::function<bool(Component&, const SettingInput&)> set;
     // For Component: whether a component is of the kind this setting refers to.
     std::function<bool(const Component&)> accepts;
+    // Why a value read from a scene file is refused ("longer than ..."), or empty; may be unset.
+    std::function<std::string(const SettingInput&)> refuse;
 };
 
 struct OperationInfo {
@@ -219,6 +221,7 @@ public:
             detail::SettingTraits<M>::kind,
             {},
             [member](Component& c, const SettingInput& in) { return detail::assign(static_cast<C&>(c).*member, in); },
+            {},
             {}};
         if constexpr (detail::SettingTraits<M>::kind == SettingKind::Component) {
             using Target = std::remove_reference_t<decltype(*std::declval<M>())>;
@@ -228,11 +231,22 @@ public:
         return *this;
     }
 
+    // A setting with limits: refuse says why a value is refused, or returns an empty text.
+    template <class Owner, class M>
+    ClassBuilder& setting(std::string name, M Owner::*member, std::string (*refuse)(const M&)) {
+        setting(std::move(name), member);
+        info_.settings.back().refuse = [refuse](const SettingInput& in) {
+            const M* value = std::get_if<M>(&in);
+            return value ? refuse(*value) : std::string();
+        };
+        return *this;
+    }
+
     // An enumeration setting, authored as one of the given names.
     template <class Owner, class E>
     ClassBuilder& choice(std::string name, E Owner::*member, const std::vector<std::pair<std::string, E>>& names) {
         static_assert(std::is_enum_v<E> && std::is_base_of_v<Owner, C>);
-        SettingInfo s{std::move(name), SettingKind::Choice, {}, {}, {}};
+        SettingInfo s{std::move(name), SettingKind::Choice, {}, {}, {}, {}};
         std::vector<E> values;
         for (const auto& [text, value] : names) {
             s.choices.push_back(text);

@@ -4,6 +4,7 @@
 #include <samplerate.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,58 +17,100 @@ SoundClip::SoundClip(std::string name, int sampleRate, std::vector<float> stereo
 
 namespace {
 
+constexpr int kMinRate = 8000, kMaxRate = 192000;  // frames per second a file may have
+constexpr sf_count_t kBlockFrames = 4096;          // read and resampled a block at a time
+
 struct FileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+struct ResamplerDeleter {
+    void operator()(SRC_STATE* s) const { src_delete(s); }
 };
 
 std::runtime_error clipError(const std::filesystem::path& file, const std::string& why) {
     return std::runtime_error(fmt::format("audio clip \"{}\": {}", file.string(), why));
 }
 
-// Every frame of the file as stereo: mono doubled, channels past the second dropped.
-std::vector<float> readStereo(const std::filesystem::path& file, SF_INFO& info) {
-    SF_INFO opened{};
-    std::unique_ptr<SNDFILE, FileCloser> sound(sf_open(file.c_str(), SFM_READ, &opened));
-    if (!sound) throw clipError(file, sf_strerror(nullptr));
-    info = opened;
-    if (info.channels < 1 || info.samplerate < 1) throw clipError(file, "no channels or no sample rate");
-    const auto channels = static_cast<std::size_t>(info.channels);
-    std::vector<float> all(static_cast<std::size_t>(info.frames) * channels);
-    const sf_count_t read = sf_readf_float(sound.get(), all.data(), info.frames);
-    if (read < 0) throw clipError(file, sf_strerror(sound.get()));
-    const auto frames = static_cast<std::size_t>(read);
-    std::vector<float> stereo(2 * frames);
-    for (std::size_t f = 0; f < frames; ++f) {
-        stereo[2 * f] = all[f * channels];
-        stereo[2 * f + 1] = all[f * channels + (channels > 1 ? 1 : 0)];
-    }
-    return stereo;
+std::string duration(double seconds) {
+    const auto whole = static_cast<long long>(seconds);
+    if (whole >= 3600) return fmt::format("{}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
+    return fmt::format("{}:{:02}", whole / 60, whole % 60);
 }
 
-std::vector<float> resample(const std::filesystem::path& file, std::vector<float> stereo, int from, int to) {
-    if (from == to || stereo.empty()) return stereo;
-    const double ratio = static_cast<double>(to) / from;
-    const auto frames = static_cast<long>(stereo.size() / 2);
-    std::vector<float> out(2 * static_cast<std::size_t>(std::ceil(static_cast<double>(frames) * ratio) + 1));
-    SRC_DATA data{};
-    data.data_in = stereo.data();
-    data.input_frames = frames;
-    data.data_out = out.data();
-    data.output_frames = static_cast<long>(out.size() / 2);
-    data.src_ratio = ratio;
-    if (const int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 2))
-        throw clipError(file, std::string("resampling failed: ") + src_strerror(error));
-    out.resize(2 * static_cast<std::size_t>(data.output_frames_gen));
-    return out;
+// Reads the file a block at a time as stereo (mono doubled, channels past the second dropped),
+// resampled to the output rate into out, which holds capacity frames; returns the frames written.
+std::size_t decode(const std::filesystem::path& file, SNDFILE* sound, const SF_INFO& info, int outputRate,
+                   std::vector<float>& out) {
+    const auto channels = static_cast<std::size_t>(info.channels);
+    const std::size_t capacity = out.size() / 2;
+    std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * channels);
+    std::vector<float> stereo(2 * static_cast<std::size_t>(kBlockFrames));
+    std::unique_ptr<SRC_STATE, ResamplerDeleter> resampler;
+    if (info.samplerate != outputRate) {
+        int error = 0;
+        resampler.reset(src_new(SRC_SINC_MEDIUM_QUALITY, 2, &error));
+        if (!resampler) throw clipError(file, std::string("resampling failed: ") + src_strerror(error));
+    }
+    std::size_t written = 0;
+    for (bool last = false; !last && written < capacity;) {
+        const sf_count_t read = sf_readf_float(sound, block.data(), kBlockFrames);
+        if (read < 0) throw clipError(file, sf_strerror(sound));
+        last = read == 0;
+        const auto frames = static_cast<std::size_t>(read);
+        for (std::size_t f = 0; f < frames; ++f) {
+            stereo[2 * f] = block[f * channels];
+            stereo[2 * f + 1] = block[f * channels + (channels > 1 ? 1 : 0)];
+        }
+        if (!resampler) {
+            const std::size_t n = std::min(frames, capacity - written);
+            std::copy_n(stereo.begin(), 2 * n, out.begin() + static_cast<std::ptrdiff_t>(2 * written));
+            written += n;
+            continue;
+        }
+        SRC_DATA data{};
+        data.data_in = stereo.data();
+        data.input_frames = static_cast<long>(frames);
+        data.src_ratio = static_cast<double>(outputRate) / info.samplerate;
+        data.end_of_input = last ? 1 : 0;
+        do {  // until the block is used up (and, at the end, the resampler's tail is out)
+            data.data_out = out.data() + 2 * written;
+            data.output_frames = static_cast<long>(capacity - written);
+            if (const int error = src_process(resampler.get(), &data))
+                throw clipError(file, std::string("resampling failed: ") + src_strerror(error));
+            written += static_cast<std::size_t>(data.output_frames_gen);
+            data.data_in += 2 * data.input_frames_used;
+            data.input_frames -= data.input_frames_used;
+            if (data.input_frames_used == 0 && data.output_frames_gen == 0) break;  // nothing more comes out
+        } while ((data.input_frames > 0 || last) && written < capacity);
+    }
+    return written;
 }
 
 }  // namespace
 
 std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file, int outputRate) {
     SF_INFO info{};
-    std::vector<float> stereo = readStereo(file, info);
-    return std::make_shared<SoundClip>(file.string(), outputRate,
-                                       resample(file, std::move(stereo), info.samplerate, outputRate));
+    std::unique_ptr<SNDFILE, FileCloser> sound(sf_open(file.c_str(), SFM_READ, &info));
+    if (!sound) throw clipError(file, sf_strerror(nullptr));
+    if (info.channels < 1) throw clipError(file, "no channels");
+    if (info.samplerate < kMinRate || info.samplerate > kMaxRate)
+        throw clipError(file, fmt::format("its sample rate of {} Hz is outside {} to {} kHz", info.samplerate,
+                                          kMinRate / 1000, kMaxRate / 1000));
+    const double seconds = static_cast<double>(info.frames) / info.samplerate;
+    if (info.frames < 0 || seconds > kMaxClipSeconds)
+        throw clipError(
+            file, fmt::format("it lasts {}; a clip lasts {} at most", duration(seconds), duration(kMaxClipSeconds)));
+    try {
+        // The size is known from the header: the frames at the output rate, and room for the
+        // resampler's rounding.
+        const auto capacity = static_cast<std::size_t>(std::ceil(seconds * outputRate)) + 64;
+        std::vector<float> stereo(2 * capacity);
+        stereo.resize(2 * decode(file, sound.get(), info, outputRate, stereo));
+        return std::make_shared<SoundClip>(file.string(), outputRate, std::move(stereo));
+    } catch (const std::bad_alloc&) {
+        throw clipError(file, fmt::format("not enough memory for {} of sound", duration(seconds)));
+    }
 }
 
 }  // namespace runtime

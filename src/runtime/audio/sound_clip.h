@@ -29,9 +29,14 @@ private:
     std::vector<float> stereo_;
 };
 
+// The longest clip a file may hold, in seconds: at 48 kHz a clip takes 375 KiB a second (stereo
+// floats), so at most 110 MiB.
+inline constexpr double kMaxClipSeconds = 300.0;
+
 // Reads a WAV, FLAC or Ogg file and resamples it once to outputRate (frames per second). Mono
-// plays on both channels; of more channels, the first two are kept. Raises std::runtime_error
-// naming the file when it cannot be read.
+// plays on both channels; of more channels, the first two are kept. The size is taken from the
+// header before anything is allocated. Raises std::runtime_error naming the file when it cannot
+// be read, its rate is outside 8 to 192 kHz, or it lasts longer than kMaxClipSeconds.
 std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file, int outputRate);
 
 }  // namespace runtime

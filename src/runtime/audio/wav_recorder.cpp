@@ -23,14 +23,26 @@ SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
 }  // namespace
 
 WavRecorder::WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate)
-    : output_(output),
+    : path_(file),
+      output_(output),
       file_(create(file, sampleRate), sf_close),
       next_(output.end()),
       left_(kBlockFrames),
       right_(kBlockFrames),
       block_(2 * kBlockFrames) {}
 
-WavRecorder::~WavRecorder() { drain(); }
+WavRecorder::~WavRecorder() = default;
+
+void WavRecorder::finish() {
+    if (!file_) return;
+    drain();
+    if (sf_close(file_.release()) != 0) throw std::runtime_error(fmt::format("cannot write \"{}\"", path_.string()));
+}
+
+void WavRecorder::write(const float* frames, std::size_t count) {
+    if (sf_writef_float(file_.get(), frames, static_cast<sf_count_t>(count)) != static_cast<sf_count_t>(count))
+        throw std::runtime_error(fmt::format("cannot write \"{}\": {}", path_.string(), sf_strerror(file_.get())));
+}
 
 std::uint64_t WavRecorder::drain() {
     const std::uint64_t end = output_.end();
@@ -40,7 +52,7 @@ std::uint64_t WavRecorder::drain() {
     std::fill(block_.begin(), block_.end(), 0.0f);
     for (std::uint64_t done = 0; done < lost;) {
         const std::uint64_t frames = std::min<std::uint64_t>(lost - done, kBlockFrames);
-        sf_writef_float(file_.get(), block_.data(), static_cast<sf_count_t>(frames));
+        write(block_.data(), frames);
         done += frames;
     }
     for (std::uint64_t first = next_ + lost; first < end;) {
@@ -52,7 +64,7 @@ std::uint64_t WavRecorder::drain() {
             block_[2 * f] = left_[f];
             block_[2 * f + 1] = right_[f];
         }
-        sf_writef_float(file_.get(), block_.data(), static_cast<sf_count_t>(frames));
+        write(block_.data(), frames);
         first += frames;
     }
     next_ = end;

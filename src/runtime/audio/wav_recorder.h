@@ -18,15 +18,21 @@ public:
     // Starts with the output that comes next. Raises std::runtime_error naming the file when it
     // cannot be created.
     WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate);
-    ~WavRecorder();  // closes the file
+    ~WavRecorder();  // closes the file as it is, unless finish() did
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
 
     // Appends the output mixed since the last call; returns how many frames were lost because
-    // the mixer ran further ahead than the output keeps (they are written as silence).
+    // the mixer ran further ahead than the output keeps (they are written as silence). Raises
+    // std::runtime_error naming the file when a write fails (a full disk, say).
     std::uint64_t drain();
+    // Drains and closes the file. Raises std::runtime_error naming the file when that fails.
+    void finish();
 
 private:
+    void write(const float* frames, std::size_t count);
+
+    std::filesystem::path path_;
     RecentSamples& output_;
     std::unique_ptr<sf_private_tag, int (*)(sf_private_tag*)> file_;
     std::uint64_t next_;

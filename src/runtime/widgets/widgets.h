@@ -46,10 +46,15 @@ private:
 
 enum class TextAlignment { Left, Center, Right };
 
-// Settings: "text", "fontSize" (reference pixels, 40), "color" (black), "alignment" ("left",
-// "center" or "right"; vertically the text is centred in the rectangle).
+// Settings: "text" (at most kMaxTextCharacters), "fontSize" (reference pixels, 40; from
+// kMinFontSize to kMaxFontSize), "color" (black), "alignment" ("left", "center" or "right";
+// vertically the text is centred in the rectangle). A scene file with a text or a size past the
+// limits is refused.
 class RuntimeText final : public engine::Text {
 public:
+    static constexpr std::size_t kMaxTextCharacters = 1000;
+    static constexpr float kMinFontSize = 1.0f, kMaxFontSize = 400.0f;
+
     float fontSize = 40.0f;
     engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
     TextAlignment alignment = TextAlignment::Center;

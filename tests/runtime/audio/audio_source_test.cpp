@@ -122,7 +122,8 @@ TEST_F(AudioScreen, TheRecorderWritesWhatWasMixed) {
         }
     });
     rt->run(4);
-    recorder.reset();  // closes the file
+    recorder->finish();  // writes the last frame's output and closes the file
+    recorder.reset();
     auto recorded = std::dynamic_pointer_cast<const runtime::SoundClip>(runtime::loadClip(wav, kRate));
     ASSERT_EQ(recorded->frames(), 4u * 4800u);
     EXPECT_FLOAT_EQ(recorded->stereo()[2 * 100], 0.25f);

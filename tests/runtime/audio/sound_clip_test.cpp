@@ -69,4 +69,46 @@ TEST(LoadClip, AFileThatCannotBeReadIsAnErrorNamingIt) {
     }
 }
 
+// Headers that would take more memory than a clip may: refused from the header, naming the file
+// and what is wrong, before the samples are read.
+TEST(LoadClip, RatesOutsideTheRangeAndLongClipsAreRefusedFromTheHeader) {
+    testing_support::TestRuntime rt;
+    struct Case {
+        const char* file;
+        int format, rate;
+        double seconds;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"one-hertz.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 16000,
+         "its sample rate of 1 Hz is outside 8 to 192 kHz"},
+        {"hundred.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 100, 80, "its sample rate of 100 Hz is outside"},
+        {"fast.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 384000, 0.01, "its sample rate of 384000 Hz is outside"},
+        {"long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, 301, "it lasts 5:01; a clip lasts 5:00 at most"},
+        {"long.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 600, "it lasts 10:00; a clip lasts 5:00 at most"},
+    };
+    for (const Case& c : cases) {
+        const auto file = rt.dir() / c.file;
+        testing_support::writeSound(file, c.format, c.rate, 1,
+                                    std::vector<float>(static_cast<std::size_t>(c.seconds * c.rate)));
+        try {
+            runtime::loadClip(file, 48000);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string() + "\": " + c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(LoadClip, TheEdgeRatesLoad) {
+    testing_support::TestRuntime rt;
+    for (const int rate : {8000, 192000}) {
+        const auto file = rt.dir() / ("edge-" + std::to_string(rate) + ".wav");
+        testing_support::writeSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1,
+                                    std::vector<float>(static_cast<std::size_t>(rate / 2), 0.25f));
+        const auto clip = runtime::loadClip(file, 48000);
+        EXPECT_NEAR(clip->seconds(), 0.5, 1e-3) << rate;
+    }
+}
+
 }  // namespace

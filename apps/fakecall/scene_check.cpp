@@ -1,0 +1,38 @@
+#include "scene_check.h"
+
+#include <fmt/format.h>
+
+namespace fakecall {
+
+namespace {
+
+constexpr const char* kOpenScene = "OpenScene";  // the menu's operation that changes the scene by name
+
+std::string sceneNames(const runtime::SceneList& list) {
+    std::string names;
+    for (const auto& [name, file] : list.all()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+}  // namespace
+
+CheckedScenes checkScenes(const runtime::SceneList& list, const runtime::SceneContext& context) {
+    CheckedScenes checked;
+    for (const auto& [name, file] : list.all()) {
+        runtime::SceneData scene = runtime::loadSceneFile(file, context);
+        for (const runtime::SceneObjectData& object : scene.objects)
+            for (const runtime::SceneComponent& component : object.components)
+                for (const runtime::SceneBinding& binding : component.onClick) {
+                    const auto* target = std::get_if<std::string>(&binding.argument);
+                    if (!binding.op || binding.op->name != kOpenScene || !target || list.find(*target)) continue;
+                    checked.warnings.push_back(
+                        fmt::format("{}: the button on \"{}\" opens the scene \"{}\", which is not in the scene "
+                                    "list (there are: {})",
+                                    file.string(), object.name, *target, sceneNames(list)));
+                }
+        checked.scenes.push_back(std::move(scene));
+    }
+    return checked;
+}
+
+}  // namespace fakecall
