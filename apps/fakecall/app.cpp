@@ -241,7 +241,6 @@ App::App(const Options& options, std::ostream& err)
     permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
     runtime::useCameras(*runtime_, *permittedCameras_);
     runtime::installAudio(*runtime_, audio_);
-    if (!mixOnFrameClock(options)) speaker_ = std::make_unique<host::SdlAudioOutput>(audio_.mixer(), relay_);
     try {
         if (options.audioOut)
             recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, audio_.recent(), kSampleRate);
@@ -411,6 +410,9 @@ bool App::frame() {
     const host::Viewport viewport = video_.viewport();
     runtime_->setScreenSize(viewport.width, viewport.height);
     runtime_->step();
+    // The sound device opens when the first sound plays: a menu left alone wakes no audio thread.
+    if (!speaker_ && !mixOnFrameClock(options_) && audio_.mixer().anySounding())
+        speaker_ = std::make_unique<host::SdlAudioOutput>(audio_.mixer(), relay_);
     const bool screenshotDue =
         nextShot_ < screenshots_.size() && screenshots_[nextShot_].seconds <= runtime_->time().now() + kTimeEpsilon;
     // Drawn and presented only when it would look different; a screenshot's frame always is.
