@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "adsim/deployment_config.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
 #include "camera_choice.h"
@@ -248,6 +249,7 @@ App::App(const Options& options, std::ostream& err)
         throw InputError(std::string("--audio-out: ") + e.what());
     }
     ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings, std::move(deployment));
+    adsim::installAds(*runtime_, *ads_);
 
     ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(*ads_);

@@ -202,7 +202,7 @@ void SimulatedFirstSdk::hideBanner(const std::string& unitId) {
 // ---------------------------------------------------------------- what the user sees
 
 // In place, reusing the strings' memory: called every frame.
-void SimulatedFirstSdk::describe(AdScreen& screen) const {
+void SimulatedFirstSdk::updateScreen(AdScreen& screen) const {
     const auto visible = std::find_if(banners_.begin(), banners_.end(), [](const Banner& b) { return b.visible; });
     if (visible != banners_.end()) {
         BannerStrip& banner = held(screen.banner);

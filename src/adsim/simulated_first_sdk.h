@@ -53,7 +53,7 @@ public:
     void waitUntilDelivered();
 
     // Brings screen's banner, full-screen ad and debugger panel up to what the user sees now.
-    void describe(AdScreen& screen) const;
+    void updateScreen(AdScreen& screen) const;
     // The user pressed the full-screen ad's close control; false when there is none or a
     // rewarded ad cannot be closed yet.
     bool closeFullScreenAd();

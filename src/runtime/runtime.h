@@ -151,6 +151,9 @@ private:
         engine::ObjectRef create(std::string name, bool persistent) override;
         engine::ObjectRef find(std::string_view name) const override;
         void destroy(engine::ObjectRef object) override;
+        engine::Component* addComponent(engine::ObjectRef object, std::string_view className) override {
+            return runtime.addComponent(object, className);
+        }
         Runtime& runtime;
     };
     struct SchedulerFacade final : engine::Scheduler {

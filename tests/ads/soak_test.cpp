@@ -8,6 +8,7 @@
 #include "ads/ads_manger.h"
 #include "ads/classes.h"
 #include "ads_fixture.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 
 namespace ads_testing {
@@ -27,6 +28,7 @@ TEST(AdsSoak, ThreadedHoursOfFailingLoadsKeepOneReloadPerFlowAndFlatMemory) {
     offline.secondSdk.interstitial = offline.firstSdk.defaultUnit;
     adsim::SimulatedAds ads(rt.runtime(), offline,
                             ads::AdDeployment{"fakecall-soak-key_" + std::string(68, 's'), "00000000000000ff"});
+    adsim::installAds(rt.runtime(), ads);
     std::atomic<int> interstitialFailures = 0, rewardedFailures = 0;
     ads::Subscription countInterstitials = ads.firstSdk().events().interstitialLoadFailed.subscribe(
         [&](const std::string&, int) { ++interstitialFailures; });

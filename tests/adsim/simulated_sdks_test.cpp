@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "adsim/deployment_config.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 #include "support/test_runtime.h"
 
@@ -97,6 +98,7 @@ public:
         addClasses(rt.classes());
         rt.addScene("Empty", R"({"objects": []})");
         ads.emplace(rt.runtime(), settingsWith(unit), ads::AdDeployment{kGoodKey, "00000000000000ab"});
+        installAds(rt.runtime(), *ads);
         recorder.emplace(first().events());
         ASSERT_TRUE(rt->loadScene("Empty"));
     }

@@ -129,11 +129,11 @@ void Canvas::rebuildTextIndex() {
         if (texts_[slot].texture) placeInIndex(slot);
 }
 
-SDL_FRect Canvas::toOutput(RectF r) const {
-    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.w, r.h};
+SDL_FRect Canvas::toOutput(Rect r) const {
+    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.width, r.height};
 }
 
-void Canvas::fill(RectF r, engine::Color color) {
+void Canvas::fill(Rect r, engine::Color color) {
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -143,8 +143,8 @@ void Canvas::fill(RectF r, engine::Color color) {
     SDL_RenderFillRectF(renderer_, &out);
 }
 
-void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
-    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2.0f);
+void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
     const SDL_FRect out = toOutput(r);
     const SDL_Color c = sdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -173,7 +173,7 @@ void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
-void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
     // A picture copied pixel for pixel is sampled at the nearest texel: the same pixels as a
     // smooth scaling gives there, at a fraction of a GL renderer's cost without a GPU.
     // (The software renderer's textures keep the mode they were made with.)
@@ -181,8 +181,8 @@ void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool o
         int w = 0, h = 0;
         if (!part) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         const bool oneToOne = dst.x == std::round(dst.x) && dst.y == std::round(dst.y) &&
-                              dst.w == static_cast<float>(part ? part->w : w) &&
-                              dst.h == static_cast<float>(part ? part->h : h);
+                              dst.width == static_cast<float>(part ? part->w : w) &&
+                              dst.height == static_cast<float>(part ? part->h : h);
         SDL_ScaleMode mode = SDL_ScaleModeLinear;
         SDL_GetTextureScaleMode(texture, &mode);
         if (oneToOne != (mode == SDL_ScaleModeNearest)) {
@@ -242,9 +242,9 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
     return true;
 }
 
-void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
+void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     const int pixelSize = static_cast<int>(std::lround(style.size));
-    const int width = static_cast<int>(std::min(box.w, static_cast<float>(viewport_.width)));
+    const int width = static_cast<int>(std::min(box.width, static_cast<float>(viewport_.width)));
     if (text.empty() || pixelSize < 1 || width < 1) return;
     key_.clear();
     fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
@@ -264,7 +264,7 @@ void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
         entry->firstLine = entry->endLine = 0;
     }
     // The lines within the viewport, of the whole text centred in the box.
-    const float top = box.y + (box.h - entry->lineSkip * static_cast<float>(entry->lines)) / 2;
+    const float top = box.y + (box.height - entry->lineSkip * static_cast<float>(entry->lines)) / 2;
     if (!std::isfinite(top)) return;
     const auto clampedLine = [&](double line) {
         return static_cast<int>(std::clamp(line, 0.0, static_cast<double>(entry->lines)));
@@ -283,10 +283,10 @@ void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
     entry->usedInFrame = frame_;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const float x = style.align == Align::Left    ? box.x
-                    : style.align == Align::Right ? box.x + box.w - w
-                                                  : box.x + (box.w - w) / 2;
+                    : style.align == Align::Right ? box.x + box.width - w
+                                                  : box.x + (box.width - w) / 2;
     const bool whole = entry->firstLine == 0 && entry->endLine == entry->lines;
-    const float y = whole ? box.y + (box.h - h) / 2 : top + entry->lineSkip * static_cast<float>(entry->firstLine);
+    const float y = whole ? box.y + (box.height - h) / 2 : top + entry->lineSkip * static_cast<float>(entry->firstLine);
     // At whole pixels: the text's texture is copied pixel for pixel.
     picture(entry->texture, {std::round(x), std::round(y), w, h}, style.color);
 }

@@ -17,10 +17,7 @@
 
 namespace host {
 
-struct RectF {
-    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
-};
+using engine::Rect;
 
 enum class Align { Left, Center, Right };
 
@@ -55,12 +52,12 @@ public:
     // Ends a frame: drops text that was not drawn in it.
     void end();
 
-    void fill(RectF r, engine::Color color);
-    void fillRounded(RectF r, float radius, engine::Color color);
+    void fill(Rect r, engine::Color color);
+    void fillRounded(Rect r, float radius, engine::Color color);
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
     // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
     // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed.
-    void picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque = false,
+    void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
     // tinted, or filled with the tint when texture is nullptr.
@@ -68,7 +65,7 @@ public:
     // Text wrapped to the box's width (at most the viewport's), placed by the style's alignment and
     // centred vertically. Only the lines within the viewport are set, so a text taller than the
     // screen costs what the screen shows.
-    void text(std::string_view text, RectF box, const TextStyle& style);
+    void text(std::string_view text, Rect box, const TextStyle& style);
 
 private:
     struct TextEntry {
@@ -80,7 +77,7 @@ private:
         int firstLine = 0, endLine = 0;  // the lines set in the texture: those that can be seen
         std::uint64_t usedInFrame = 0;
     };
-    SDL_FRect toOutput(RectF r) const;
+    SDL_FRect toOutput(Rect r) const;
     TextEntry* findText(std::string_view key);
     void indexText(std::size_t slot);
     void placeInIndex(std::size_t slot);

@@ -20,7 +20,7 @@ enum class Key { Escape, Return };
 std::optional<Key> keyByName(std::string_view name);
 
 struct OverlayButton {
-    RectF rect;  // reference pixels
+    Rect rect;  // reference pixels
     std::string label;
 };
 
@@ -41,7 +41,7 @@ public:
 };
 
 // Drawing helpers shared by the overlays; rectangles in reference pixels.
-RectF toViewport(RectF reference, const Canvas& canvas);
+Rect toViewport(Rect reference, const Canvas& canvas);
 void drawOverlayButton(Canvas& canvas, const OverlayButton& button, bool pressed, engine::Color fill,
                        engine::Color label);
 // Darkens the app behind a dialog.

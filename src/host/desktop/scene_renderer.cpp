@@ -17,7 +17,7 @@ struct Axes {
     float yx, yy;  // where its top-to-bottom runs
 };
 
-Axes axesOf(const std::array<runtime::ScreenPoint, 4>& q) {
+Axes axesOf(const std::array<engine::Point, 4>& q) {
     return {q[1].x - q[0].x, q[1].y - q[0].y, q[3].x - q[0].x, q[3].y - q[0].y};
 }
 
@@ -32,7 +32,7 @@ Orientation orientationOf(const Axes& a) {
     return {true, a.yx < 0, a.xy < 0};
 }
 
-RectF bounds(const std::array<runtime::ScreenPoint, 4>& q) {
+Rect bounds(const std::array<engine::Point, 4>& q) {
     float left = q[0].x, right = q[0].x, top = q[0].y, bottom = q[0].y;
     for (const auto& p : q) {
         left = std::min(left, p.x), right = std::max(right, p.x);
@@ -42,7 +42,7 @@ RectF bounds(const std::array<runtime::ScreenPoint, 4>& q) {
 }
 
 // Inside the convex quad (either winding: mirrored rectangles wind the other way).
-bool inside(const std::array<runtime::ScreenPoint, 4>& q, Point p) {
+bool inside(const std::array<engine::Point, 4>& q, Point p) {
     bool anyPositive = false, anyNegative = false;
     for (int i = 0; i < 4; ++i) {
         const auto& a = q[i];
@@ -119,13 +119,13 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
     if (upright || turnWhileWriting) {
         // Whole pixels, and a still picture stored at that size: it is then copied pixel for pixel
         // (the software renderer's scaled copies are slow, and so are GL's without a GPU).
-        const RectF b = bounds(quad);
+        const Rect b = bounds(quad);
         item.upright = true;
-        item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.w) - std::round(b.x),
-                     std::round(b.y + b.h) - std::round(b.y)};
+        item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
+                     std::round(b.y + b.height) - std::round(b.y)};
         item.uploaded = textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
-                                      static_cast<int>(item.rect.w), static_cast<int>(item.rect.h));
-        if (!item.uploaded.texture || item.rect.w <= 0 || item.rect.h <= 0) return;
+                                      static_cast<int>(item.rect.width), static_cast<int>(item.rect.height));
+        if (!item.uploaded.texture || item.rect.width <= 0 || item.rect.height <= 0) return;
     } else {
         // Any other angle or mirror: the picture's corners as two textured triangles.
         item.uploaded = textures_.get(picture);
@@ -134,27 +134,27 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
     items_.push_back(item);
 }
 
-RectF SceneRenderer::opaqueArea(const Item& item) const {
+Rect SceneRenderer::opaqueArea(const Item& item) const {
     if (item.tint.a < 1.0f || item.kind == Item::Kind::Text) return {};
     if (item.kind == Item::Kind::Picture && !item.uploaded.opaque) return {};
     if (item.kind == Item::Kind::Picture && item.upright) return item.rect;  // drawn without blending, to the pixel
     if (!axisAligned(axesOf(item.quad))) return {};
-    const RectF b = bounds(item.quad);  // edge pixels may be left out when it is drawn: one fewer on each side
-    return {b.x + 1, b.y + 1, b.w - 2, b.h - 2};
+    const Rect b = bounds(item.quad);  // edge pixels may be left out when it is drawn: one fewer on each side
+    return {b.x + 1, b.y + 1, b.width - 2, b.height - 2};
 }
 
 namespace {
 
-bool encloses(const RectF& outer, const RectF& inner) {
-    return outer.w > 0 && outer.h > 0 && inner.x >= outer.x && inner.y >= outer.y &&
-           inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+bool encloses(const Rect& outer, const Rect& inner) {
+    return outer.width > 0 && outer.height > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width && inner.y + inner.height <= outer.y + outer.height;
 }
 
 }  // namespace
 
 void SceneRenderer::skipHidden(float viewportWidth, float viewportHeight) {
     // Everything is clipped to the viewport: under a picture that covers all of it nothing shows.
-    const RectF viewport{0, 0, viewportWidth, viewportHeight};
+    const Rect viewport{0, 0, viewportWidth, viewportHeight};
     std::size_t first = 0;
     for (std::size_t i = items_.size(); i-- > 0;)
         if (encloses(opaqueArea(items_[i]), viewport)) {
@@ -167,8 +167,8 @@ void SceneRenderer::skipHidden(float viewportWidth, float viewportHeight) {
     for (std::size_t i = first; i < items_.size(); ++i) {
         Item& item = items_[i];
         if (item.kind == Item::Kind::Text) continue;
-        const RectF b = item.kind == Item::Kind::Picture && item.upright ? item.rect : bounds(item.quad);
-        const RectF footprint{b.x - 1, b.y - 1, b.w + 2, b.h + 2};
+        const Rect b = item.kind == Item::Kind::Picture && item.upright ? item.rect : bounds(item.quad);
+        const Rect footprint{b.x - 1, b.y - 1, b.width + 2, b.height + 2};
         for (std::size_t j = i + 1; j < items_.size() && !item.hidden; ++j)
             item.hidden = encloses(opaqueArea(items_[j]), footprint);
     }

@@ -43,7 +43,7 @@ public:
     const runtime::Layout& layout() const { return layout_; }
 
 private:
-    using Quad = std::array<runtime::ScreenPoint, 4>;  // top-left, top-right, bottom-right, bottom-left
+    using Quad = std::array<engine::Point, 4>;  // top-left, top-right, bottom-right, bottom-left
     struct Hit {
         Quad quad;
         engine::Handle button;  // empty: the picture catches the click but nothing is pressed
@@ -56,7 +56,7 @@ private:
         const runtime::RuntimeText* text = nullptr;  // Text
         TextureCache::Uploaded uploaded;             // Picture: its texture, fetched when gathered
         bool upright = false;                        // Picture: drawn into `rect` (else at its corners)
-        RectF rect;                                  // whole pixels, when upright
+        Rect rect;                                   // whole pixels, when upright
         bool hidden = false;
 
         Item(Kind k, const Quad& q, engine::Color c, const runtime::RuntimeText* t = nullptr)
@@ -67,7 +67,7 @@ private:
                 engine::Handle buttonAbove);
     void addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint);
     // The rectangle an item surely paints over entirely, or an empty one when it is not opaque.
-    RectF opaqueArea(const Item& item) const;
+    Rect opaqueArea(const Item& item) const;
     void skipHidden(float viewportWidth, float viewportHeight);
     void drawItem(const Item& item);
 

@@ -18,6 +18,8 @@ SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
     if (!sound) throw std::runtime_error(fmt::format("cannot write \"{}\": {}", file.string(), sf_strerror(nullptr)));
+    // No PEAK chunk: it carries the time of writing, and the same run must give the same bytes.
+    sf_command(sound, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     return sound;
 }
 }  // namespace
