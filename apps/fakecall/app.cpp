@@ -38,6 +38,7 @@ host::VideoSettings videoSettings(const Options& o) {
     // Headless frames come from the software renderer unless GL is asked for: the same pixels everywhere.
     v.preferGl = o.renderer == RendererChoice::Gl || (o.renderer == RendererChoice::Automatic && !o.headless);
     v.requireGl = o.renderer == RendererChoice::Gl;
+    v.acceptCpuGl = o.renderer != RendererChoice::Automatic;  // on a machine without a GPU, software draws cheaper
     return v;
 }
 
@@ -53,11 +54,12 @@ public:
     ~App();
     int run();
 
-    // Loads the first scene; false, with a message on err, when it cannot.
+    // Loads the first scene; false, with a message on err when the log goes to a file, when it cannot.
     bool start();
-    enum class Frame { GoOn, Done, Failed };
-    // One frame of the loop, without the pacing.
-    Frame frame();
+    // One frame of the loop, without the pacing; false when the run is over (see finish).
+    bool frame();
+    // Closes what was written; the run's exit status.
+    int finish();
     runtime::Runtime& runtime() { return *runtime_; }
     adsim::SimulatedAds& ads() { return core_->ads(); }
     std::uint64_t presents() const { return presents_; }
@@ -106,6 +108,7 @@ private:
     double end_ = 0.0;  // app seconds
     std::size_t nextAction_ = 0, nextShot_ = 0;
     bool failed_ = false;
+    bool screenshotFailed_ = false;
     const char* why_ = "";  // how the run ended, when not at its end time
     std::uint64_t presents_ = 0;
 };
@@ -285,10 +288,10 @@ bool App::start() {
     return true;
 }
 
-App::Frame App::frame() {
+bool App::frame() {
     if (!options_.headless && !pollEvents()) {
         why_ = " (the window was closed)";
-        return Frame::Done;
+        return false;
     }
     bool goOn = true;
     while (goOn && nextAction_ < script_.size() &&
@@ -296,12 +299,15 @@ App::Frame App::frame() {
         goOn = perform(script_[nextAction_++], failed_);
     if (!goOn) {
         why_ = failed_ ? "" : " (Escape quit the app)";
-        return Frame::Done;
+        return false;
     }
 
     const host::Viewport viewport = video_.viewport();
     runtime_->setScreenSize(viewport.width, viewport.height);
     runtime_->step();
+    // The sound device opens when the first sound plays: a menu left alone wakes no audio thread.
+    if (!speaker_ && !mixOnFrameClock(options_) && audio_.mixer().anySounding())
+        speaker_ = std::make_unique<host::SdlAudioOutput>(audio_.mixer(), relay_);
     const bool screenshotDue =
         nextShot_ < screenshots_.size() && screenshots_[nextShot_].seconds <= runtime_->time().now() + kTimeEpsilon;
     // Drawn and presented only when it would look different; a screenshot's frame always is.
@@ -314,8 +320,8 @@ App::Frame App::frame() {
                 video_.saveScreenshot(screenshots_[nextShot_].file);  // before present: the frame as drawn
             } catch (const std::exception& e) {
                 err_ << "fakecall: " << e.what() << '\n';
-                closeOutputs();
-                return Frame::Failed;
+                screenshotFailed_ = true;
+                return false;
             }
         }
         video_.present();
@@ -328,15 +334,15 @@ App::Frame App::frame() {
         recorderFailure_ = e.what();
     }
     if (log_) log_->flush();
-    if (!writeFailure().empty()) return Frame::Done;
+    if (!writeFailure().empty()) return false;
     // Actions due at the end time still happen, each in a frame of its own.
     const bool actionDue = nextAction_ < script_.size() && script_[nextAction_].seconds <= end_ + kTimeEpsilon;
-    if (runtime_->time().now() + kTimeEpsilon >= end_ && !actionDue) return Frame::Done;
-    return Frame::GoOn;
+    return runtime_->time().now() + kTimeEpsilon < end_ || actionDue;
 }
 
 int App::finish() {
     const bool written = closeOutputs();
+    if (screenshotFailed_) return kExitFailed;
     if (stopSignal()) return exitStatusForSignal(stopSignal());
     if (!written) return kExitFailed;
     return allScreenshotsWritten(nextShot_, why_) && !failed_ ? kExitOk : kExitFailed;
@@ -346,9 +352,7 @@ int App::run() {
     if (!start()) return kExitUsage;
     while (!stopSignal()) {
         const auto frameStart = std::chrono::steady_clock::now();
-        const Frame f = frame();
-        if (f == Frame::Failed) return kExitFailed;
-        if (f == Frame::Done) break;
+        if (!frame()) break;
         if (!options_.headless) pace(frameStart);
     }
     return finish();
@@ -357,7 +361,7 @@ int App::run() {
 AppFrames::AppFrames(const Options& options, std::ostream& err) : app_(std::make_unique<App>(options, err)) {}
 AppFrames::~AppFrames() = default;
 bool AppFrames::start() { return app_->start(); }
-bool AppFrames::frame() { return app_->frame() == App::Frame::GoOn; }
+bool AppFrames::frame() { return app_->frame(); }
 runtime::Runtime& AppFrames::runtime() { return app_->runtime(); }
 adsim::SimulatedAds& AppFrames::ads() { return app_->ads(); }
 std::uint64_t AppFrames::presents() const { return app_->presents(); }

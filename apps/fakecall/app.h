@@ -35,7 +35,7 @@ public:
     // Throws std::exception (a refused option or file, a device that cannot start) with the message.
     AppFrames(const Options& options, std::ostream& err);
     ~AppFrames();
-    // Loads the first scene; false, with a message on err, when it cannot.
+    // Loads the first scene; false when it cannot.
     bool start();
     // One frame as the program's loop runs it (events, script, step, draw and present when the
     // frame would look different), without sleeping; false when the run is over.

@@ -1,6 +1,6 @@
 // Handing a first-SDK event to the frame loop: the SDK raises it, the manager's handler posts
 // its work, the frame loop drains and runs it. Target: under 1 µs per event and no allocation
-// in steady state (allocs_per_event, counted by the replaced global operator new).
+// in steady state (allocs_per_event, counted by bench/support's allocation counter).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

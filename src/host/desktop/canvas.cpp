@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -34,6 +35,8 @@ TTF_Font* openFont(const std::filesystem::path& file) {
 
 Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont)
     : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
     try {
         regular_ = openFont(regularFont);
@@ -71,8 +74,12 @@ void Canvas::begin(const Viewport& viewport, engine::Color background, bool view
     } else {
         SDL_RenderClear(renderer_);
     }
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
-    SDL_RenderSetClipRect(renderer_, &area);  // nothing the app draws spills into the bars
+    // Nothing the app draws spills into the bars; without bars the output's own edges clip it.
+    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outputWidth || viewport.height < outputHeight)
+        SDL_RenderSetClipRect(renderer_, &area);
     if (!viewportCovered && (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f))
         fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
 }
@@ -167,6 +174,22 @@ void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
 }
 
 void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+    // A picture copied pixel for pixel is sampled at the nearest texel: the same pixels as a
+    // smooth scaling gives there, at a fraction of a GL renderer's cost without a GPU.
+    // (The software renderer's textures keep the mode they were made with.)
+    if (!software_) {
+        int w = 0, h = 0;
+        if (!part) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const bool oneToOne = dst.x == std::round(dst.x) && dst.y == std::round(dst.y) &&
+                              dst.width == static_cast<float>(part ? part->w : w) &&
+                              dst.height == static_cast<float>(part ? part->h : h);
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &mode);
+        if (oneToOne != (mode == SDL_ScaleModeNearest)) {
+            SDL_RenderFlush(renderer_);  // what is queued with the texture is drawn in the mode it had
+            SDL_SetTextureScaleMode(texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+    }
     const SDL_Color c = sdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -264,7 +287,8 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
                                                   : box.x + (box.width - w) / 2;
     const bool whole = entry->firstLine == 0 && entry->endLine == entry->lines;
     const float y = whole ? box.y + (box.height - h) / 2 : top + entry->lineSkip * static_cast<float>(entry->firstLine);
-    picture(entry->texture, {x, y, w, h}, style.color);
+    // At whole pixels: the text's texture is copied pixel for pixel.
+    picture(entry->texture, {std::round(x), std::round(y), w, h}, style.color);
 }
 
 }  // namespace host

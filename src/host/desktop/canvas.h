@@ -55,7 +55,8 @@ public:
     void fill(Rect r, engine::Color color);
     void fillRounded(Rect r, float radius, engine::Color color);
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
-    // has no transparent pixels, so with an opaque tint it is copied without blending.
+    // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
+    // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed.
     void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
@@ -85,6 +86,7 @@ private:
     bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     Viewport viewport_;

@@ -117,15 +117,14 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
     // The software renderer turns a picture while writing its texture; GL turns it when drawing.
     const bool turnWhileWriting = !upright && kind_ == RendererKind::Software && axisAligned(axes);
     if (upright || turnWhileWriting) {
-        // Whole pixels: the software renderer then copies a still picture stored at that size unscaled.
+        // Whole pixels, and a still picture stored at that size: it is then copied pixel for pixel
+        // (the software renderer's scaled copies are slow, and so are GL's without a GPU).
         const Rect b = bounds(quad);
         item.upright = true;
         item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
                      std::round(b.y + b.height) - std::round(b.y)};
-        const bool software = kind_ == RendererKind::Software;
         item.uploaded = textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
-                                      software ? static_cast<int>(item.rect.width) : 0,
-                                      software ? static_cast<int>(item.rect.height) : 0);
+                                      static_cast<int>(item.rect.width), static_cast<int>(item.rect.height));
         if (!item.uploaded.texture || item.rect.width <= 0 || item.rect.height <= 0) return;
     } else {
         // Any other angle or mirror: the picture's corners as two textured triangles.

@@ -20,6 +20,9 @@ class SkipHiddenTest : public ::testing::TestWithParam<bool> {};  // GL or the s
 
 TEST_P(SkipHiddenTest, TheAnsweredCallLooksTheSameWithAndWithoutTheSkip) {
     const bool gl = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    if (gl) GTEST_SKIP() << "Mesa's GL driver keeps allocations to the end of the process, which the leak check blames";
+#endif
     std::unique_ptr<host::Video> made;
     try {
         made = std::make_unique<host::Video>(

@@ -107,8 +107,8 @@ TEST(OutputSpectrum, MatchesNumpyOnTheMixOfALoadedClip) {
     std::vector<float> block(2 * 2000);
     mixer.mix(block);
 
-    const auto left = recent.latest().left.last(kSamples);
-    const std::vector<float> samples(left.begin(), left.end());
+    std::vector<float> samples(kSamples);
+    recent.latest(0, samples);
     for (const WindowCase& w : kWindows) {
         std::vector<float> ours(kBands);
         spectrum.getOutputSpectrum(ours, 0, w.kind);
