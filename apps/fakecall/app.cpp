@@ -73,8 +73,6 @@ private:
     bool closeOutputs();
     // false after telling err_ of each screenshot that was not written; why: how the run ended.
     bool allScreenshotsWritten(std::size_t nextShot, const char* why) const;
-    // After the last frame: closes the outputs; the exit status.
-    int finish();
     // false when the window was closed.
     bool pollEvents();
     // false when the run must stop; failed tells whether it failed.
@@ -154,7 +152,6 @@ App::App(const Options& options, std::ostream& err)
                      .screenHeight = viewport.height,
                      .mixOnFrameClock = mixOnFrameClock(options)});
     runtime_ = &core_->runtime();
-    if (!mixOnFrameClock(options)) speaker_ = std::make_unique<host::SdlAudioOutput>(core_->audio().mixer(), relay_);
     try {
         if (options.audioOut)
             recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, core_->audio().recent(), kSampleRate);
@@ -306,8 +303,8 @@ bool App::frame() {
     runtime_->setScreenSize(viewport.width, viewport.height);
     runtime_->step();
     // The sound device opens when the first sound plays: a menu left alone wakes no audio thread.
-    if (!speaker_ && !mixOnFrameClock(options_) && audio_.mixer().anySounding())
-        speaker_ = std::make_unique<host::SdlAudioOutput>(audio_.mixer(), relay_);
+    if (!speaker_ && !mixOnFrameClock(options_) && core_->audio().mixer().anySounding())
+        speaker_ = std::make_unique<host::SdlAudioOutput>(core_->audio().mixer(), relay_);
     const bool screenshotDue =
         nextShot_ < screenshots_.size() && screenshots_[nextShot_].seconds <= runtime_->time().now() + kTimeEpsilon;
     // Drawn and presented only when it would look different; a screenshot's frame always is.

@@ -9,6 +9,7 @@
 
 #include "adsim/deployment_config.h"
 #include "adsim/network_settings.h"
+#include "support/temp_dir.h"
 
 namespace adsim {
 namespace {
@@ -126,8 +127,8 @@ private:
 class DeploymentFile : public ::testing::Test {
 protected:
     void SetUp() override { std::ofstream(file) << deploymentFile(std::string(86, 'f'), "00000000000000aa"); }
-    void TearDown() override { std::filesystem::remove(file); }
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "fakecall-deployment-test.json";
+    void TearDown() override { std::filesystem::remove_all(file.parent_path()); }
+    const std::filesystem::path file = testing_support::makeTempDir("fakecall-deployment") / "deployment.json";
 };
 
 TEST_F(DeploymentFile, TheEnvironmentOverridesTheFile) {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "runtime/scene_list.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class SceneListTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string errorOf(const std::string& json) {
         std::ofstream(dir / "scenes.json") << json;
@@ -22,7 +22,7 @@ protected:
         }
         return "no error";
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fakecall-scene-list-test";
+    const std::filesystem::path dir = testing_support::makeTempDir("fakecall-scene-list");
 };
 
 TEST_F(SceneListTest, NamesEachFileBesideTheList) {
