@@ -30,6 +30,20 @@ inline std::vector<float> stereoOf(const std::vector<float>& mono) {
     return stereo;
 }
 
+// Whether this build's libsndfile has the major format of format (e.g. SF_FORMAT_FLAC): the web
+// build's reads WAV only.
+inline bool hasSoundFormat(int format) {
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info);
+        if (info.format == (format & SF_FORMAT_TYPEMASK)) return true;
+    }
+    return false;
+}
+
 // Writes interleaved samples to a sound file; format is e.g. SF_FORMAT_WAV | SF_FORMAT_FLOAT.
 inline void writeSound(const std::filesystem::path& file, int format, int rate, int channels,
                        const std::vector<float>& interleaved) {

@@ -2,6 +2,8 @@
 // that cannot be read are errors naming the file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "runtime/audio/audio_test_support.h"
 #include "runtime/audio/sound_clip.h"
 #include "support/test_runtime.h"
@@ -28,6 +30,10 @@ TEST(LoadClip, ReadsEachFormatAsStereoAtTheOutputRate) {
         {"resampled.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, 0.05f},
     };
     for (const FormatCase& c : cases) {
+        if (!testing_support::hasSoundFormat(c.format)) {
+            std::printf("%s skipped: this build's libsndfile has no such format\n", c.file);
+            continue;
+        }
         // One second of 440 Hz on the left and 660 Hz on the right (mono: the left only).
         std::vector<float> interleaved;
         const auto left =
