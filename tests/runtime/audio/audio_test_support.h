@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -30,9 +31,9 @@ inline std::vector<float> stereoOf(const std::vector<float>& mono) {
     return stereo;
 }
 
-// Whether this build's libsndfile has the major format of format (e.g. SF_FORMAT_FLAC): the web
-// build's reads WAV only.
-inline bool hasSoundFormat(int format) {
+// Whether this build's libsndfile has the major format of format (e.g. SF_FORMAT_FLAC), else says
+// that the case of file is passed over: the web build's reads WAV only.
+inline bool hasSoundFormat(int format, const char* file) {
     int count = 0;
     sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
     for (int i = 0; i < count; ++i) {
@@ -41,6 +42,7 @@ inline bool hasSoundFormat(int format) {
         sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info);
         if (info.format == (format & SF_FORMAT_TYPEMASK)) return true;
     }
+    std::printf("%s skipped: this build's libsndfile has no such format\n", file);
     return false;
 }
 
