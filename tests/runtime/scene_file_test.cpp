@@ -166,19 +166,21 @@ TEST_F(SceneFileTest, GeneratedShapesLoadOrFailWithAMessage) {
         {"100000 bindings", chainOfLinks(100000, true, true), "larger than the limit of 4194304 bytes"},
         {"objects nested 50000 deep", nested(50000), "objects nested deeper than 64 levels"},
     };
+    for (const Case& c : cases) rt.addScene(c.name, c.text);  // the scene list is fixed at the first load
     for (const Case& c : cases) {
-        rt.addScene(c.name, c.text);
-        EXPECT_EXIT(
-            {
-                const bool loaded = rt->loadScene(c.name);
-                const std::vector<std::string> errors = rt.errors();
-                const bool asExpected =
-                    c.error ? !loaded && errors.size() == 1 && errors[0].find(c.error) != std::string::npos
-                            : loaded && errors.empty() && rt.objectCount() == 25000u;
-                std::exit(asExpected ? 0 : 1);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << c.name;
+        const auto loadsAsExpected = [&] {
+            const std::size_t errorsBefore = rt.errors().size();
+            const bool loaded = rt->loadScene(c.name);
+            const std::vector<std::string> errors = rt.errors();
+            if (!c.error) return loaded && errors.size() == errorsBefore && rt.objectCount() == 25000u;
+            return !loaded && errors.size() == errorsBefore + 1 && errors.back().find(c.error) != std::string::npos;
+        };
+#if GTEST_HAS_DEATH_TEST
+        // In a child process, which a loader that recursed would crash at the end of its stack.
+        EXPECT_EXIT(std::exit(loadsAsExpected() ? 0 : 1), ::testing::ExitedWithCode(0), "") << c.name;
+#else
+        EXPECT_TRUE(loadsAsExpected()) << c.name;  // no child processes (wasm under node): a crash fails the run
+#endif
     }
 }
 
