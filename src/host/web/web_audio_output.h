@@ -23,7 +23,8 @@ public:
 private:
     runtime::RecentSamples& output_;
     std::uint64_t next_;
-    std::vector<float> block_;  // interleaved, reused
+    std::vector<float> left_, right_;  // one channel each, reused
+    std::vector<float> block_;         // interleaved, reused
 };
 
 }  // namespace host
