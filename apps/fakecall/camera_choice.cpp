@@ -29,6 +29,33 @@ private:
     std::vector<engine::CameraDevice> devices_;
 };
 
+// The first camera device, else the synthetic pattern, found when a scene first asks for the
+// cameras: probing the devices takes a while, and the menu needs none.
+class CamerasFoundWhenAsked final : public runtime::CameraBackend {
+public:
+    explicit CamerasFoundWhenAsked(engine::Log& log) : log_(log) {}
+    const std::vector<engine::CameraDevice>& devices() const override { return found().devices(); }
+    std::shared_ptr<engine::CameraTexture> open(std::string_view name, int width, int height) override {
+        return found().open(name, width, height);
+    }
+    void update(double now) override {
+        if (backend_) backend_->update(now);  // nothing to update before anything was asked for
+    }
+
+private:
+    runtime::CameraBackend& found() const {
+        if (!backend_) {
+            auto cameras = std::make_unique<host::GStreamerCameras>(log_);
+            if (cameras->foundCamera()) backend_ = std::move(cameras);
+            else backend_ = std::make_unique<runtime::SyntheticCameras>(log_);  // no camera here: the pattern stands in
+        }
+        return *backend_;
+    }
+
+    engine::Log& log_;
+    mutable std::unique_ptr<runtime::CameraBackend> backend_;
+};
+
 // Where a listing logs, with no runtime to log to.
 class StderrLog final : public engine::Log {
 public:
@@ -44,11 +71,8 @@ public:
 std::unique_ptr<runtime::CameraBackend> chooseCameras(const Options& o, engine::Log& log) {
     if (o.camera == "synthetic" || (o.camera.empty() && o.headless))
         return std::make_unique<runtime::SyntheticCameras>(log);
+    if (o.camera.empty()) return std::make_unique<CamerasFoundWhenAsked>(log);
     auto cameras = std::make_unique<host::GStreamerCameras>(log);
-    if (o.camera.empty()) {
-        if (cameras->foundCamera()) return cameras;
-        return std::make_unique<runtime::SyntheticCameras>(log);  // no camera here: the pattern stands in
-    }
     const std::string device = o.camera == "test" ? host::GStreamerCameras::kTestDevice : o.camera;
     const auto& devices = cameras->devices();
     if (std::none_of(devices.begin(), devices.end(), [&](const auto& d) { return d.name == device; })) {

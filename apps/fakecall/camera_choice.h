@@ -11,9 +11,9 @@
 namespace fakecall {
 
 // "synthetic": the synthetic pattern; "test": GStreamer's test source; a device name: that
-// device; none: the first camera device, else the synthetic pattern (always it when headless).
-// A chosen device is offered as the only, front-facing camera. Throws OptionError for a device
-// that is not there, listing those that are.
+// device; none: the first camera device, else the synthetic pattern (always it when headless),
+// looked for when a scene first asks for the cameras. A chosen device is offered as the only,
+// front-facing camera. Throws OptionError for a device that is not there, listing those that are.
 std::unique_ptr<runtime::CameraBackend> chooseCameras(const Options& options, engine::Log& log);
 
 // Prints the names --camera takes, one a line, with what each is.

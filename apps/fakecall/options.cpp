@@ -98,8 +98,9 @@ Stages a pretend video call: a menu screen and a call screen.
   --size WxH                window or frame size in pixels (default: 540x960)
   --fullscreen              the window covers the whole screen, at the screen's size
   --camera synthetic|test|DEVICE
-                            the camera: the synthetic pattern, the GStreamer test source, or a
-                            device by name (default: the first device, else synthetic)
+                            the camera: the synthetic scene, the GStreamer test source, or a
+                            device by name (default: the first device, else synthetic,
+                            looked for when the call screen first asks)
   --list-cameras            list the camera devices and exit
   --mute                    play no sound
   --audio-out FILE.wav      also write everything played to a WAV file
@@ -115,7 +116,8 @@ Stages a pretend video call: a menu screen and a call screen.
   --log FILE|-              write the engine log to FILE, or - for standard output:
                             one entry a line, "SECONDS LEVEL TEXT"
   --renderer auto|gl|software
-                            the renderer (default: GL in a window, software when headless)
+                            the renderer (default: GL in a window where a GPU draws it,
+                            else software; software when headless)
 
 Keys: Escape closes the dialog, sheet or ad on top (and quits when there is none);
 Return accepts the dialog on top.

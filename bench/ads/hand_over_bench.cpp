@@ -1,11 +1,9 @@
 // Handing a first-SDK event to the frame loop: the SDK raises it, the manager's handler posts
 // its work, the frame loop drains and runs it. Target: under 1 µs per event and no allocation
-// in steady state (allocs_per_event, counted by the replaced global operator new).
+// in steady state (allocs_per_event, counted by bench/support's allocation counter).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
 
 #include "ads/ads_manger.h"
@@ -13,22 +11,8 @@
 #include "adsim/recording_first_sdk.h"
 #include "adsim/recording_second_sdk.h"
 #include "platform/ads/deployment.h"
+#include "support/allocation_counter.h"
 #include "support/test_runtime.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replaced pair is malloc/free on both sides; GCC cannot see that across the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,9 +39,9 @@ struct Setup {
     const std::string unit = "a-unit-identifier-longer-than-small-strings";
 };
 
-void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs_per_event"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+void reportAllocations(benchmark::State& state, std::uint64_t before) {
+    state.counters["allocs_per_event"] = benchmark::Counter(
+        static_cast<double>(bench_support::allocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 // Raise and drain on one thread: the whole path's cost per event.
@@ -65,7 +49,7 @@ void BM_EventToFrameLoop(benchmark::State& state) {
     Setup s;
     for (int i = 0; i < 4096; ++i) s.raise();  // the queue grows to its peak once
     s.queue().drain();
-    const long before = allocations.load();
+    const std::uint64_t before = bench_support::allocationCount();
     int batch = 0;
     for (auto _ : state) {
         s.raise();
@@ -88,7 +72,7 @@ void BM_EventToFrameLoopFromSdkThread(benchmark::State& state) {
     std::thread frameLoop([&] {
         while (!stop.load(std::memory_order_relaxed)) s.queue().drain();
     });
-    const long before = allocations.load();
+    const std::uint64_t before = bench_support::allocationCount();
     for (auto _ : state) s.raise();
     reportAllocations(state, before);
     stop = true;

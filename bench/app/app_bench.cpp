@@ -1,10 +1,11 @@
 // The desktop app's speed: from starting the process to its first rendered frame (headless),
-// and steady frames at 540x960 with the ads drawn over the app: the answered call screen with a
-// 1280x720 camera turned a quarter (so the software renderer turns every camera frame while
-// writing its texture) for the GL and the software renderer, and with the software renderer the
-// incoming call (the caller's picture pulsing), the menu, and the call screen with a banner.
-// Frame times are reported as median and 95th percentile, with the heap allocations per frame;
-// a steady frame should make none.
+// and steady frames of the program's own wiring (fakecall::AppFrames: the permission gate on the
+// cameras, the ads drawn over the app) headless at 540x960 and 60 frames per second of app time:
+// the menu, the incoming call (the caller's picture pulsing), the answered call (GL and the
+// software renderer), the answered call with the ad banner, and the menu under an interstitial ad.
+// Each reports the mean and 95th percentile frame time, the heap allocations per frame (a
+// steady frame should make none) and the frames drawn per second of app time (only frames that
+// look different are drawn): on the answered call its reference is the camera's frame rate.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -12,17 +13,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <vector>
 
-#include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
-#include "app_classes/app_classes.h"
-#include "host/desktop/ad_overlay.h"
-#include "host/desktop/desktop_ui.h"
-#include "host/desktop/video.h"
-#include "runtime/audio/audio_system.h"
-#include "runtime/camera/synthetic_cameras.h"
-#include "runtime/file_assets.h"
+#include "app.h"
+#include "platform/engine/camera.h"
+#include "runtime/runtime.h"
+#include "runtime/widgets/widgets.h"
 #include "support/allocation_counter.h"
 
 extern char** environ;
@@ -51,161 +49,112 @@ void BM_StartToFirstFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// Cameras that deliver 1280x720 whatever size is asked for, reported as needing a quarter turn.
-class LandscapeCameras final : public runtime::CameraBackend {
-public:
-    explicit LandscapeCameras(engine::Log& log) : cameras_(log) { cameras_.setOrientation(false, 90); }
-    const std::vector<engine::CameraDevice>& devices() const override { return cameras_.devices(); }
-    std::shared_ptr<engine::CameraTexture> open(std::string_view name, int, int) override {
-        return cameras_.open(name, 1280, 720);
-    }
-    void update(double now) override { cameras_.update(now); }
-
-private:
-    runtime::SyntheticCameras cameras_;
-};
-
 void reportFrameTimes(benchmark::State& state, std::vector<double>& ms) {
     if (ms.empty()) return;
     double sum = 0.0;
     for (double t : ms) sum += t;
     state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
-    // Camera frames come at 30 Hz, every other frame at 60: the times fall in two groups, so the
-    // median may sit in either; the 95th percentile is the frame with the camera's work.
-    state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
 }
 
-// The desktop app as the program puts it together, at 540x960 with the ads drawn over it.
-class SteadyApp {
-public:
-    explicit SteadyApp(bool gl)
-        : video_(host::VideoSettings{.headless = true, .width = 540, .height = 960, .preferGl = gl, .requireGl = gl}),
-          canvas_(video_.renderer()),
-          clock_(1.0f / 60.0f),
-          files_(48000),
-          app_(classes(), runtime::SceneList::load(assets() / "scenes" / "scenes.json"), clock_, settings()) {
-        cameras_ = std::make_unique<LandscapeCameras>(app_.log());
-        app_.setAssetLoader(&files_);
-        runtime::useCameras(app_, *cameras_);
-        runtime::installAudio(app_, audio_);
-        ads_ = std::make_unique<adsim::SimulatedAds>(
-            app_, adsim::AdNetworkSettings{},
-            adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
-        ui_ = std::make_unique<host::DesktopUi>(app_, canvas_, video_.kind());
-        overlay_ = std::make_unique<host::AdOverlay>(*ads_);
-        ui_->addOverlay(*overlay_);
-    }
-    ~SteadyApp() { ads_->waitUntilDelivered(); }
+// The frames of the camera shown on the screen so far; 0 without one.
+std::uint64_t cameraFrames(runtime::Runtime& rt) {
+    std::uint64_t frames = 0;
+    rt.world().forEachObject([&](runtime::ObjectNode& node) {
+        if (const auto* raw = node.getComponent<runtime::RuntimeRawImage>())
+            if (const auto* camera = dynamic_cast<const engine::CameraTexture*>(raw->texture().get()))
+                frames = std::max(frames, camera->frameCount());
+    });
+    return frames;
+}
 
-    runtime::Runtime& runtime() { return app_; }
-    bool load(benchmark::State& state, const char* scene) {
-        if (app_.loadScene(scene)) return true;
-        state.SkipWithError("a scene does not load");
-        return false;
+// The program headless at 540x960, 60 frames a second of app time, with the synthetic camera.
+std::unique_ptr<fakecall::AppFrames> startApp(benchmark::State& state, const char* scene, bool gl,
+                                              std::ostringstream& err) {
+    fakecall::Options o;
+    o.assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
+    o.scene = scene;
+    o.headless = true;
+    o.camera = "synthetic";
+    o.seconds = 1e9;  // until the benchmark stops
+    o.renderer = gl ? fakecall::RendererChoice::Gl : fakecall::RendererChoice::Software;
+    try {
+        auto app = std::make_unique<fakecall::AppFrames>(o, err);
+        if (app->start()) return app;
+        state.SkipWithError(("the scene does not start: " + err.str()).c_str());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
     }
-    adsim::SimulatedAds& ads() { return *ads_; }
-    void frame() {
-        app_.step();
-        ui_->draw(video_.viewport());
-        video_.present();
-        ui_->endFrame();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) frame();
-    }
+    return nullptr;
+}
 
-private:
-    static std::filesystem::path assets() { return std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets"; }
-    runtime::ClassTable& classes() {
-        fakecall::addAppClasses(classes_);
-        return classes_;
-    }
-    static runtime::RuntimeSettings settings() {
-        runtime::RuntimeSettings s;
-        s.assetsRoot = assets();
-        s.screenWidth = 540;
-        s.screenHeight = 960;
-        return s;
-    }
+void frames(fakecall::AppFrames& app, int count) {
+    for (int i = 0; i < count; ++i) app.frame();
+}
 
-    host::Video video_;
-    host::Canvas canvas_;
-    runtime::ClassTable classes_;
-    runtime::FixedStepClock clock_;
-    runtime::FileAssets files_;
-    runtime::AudioSystem audio_;
-    // The cameras and the ads outlive the runtime: its scene objects use them while they go.
-    std::unique_ptr<LandscapeCameras> cameras_;
-    std::unique_ptr<adsim::SimulatedAds> ads_;
-    runtime::Runtime app_;
-    std::unique_ptr<host::DesktopUi> ui_;
-    std::unique_ptr<host::AdOverlay> overlay_;
-};
-
-// Times each frame and counts the heap allocations the frames make (this program's own and the
-// libraries' calls of operator new; SDL's and Mesa's malloc calls are not seen).
-void measureFrames(benchmark::State& state, SteadyApp& app) {
+// Times each frame and counts the heap allocations the frames make.
+void measureFrames(benchmark::State& state, fakecall::AppFrames& app) {
     std::vector<double> ms;
     ms.reserve(1 << 16);
+    runtime::Runtime& rt = app.runtime();
+    const std::uint64_t presentsBefore = app.presents(), cameraBefore = cameraFrames(rt);
+    const double appSecondsBefore = rt.time().now();
     const std::uint64_t allocationsBefore = bench_support::allocationCount();
     for (auto _ : state) {
         const auto start = Clock::now();
         app.frame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const auto frames = static_cast<double>(state.iterations());
+    const auto count = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::allocationCount() - allocationsBefore) / frames;
+        static_cast<double>(bench_support::allocationCount() - allocationsBefore) / count;
+    const double appSeconds = rt.time().now() - appSecondsBefore;
+    state.counters["draws_per_second"] = static_cast<double>(app.presents() - presentsBefore) / appSeconds;
+    if (const std::uint64_t camera = cameraFrames(rt) - cameraBefore)
+        state.counters["draws_per_second_reference"] = static_cast<double>(camera) / appSeconds;  // the camera's rate
     reportFrameTimes(state, ms);
-}
-
-std::unique_ptr<SteadyApp> makeApp(benchmark::State& state, bool gl) {
-    try {
-        return std::make_unique<SteadyApp>(gl);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return nullptr;
-    }
 }
 
 // The call screen, answered, with every view shown.
 void BM_CallScreenFrame(benchmark::State& state, bool gl) {
-    auto app = makeApp(state, gl);
+    std::ostringstream err;
+    auto app = startApp(state, "Call", gl, err);
     if (!app) return;
-    if (!app->load(state, "Call")) return;
     app->frame();
     app->runtime().press("AnswerButton");
-    app->frames(180);  // past the reveal: every view shows
+    frames(*app, 180);  // past the reveal: every view shows
     measureFrames(state, *app);
     state.SetLabel(gl ? "GL (offscreen EGL)" : "software");
 }
 BENCHMARK_CAPTURE(BM_CallScreenFrame, Gl, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_CallScreenFrame, Software, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The incoming call, the caller's picture pulsing with the ringtone, the software renderer.
+// The incoming call, the caller's picture pulsing with the ringtone.
 void BM_IncomingCallFrame(benchmark::State& state) {
-    auto app = makeApp(state, false);
-    if (!app || !app->load(state, "Call")) return;
-    app->frames(120);
+    std::ostringstream err;
+    auto app = startApp(state, "Call", false, err);
+    if (!app) return;
+    frames(*app, 120);
     measureFrames(state, *app);
 }
 BENCHMARK(BM_IncomingCallFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The menu, the software renderer.
+// The menu, where nothing moves.
 void BM_MenuFrame(benchmark::State& state) {
-    auto app = makeApp(state, false);
-    if (!app || !app->load(state, "Menu")) return;
-    app->frames(120);
+    std::ostringstream err;
+    auto app = startApp(state, "Menu", false, err);
+    if (!app) return;
+    frames(*app, 120);
     measureFrames(state, *app);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The answered call screen with the ad banner over it, the software renderer.
+// The answered call screen with the ad banner over it.
 void BM_CallScreenWithBannerFrame(benchmark::State& state) {
-    auto app = makeApp(state, false);
-    if (!app || !app->load(state, "Call")) return;
+    std::ostringstream err;
+    auto app = startApp(state, "Call", false, err);
+    if (!app) return;
     app->frame();
     app->runtime().press("AnswerButton");
     // As the ad manager shows it: bottom centre on grey, for a unit named as deployed.
@@ -213,7 +162,7 @@ void BM_CallScreenWithBannerFrame(benchmark::State& state) {
     app->ads().firstSdk().createBanner(unit, ads::BannerPosition::BottomCentre);
     app->ads().firstSdk().setBannerBackgroundColor(unit, {0.5f, 0.5f, 0.5f, 1.0f});
     app->ads().firstSdk().showBanner(unit);
-    app->frames(180);
+    frames(*app, 180);
     if (!app->ads().screen().banner) {
         state.SkipWithError("no banner shows");
         return;
@@ -221,6 +170,22 @@ void BM_CallScreenWithBannerFrame(benchmark::State& state) {
     measureFrames(state, *app);
 }
 BENCHMARK(BM_CallScreenWithBannerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The menu under an interstitial ad as its button shows it.
+void BM_InterstitialAdFrame(benchmark::State& state) {
+    std::ostringstream err;
+    auto app = startApp(state, "Menu", false, err);
+    if (!app) return;
+    frames(*app, 300);  // the ad manager's ads have loaded
+    app->runtime().press("InterstitialButton");
+    frames(*app, 10);
+    if (!app->ads().screen().fullScreen) {
+        state.SkipWithError("no interstitial shows");
+        return;
+    }
+    measureFrames(state, *app);
+}
+BENCHMARK(BM_InterstitialAdFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "runtime/audio/mixer.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ void BM_Mixer16SourcesOneSecond(benchmark::State& state) {
     std::vector<float> block(2 * kBlock);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench_support::allocations();
+        const std::uint64_t before = bench_support::allocationCount();
         for (std::size_t done = 0; done < kRate; done += kBlock) {
             mixer.mix(block);
             benchmark::DoNotOptimize(block.data());
         }
-        allocations += bench_support::allocations() - before;
+        allocations += bench_support::allocationCount() - before;
     }
     state.counters["allocs"] = static_cast<double>(allocations);
     // Seconds of work per second of sound, as a share of one core.

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "allocation_counter.h"
 #include "audio_visuals/audio_sync_color.h"
 #include "audio_visuals/audio_sync_scale.h"
 #include "audio_visuals/classes.h"
+#include "support/allocation_counter.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -58,22 +58,28 @@ void BM_TenThousandPulsingObjects(benchmark::State& state) {
     }
     rt->runtimeLog().keepEntries(false);
     rt->run(40);  // first frames, and enough time on every timer
+    bool high = false;
+    // One cycle before measuring: the routines' frame pool grows to its peak once.
+    for (int f = 0; f < 40; ++f) {
+        if (f == 0) high = !high;
+        level.band0 = high ? 0.5f : 0.0f;
+        rt->step();
+    }
 
     struct Kind {
         double seconds = 0;
         std::uint64_t frames = 0, allocations = 0;
     } beat, pulse, rest;
-    bool high = false;
     for (auto _ : state) {
         for (int f = 0; f < 40; ++f) {
             if (f == 0) high = !high;
             level.band0 = high ? 0.5f : 0.0f;
             Kind& kind = f == 0 ? beat : rt->runningRoutines() > 0 ? pulse : rest;
-            const std::uint64_t before = bench_support::allocations();
+            const std::uint64_t before = bench_support::allocationCount();
             const auto start = std::chrono::steady_clock::now();
             rt->step();
             kind.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            kind.allocations += bench_support::allocations() - before;
+            kind.allocations += bench_support::allocationCount() - before;
             ++kind.frames;
         }
     }

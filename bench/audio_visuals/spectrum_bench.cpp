@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "runtime/audio/output_spectrum.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
     double ours = 0, bare = 0;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench_support::allocations();
+        const std::uint64_t before = bench_support::allocationCount();
         const double o = secondsPerCall(kCalls, [&] {
             spectrum.getOutputSpectrum(bands, 0, engine::FftWindow::Hamming);
             benchmark::DoNotOptimize(bands.data());
         });
-        allocations += bench_support::allocations() - before;
+        allocations += bench_support::allocationCount() - before;
         const double b = secondsPerCall(kCalls, [&] {
             fftwf_execute(plan);
             benchmark::DoNotOptimize(out);

@@ -1,7 +1,8 @@
 // The GStreamer camera path at 1280x720 on the test pattern, a live 30 frames per second:
 //   - CPU per frame of our texture path next to a bare videoconvert pipeline, in the same run;
 //   - latency from a frame's time stamp to the texture, with the frame loop polling at 60 Hz.
-// Our path keeps the converted frame mapped in place: no copy after the conversion.
+// Our path keeps the converted frame mapped in place; copies_after_conversion counts the frames
+// it copied after all (rows repacked), per frame.
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
@@ -49,14 +50,25 @@ void pollAt60Hz(host::GStreamerCameras& cameras, const engine::CameraTexture& te
     }
 }
 
-// CPU seconds per frame of our path.
-double ourCpuPerFrame(host::GStreamerCameras& cameras) {
-    auto texture = cameras.open(host::GStreamerCameras::kTestDevice, 1280, 720);
+struct OurPath {
+    double cpuPerFrame = 0.0;     // seconds
+    double copiesPerFrame = 0.0;  // copies of a frame's pixels after the conversion
+};
+
+OurPath ourPath(host::GStreamerCameras& cameras) {
+    auto texture = std::static_pointer_cast<host::GStreamerCameraTexture>(
+        cameras.open(host::GStreamerCameras::kTestDevice, 1280, 720));
     texture->play();
     double start = 0.0;
-    pollAt60Hz(cameras, *texture, 1, [&] { start = processCpuSeconds(); });
+    std::uint64_t framesBefore = 0, copiesBefore = 0;
+    pollAt60Hz(cameras, *texture, 1, [&] {
+        start = processCpuSeconds();
+        framesBefore = texture->frameCount(), copiesBefore = texture->copiedFrames();
+    });
     pollAt60Hz(cameras, *texture, kFrames, [] {});
-    return (processCpuSeconds() - start) / kFrames;
+    const auto frames = static_cast<double>(texture->frameCount() - framesBefore);
+    return {(processCpuSeconds() - start) / kFrames,
+            static_cast<double>(texture->copiedFrames() - copiesBefore) / frames};
 }
 
 void countFrame(GstElement*, GstBuffer*, GstPad*, gpointer frames) { ++*static_cast<std::atomic<int>*>(frames); }
@@ -83,11 +95,11 @@ void BM_CameraPathVersusBareVideoconvert(benchmark::State& state) {
     host::GStreamerCameras cameras(log);
     for (auto _ : state) {
         const double bare = bareCpuPerFrame();
-        const double ours = ourCpuPerFrame(cameras);
-        state.counters["cpu_ms_per_frame"] = ours * 1e3;
-        state.counters["cpu_ms_per_frame_reference"] = bare * 1e3;  // a bare videoconvert pipeline
+        const OurPath ours = ourPath(cameras);
+        state.counters["cpu_ms_per_frame"] = ours.cpuPerFrame * 1e3;
+        state.counters["cpu_ms_per_frame_reference"] = bare * 1e3;        // a bare videoconvert pipeline
+        state.counters["copies_after_conversion"] = ours.copiesPerFrame;  // per frame, counted by the texture
     }
-    state.counters["copies_after_conversion"] = 0;
 }
 BENCHMARK(BM_CameraPathVersusBareVideoconvert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

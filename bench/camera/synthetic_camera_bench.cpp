@@ -1,5 +1,9 @@
-// Drawing one frame of the synthetic camera, upright and turned, and its heap allocations.
+// Drawing one frame of the synthetic camera, upright and turned, and its heap allocations; the
+// aim at the app's 540x960 is under 0.5 ms a frame.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/log.h"
@@ -26,6 +30,25 @@ void BM_SyntheticFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SyntheticFrame)
     ->ArgNames({"w", "h", "deg"})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 90})
+    ->Args({1280, 720, 0})
+    ->Args({1080, 1920, 90})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor under a frame's cost: copying its bytes once.
+void BM_SyntheticFrame_reference(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * 4);
+    std::vector<std::uint8_t> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_SyntheticFrame_reference)
+    ->ArgNames({"w", "h", "deg"})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 90})
     ->Args({1280, 720, 0})
     ->Args({1080, 1920, 90})
     ->Unit(benchmark::kMillisecond);

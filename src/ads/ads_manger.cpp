@@ -45,7 +45,6 @@ void AdsManger::describe(engine::ClassBuilder<AdsManger>& c) {
 
 void AdsManger::onCreate() {
     Instance = this;
-    self = std::shared_ptr<AdsManger>(this, [](AdsManger*) {});
     if (mySdkKey.empty() || BanneradUnitId.empty()) {
         const auto& deployment = engine().service<ads::AdDeployment>();
         if (mySdkKey.empty()) mySdkKey = deployment.firstSdkKey;
@@ -57,7 +56,7 @@ void AdsManger::onFirstFrame() { startRoutine("InitializeSdks"); }
 
 void AdsManger::onDestroy() {
     subscriptions.clear();  // waits for a first-SDK handler running now; none runs afterwards
-    self.reset();           // work already handed to the frame loop finds no manager
+    // Work already handed to the frame loop resolves its handle there and finds no manager.
     if (Instance == this) Instance = nullptr;
 }
 
@@ -67,9 +66,9 @@ ads::SecondSdkFacade& AdsManger::secondSdk() { return engine().service<ads::Seco
 
 template <class... Args>
 std::function<void(const Args&...)> AdsManger::inFrameLoop(void (AdsManger::*work)()) {
-    return [manager = std::weak_ptr(self), loop = &engine().mainThread(), work](const Args&...) {
+    return [manager = selfRef<AdsManger>(), loop = &engine().mainThread(), work](const Args&...) {
         loop->post(engine::InlineTask([manager, work] {
-            if (auto m = manager.lock()) (m.get()->*work)();
+            if (AdsManger* m = manager.get()) (m->*work)();
         }));
     };
 }
@@ -77,10 +76,10 @@ std::function<void(const Args&...)> AdsManger::inFrameLoop(void (AdsManger::*wor
 template <class... Args>
 std::function<void(const std::string&, const Args&...)> AdsManger::inFrameLoopWithUnit(
     void (AdsManger::*work)(const std::string&)) {
-    return [manager = std::weak_ptr(self), loop = &engine().mainThread(), work](const std::string& unitId,
-                                                                                const Args&...) {
+    return [manager = selfRef<AdsManger>(), loop = &engine().mainThread(), work](const std::string& unitId,
+                                                                                 const Args&...) {
         loop->post(engine::InlineTask([manager, work, unit = std::string(unitId)] {
-            if (auto m = manager.lock()) (m.get()->*work)(unit);
+            if (AdsManger* m = manager.get()) (m->*work)(unit);
         }));
     };
 }
@@ -194,6 +193,7 @@ void AdsManger::OnInterstitialLoadFailed() {
     BackOff(interstitialRetryAttempt, interstitialReloadPending, "ReloadInterstitials");
 }
 
+// "Dispayeeed" as written: the log line that replays and tests read; keep the spelling.
 void AdsManger::OnInterstitialDisplayed(const std::string& unitId) { log().info("Dispayeeed" + unitId); }
 
 void AdsManger::OnInterstitialDisplayFailed(const std::string& unitId) {

@@ -3,11 +3,12 @@
 // banner and the mediation debugger. Loads that fail are retried with a back-off of 2 to 64 seconds.
 //
 // The first SDK raises its events on its own thread; every handler of those events hands its
-// work to the frame loop, so the counters, delayed calls and SDK calls are touched only there.
+// work to the frame loop, holding the manager's own handle, which the frame loop resolves: the
+// counters, delayed calls and SDK calls are touched only there, and never after a destroy.
 // At destruction the manager removes its subscriptions from both SDKs.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,19 +19,21 @@
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 
+// "AdsManger" as written: scenes name the class so (see docs/ARCHITECTURE.md); keep the spelling.
 class AdsManger : public engine::Component {
 public:
     static AdsManger* Instance;  // the manager created most recently; nothing reads it
 
-    std::string mySdkKey;   // the first SDK's key; left empty, the deployment's key
-    std::string maxInter1;  // interstitial unit tried last
-    std::string maxInter2;  // tried second
-    std::string maxInter3;  // tried first, and loaded once already at start-up
-    std::string RewardedadUnitId;
-    std::string BanneradUnitId;  // left empty, the deployment's banner unit
-    std::string korrinId;        // the second SDK's app key
-    std::string korrinInter1;    // first ad-unit name of the second SDK; placement of the fallback show
-    std::string korrinInter2;    // second ad-unit name; placement used after a failed show
+    std::string mySdkKey;          // the first SDK's key; left empty, the deployment's key
+    std::string maxInter1;         // interstitial unit tried last
+    std::string maxInter2;         // tried second
+    std::string maxInter3;         // tried first, and loaded once already at start-up
+    std::string RewardedadUnitId;  // the rewarded unit; spelt as scenes bind it
+    std::string BanneradUnitId;    // left empty, the deployment's banner unit
+    // korrin*: the second SDK's settings under the names scenes bind them to.
+    std::string korrinId;      // the second SDK's app key
+    std::string korrinInter1;  // first ad-unit name of the second SDK; placement of the fallback show
+    std::string korrinInter2;  // second ad-unit name; placement used after a failed show
 
 private:
     int rewardedRetryAttempt = 0;      // rewarded load failures since the last rewarded load success
@@ -93,6 +96,5 @@ private:
 
     bool interstitialReloadPending = false;  // at most one back-off reload per flow
     bool rewardedReloadPending = false;
-    std::shared_ptr<AdsManger> self;  // owns nothing; work handed to the frame loop holds weak copies
     std::vector<ads::Subscription> subscriptions;
 };

@@ -4,6 +4,7 @@
 
 namespace ads {
 
+// The name scenes bind to, spelling included.
 void addClasses(engine::ClassRegistry& classes) { classes.add<AdsManger>("AdsManger"); }
 
 }  // namespace ads

@@ -19,13 +19,8 @@
 
 namespace adsim {
 
-struct ScreenRect {
-    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
-    bool contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
-};
-
-inline constexpr ScreenRect kCloseControl{0.86f, 0.02f, 0.12f, 0.07f};  // top right
-inline constexpr ScreenRect kBannerStrip{0.1f, 0.94f, 0.8f, 0.06f};     // bottom centre
+inline constexpr engine::Rect kCloseControl{0.86f, 0.02f, 0.12f, 0.07f};  // top right
+inline constexpr engine::Rect kBannerStrip{0.1f, 0.94f, 0.8f, 0.06f};     // bottom centre
 
 enum class UnitState { Idle, Loading, Ready, Failed, Showing };
 
@@ -38,13 +33,13 @@ struct FullScreenAd {
     std::string detail;    // the unit identifier or placement, and the reward for a rewarded ad
     bool closable = true;
     float secondsUntilClosable = 0.0f;
-    ScreenRect closeControl = kCloseControl;
+    engine::Rect closeControl = kCloseControl;
 };
 
 struct BannerStrip {
     std::string label;  // the unit identifier
     engine::Color background;
-    ScreenRect rect = kBannerStrip;
+    engine::Rect rect = kBannerStrip;
 };
 
 struct DebuggerUnit {
@@ -60,7 +55,7 @@ struct DebuggerPanel {
     bool ageRestrictedUser = false;
     bool doNotSell = false;
     std::vector<DebuggerUnit> units;  // in the order the units were first used
-    ScreenRect closeControl = kCloseControl;
+    engine::Rect closeControl = kCloseControl;
 };
 
 // The value in slot, made empty first when there is none: a screen is updated in place.

@@ -4,7 +4,8 @@
 //   { "firstSdkKey": "<86 letters, digits, '-' and '_'>", "bannerUnitId": "<16 hex digits>" }
 //
 // The environment variables FAKECALL_FIRST_SDK_KEY and FAKECALL_BANNER_UNIT_ID, when set,
-// override the file. The key is a secret: show it only through maskKey().
+// override the file. Every value, from the file or the environment, must have its form above;
+// messages never repeat a value. The key is a secret: show it only through maskKey().
 #pragma once
 
 #include <filesystem>
@@ -15,9 +16,10 @@
 
 namespace adsim {
 
-// Throws AdSettingsError naming the file and the JSON path.
+// Throws AdSettingsError naming the file and the JSON pointer, also for a value not in its form.
 ads::AdDeployment parseDeployment(std::string_view text, const std::string& fileName);
-// The file, then the environment.
+// The file, then the environment. Throws AdSettingsError naming the file, or the variable whose
+// value is not in its form.
 ads::AdDeployment loadDeployment(const std::filesystem::path& file);
 
 // 86 letters, digits, hyphens and underscores.

@@ -1,11 +1,6 @@
 #include "adsim/network_settings.h"
 
-#include <fmt/format.h>
-
-#include <fstream>
-#include <initializer_list>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <limits>
 
 namespace adsim {
 
@@ -16,101 +11,59 @@ const UnitBehaviour& FirstSdkSettings::behaviourOf(std::string_view unitId) cons
 
 namespace {
 
-using nlohmann::json;
+using checked_json::Cursor;
 
-class Reader {
-public:
-    explicit Reader(const std::string& fileName) : fileName_(fileName) {}
+constexpr double kMaxSeconds = 3600.0;
 
-    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-        throw AdSettingsError(fmt::format("{}: {}: {}", fileName_, path.empty() ? "/" : path, what));
-    }
+void read(const Cursor& object, std::string_view key, double& out, double min, double max) {
+    if (auto v = object.find(key)) out = v->number(min, max);
+}
 
-    const json& object(const json& j, const std::string& path, std::initializer_list<std::string_view> keys) const {
-        if (!j.is_object()) fail(path, "expected an object");
-        for (const auto& [key, value] : j.items()) {
-            bool known = false;
-            for (std::string_view k : keys) known = known || k == key;
-            if (!known) fail(path + "/" + key, "unknown key");
-        }
-        return j;  // NOLINT(bugprone-return-const-ref-from-parameter): j is a node of the parsed document
-    }
+void read(const Cursor& object, std::string_view key, int& out) {
+    if (auto v = object.find(key))
+        out = static_cast<int>(v->whole(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
-    void number(const json& j, const std::string& key, const std::string& path, double& out, double min,
-                double max) const {
-        if (!j.contains(key)) return;
-        const json& v = j.at(key);
-        if (!v.is_number()) fail(path + "/" + key, "expected a number");
-        const double d = v.get<double>();
-        if (d < min || d > max) fail(path + "/" + key, fmt::format("{} is outside {}..{}", d, min, max));
-        out = d;
-    }
-
-    void integer(const json& j, const std::string& key, const std::string& path, int& out) const {
-        if (!j.contains(key)) return;
-        const json& v = j.at(key);
-        if (!v.is_number_integer()) fail(path + "/" + key, "expected a whole number");
-        out = v.get<int>();
-    }
-
-    UnitBehaviour unit(const json& j, const std::string& path, UnitBehaviour out) const {
-        object(j, path, {"fillRate", "loadLatencySeconds", "displayFailureRate", "loadErrorCode", "displayErrorCode"});
-        number(j, "fillRate", path, out.fillRate, 0.0, 1.0);
-        number(j, "loadLatencySeconds", path, out.loadLatencySeconds, 0.0, 3600.0);
-        number(j, "displayFailureRate", path, out.displayFailureRate, 0.0, 1.0);
-        integer(j, "loadErrorCode", path, out.loadErrorCode);
-        integer(j, "displayErrorCode", path, out.displayErrorCode);
-        return out;
-    }
-
-private:
-    const std::string& fileName_;
-};
+UnitBehaviour unit(const Cursor& j, UnitBehaviour out) {
+    j.allowOnly({"fillRate", "loadLatencySeconds", "displayFailureRate", "loadErrorCode", "displayErrorCode"});
+    read(j, "fillRate", out.fillRate, 0.0, 1.0);
+    read(j, "loadLatencySeconds", out.loadLatencySeconds, 0.0, kMaxSeconds);
+    read(j, "displayFailureRate", out.displayFailureRate, 0.0, 1.0);
+    read(j, "loadErrorCode", out.loadErrorCode);
+    read(j, "displayErrorCode", out.displayErrorCode);
+    return out;
+}
 
 }  // namespace
 
 AdNetworkSettings parseAdNetworkSettings(std::string_view text, const std::string& fileName) {
-    const Reader r(fileName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.fail("", fmt::format("not JSON: {}", e.what()));
-    }
+    const checked_json::Document document(text, fileName);
+    const Cursor root = document.root();
     AdNetworkSettings s;
-    r.object(root, "", {"seed", "firstSdk", "secondSdk"});
-    if (root.contains("seed")) {
-        if (!root["seed"].is_number_unsigned()) r.fail("/seed", "expected a whole number from 0");
-        s.seed = root["seed"].get<std::uint32_t>();
+    root.allowOnly({"seed", "firstSdk", "secondSdk"});
+    if (auto seed = root.find("seed"))
+        s.seed = static_cast<std::uint32_t>(seed->whole(0, std::numeric_limits<std::uint32_t>::max()));
+    if (auto first = root.find("firstSdk")) {
+        first->allowOnly({"initLatencySeconds", "rewardedCloseDelaySeconds", "defaultUnit", "units"});
+        read(*first, "initLatencySeconds", s.firstSdk.initLatencySeconds, 0.0, kMaxSeconds);
+        read(*first, "rewardedCloseDelaySeconds", s.firstSdk.rewardedCloseDelaySeconds, 0.0, kMaxSeconds);
+        if (auto defaultUnit = first->find("defaultUnit"))
+            s.firstSdk.defaultUnit = unit(*defaultUnit, s.firstSdk.defaultUnit);
+        if (auto units = first->find("units"))
+            units->forEachMember([&](const std::string& id, const Cursor& u) {
+                s.firstSdk.units[id] = unit(u, s.firstSdk.defaultUnit);
+            });
     }
-    if (root.contains("firstSdk")) {
-        const json& first = r.object(root["firstSdk"], "/firstSdk",
-                                     {"initLatencySeconds", "rewardedCloseDelaySeconds", "defaultUnit", "units"});
-        r.number(first, "initLatencySeconds", "/firstSdk", s.firstSdk.initLatencySeconds, 0.0, 3600.0);
-        r.number(first, "rewardedCloseDelaySeconds", "/firstSdk", s.firstSdk.rewardedCloseDelaySeconds, 0.0, 3600.0);
-        if (first.contains("defaultUnit"))
-            s.firstSdk.defaultUnit = r.unit(first["defaultUnit"], "/firstSdk/defaultUnit", s.firstSdk.defaultUnit);
-        if (first.contains("units")) {
-            if (!first["units"].is_object()) r.fail("/firstSdk/units", "expected an object");
-            for (const auto& [id, unit] : first["units"].items())
-                s.firstSdk.units[id] = r.unit(unit, "/firstSdk/units/" + id, s.firstSdk.defaultUnit);
-        }
-    }
-    if (root.contains("secondSdk")) {
-        const json& second = r.object(root["secondSdk"], "/secondSdk", {"interstitial"});
-        if (second.contains("interstitial"))
-            s.secondSdk.interstitial =
-                r.unit(second["interstitial"], "/secondSdk/interstitial", s.secondSdk.interstitial);
+    if (auto second = root.find("secondSdk")) {
+        second->allowOnly({"interstitial"});
+        if (auto interstitial = second->find("interstitial"))
+            s.secondSdk.interstitial = unit(*interstitial, s.secondSdk.interstitial);
     }
     return s;
 }
 
 AdNetworkSettings loadAdNetworkSettings(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw AdSettingsError(fmt::format("{}: cannot be read", file.string()));
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseAdNetworkSettings(text.str(), file.string());
+    return parseAdNetworkSettings(checked_json::readFile(file, kMaxAdSettingsBytes), file.string());
 }
 
 }  // namespace adsim

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "checked_json/checked_json.h"
 #include "platform/ads/records.h"
 
 namespace adsim {
@@ -48,11 +48,10 @@ struct AdNetworkSettings {
     SecondSdkSettings secondSdk;
 };
 
-// A refused settings file; what() names the file and the JSON path.
-class AdSettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A refused settings file; what() names the file and the JSON pointer.
+using AdSettingsError = checked_json::FileError;
+
+inline constexpr std::size_t kMaxAdSettingsBytes = std::size_t{1} << 20;  // 1 MiB
 
 AdNetworkSettings parseAdNetworkSettings(std::string_view text, const std::string& fileName);
 AdNetworkSettings loadAdNetworkSettings(const std::filesystem::path& file);

@@ -1,14 +1,13 @@
-// The two simulated ad SDKs, installed into a runtime for the app:
+// The two simulated ad SDKs, over the engine's interfaces. The app wires them into its runtime:
 //
 //   adsim::addClasses(classes);                  // with the other classes, before the runtime
 //   runtime::Runtime app(classes, ...);
 //   adsim::SimulatedAds ads(app, adsim::loadAdNetworkSettings(file),
 //                           adsim::loadDeployment("config/deployment.json"));
+//   adsim::installAds(app, ads);                 // adsim/install_ads.h
 //   ... each drawn frame: draw ads.screen(); a tap at (x, y) in screen fractions: ads.tap(x, y)
 //
-// The constructor provides ads::FirstSdk, ads::SecondSdk and ads::AdDeployment to the runtime
-// and adds a frame hook that advances the first SDK's network. Keep the object alive while the
-// runtime steps.
+// Keep the object alive while the runtime steps.
 #pragma once
 
 #include "adsim/ad_screen.h"
@@ -17,7 +16,7 @@
 #include "adsim/simulated_second_sdk.h"
 #include "platform/ads/deployment.h"
 #include "platform/engine/class_info.h"
-#include "runtime/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace adsim {
 
@@ -26,10 +25,16 @@ void addClasses(engine::ClassRegistry& classes);
 
 class SimulatedAds {
 public:
-    SimulatedAds(runtime::Runtime& runtime, const AdNetworkSettings& settings, ads::AdDeployment deployment);
+    // The engine gives the log, the time and the second SDK's event-dispatch object; delivery:
+    // who raises the first SDK's events (see SimulatedFirstSdk).
+    SimulatedAds(engine::Engine& engine, const AdNetworkSettings& settings, ads::AdDeployment deployment,
+                 EventDelivery delivery = EventDelivery::OwnThread);
 
     SimulatedFirstSdk& firstSdk() { return first_; }
     SimulatedSecondSdk& secondSdk() { return second_; }
+    ads::AdDeployment& deployment() { return deployment_; }
+    // Main thread, once at the start of every frame: ends the first SDK's work that is due.
+    void frame() { first_.advance(engine_.time().now()); }
 
     // What the user sees now: one model, brought up to date at each call.
     const AdScreen& screen();
@@ -40,6 +45,7 @@ public:
     void waitUntilDelivered() { first_.waitUntilDelivered(); }
 
 private:
+    engine::Engine& engine_;
     ads::AdDeployment deployment_;
     SimulatedFirstSdk first_;
     SimulatedSecondSdk second_;

@@ -16,10 +16,16 @@ const ads::Reward kReward{"coins", 10};
 
 }  // namespace
 
-SimulatedFirstSdk::SimulatedFirstSdk(const AdNetworkSettings& settings, engine::Log& log)
-    : settings_(settings.firstSdk), seed_(settings.seed), log_(log), thread_([this] { deliveryLoop(); }) {}
+SimulatedFirstSdk::SimulatedFirstSdk(const AdNetworkSettings& settings, engine::Log& log, EventDelivery delivery)
+    : settings_(settings.firstSdk), seed_(settings.seed), log_(log) {
+    if (delivery == EventDelivery::OwnThread) thread_ = std::thread([this] { deliveryLoop(); });
+}
 
 SimulatedFirstSdk::~SimulatedFirstSdk() {
+    if (!thread_.joinable()) {
+        deliverQueued();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -54,7 +60,20 @@ void SimulatedFirstSdk::deliveryLoop() {
     }
 }
 
+void SimulatedFirstSdk::deliverQueued() {
+    if (thread_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty()) {
+        std::function<void()> raise = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        raise();  // may queue further events, which this loop delivers too
+        lock.lock();
+    }
+}
+
 void SimulatedFirstSdk::waitUntilDelivered() {
+    if (!thread_.joinable()) return deliverQueued();
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && !delivering_; });
 }
@@ -202,7 +221,7 @@ void SimulatedFirstSdk::hideBanner(const std::string& unitId) {
 // ---------------------------------------------------------------- what the user sees
 
 // In place, reusing the strings' memory: called every frame.
-void SimulatedFirstSdk::describe(AdScreen& screen) const {
+void SimulatedFirstSdk::updateScreen(AdScreen& screen) const {
     const auto visible = std::find_if(banners_.begin(), banners_.end(), [](const Banner& b) { return b.visible; });
     if (visible != banners_.end()) {
         BannerStrip& banner = held(screen.banner);

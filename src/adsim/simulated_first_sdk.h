@@ -1,6 +1,7 @@
 // The first ad SDK over a simulated network. Operations are called on the main thread, and
 // advance() once per frame ends the loads and the initialisation that are due. Events are raised
-// on the SDK's own delivery thread, one at a time, in the order they arose.
+// one at a time, in the order they arose: on the SDK's own delivery thread, or (where there are
+// no threads, as in a browser) by whoever calls deliverQueued() from outside the frame loop.
 //
 // It refuses a key that is not 86 letters, digits, '-' and '_' (a logged error; nothing is
 // initialised, and every load then fails with kErrorNotInitialized).
@@ -24,9 +25,13 @@
 
 namespace adsim {
 
+// Who raises the events: the SDK's own thread, or the caller of deliverQueued().
+enum class EventDelivery { OwnThread, Polled };
+
 class SimulatedFirstSdk final : public ads::FirstSdk {
 public:
-    SimulatedFirstSdk(const AdNetworkSettings& settings, engine::Log& log);
+    SimulatedFirstSdk(const AdNetworkSettings& settings, engine::Log& log,
+                      EventDelivery delivery = EventDelivery::OwnThread);
     // Delivers the events still queued, then stops the delivery thread.
     ~SimulatedFirstSdk() override;
 
@@ -49,11 +54,14 @@ public:
 
     // Main thread, once per frame, with the app time in seconds.
     void advance(double now);
-    // Blocks until every event raised so far has been delivered.
+    // Blocks until every event raised so far has been delivered (Polled: delivers them now).
     void waitUntilDelivered();
+    // Polled: raises the queued events, in order, on the calling thread (a timer's, not inside a
+    // frame). With its own thread it does nothing.
+    void deliverQueued();
 
     // Brings screen's banner, full-screen ad and debugger panel up to what the user sees now.
-    void describe(AdScreen& screen) const;
+    void updateScreen(AdScreen& screen) const;
     // The user pressed the full-screen ad's close control; false when there is none or a
     // rewarded ad cannot be closed yet.
     bool closeFullScreenAd();
@@ -110,7 +118,7 @@ private:
     std::deque<std::function<void()>> queue_;
     bool delivering_ = false;
     bool stopping_ = false;
-    std::thread thread_;
+    std::thread thread_;  // not started when Polled
 };
 
 }  // namespace adsim

@@ -5,14 +5,14 @@
 
 namespace adsim {
 
-SimulatedSecondSdk::SimulatedSecondSdk(const AdNetworkSettings& settings, runtime::Runtime& runtime)
-    : runtime_(runtime), unit_(settings.secondSdk.interstitial, settings.seed, "second ad SDK interstitial") {}
+SimulatedSecondSdk::SimulatedSecondSdk(const AdNetworkSettings& settings, engine::Engine& engine)
+    : engine_(engine), unit_(settings.secondSdk.interstitial, settings.seed, "second ad SDK interstitial") {}
 
 ads::SecondSdkFacade& SimulatedSecondSdk::facade() {
     if (!created_) {
         created_ = true;
-        engine::ObjectRef dispatch = runtime_.objects().create(std::string(ads::kEventDispatchObjectName), true);
-        if (!runtime_.addComponent(dispatch, "SecondSdkEventDispatch"))
+        engine::ObjectRef dispatch = engine_.objects().create(std::string(ads::kEventDispatchObjectName), true);
+        if (!engine_.objects().addComponent(dispatch, "SecondSdkEventDispatch"))
             throw std::logic_error("SecondSdkEventDispatch is not registered: call adsim::addClasses");
     }
     return *this;
@@ -22,10 +22,10 @@ void SimulatedSecondSdk::initialize(const std::string&, const std::vector<std::s
 
 void SimulatedSecondSdk::loadInterstitial() {
     if (!initialized_) {
-        runtime_.log().warning("second ad SDK: loadInterstitial before initialisation; nothing loads");
+        engine_.log().warning("second ad SDK: loadInterstitial before initialisation; nothing loads");
         return;
     }
-    unit_.load(runtime_.time().now());  // the SDK reports no load events; readiness tells
+    unit_.load(engine_.time().now());  // the SDK reports no load events; readiness tells
 }
 
 void SimulatedSecondSdk::showInterstitial(const std::string& placement) {
@@ -39,7 +39,7 @@ void SimulatedSecondSdk::showInterstitial(const std::string& placement) {
 }
 
 void SimulatedSecondSdk::dispatchFrame() {
-    unit_.advance(runtime_.time().now());
+    unit_.advance(engine_.time().now());
     for (const ads::SecondSdkError& error : std::exchange(queued_, {})) events_.interstitialShowFailed.raise(error);
 }
 
@@ -50,7 +50,7 @@ bool SimulatedSecondSdk::closeFullScreenAd() {
     return true;
 }
 
-void SimulatedSecondSdk::describe(AdScreen& screen) const {
+void SimulatedSecondSdk::updateScreen(AdScreen& screen) const {
     if (!showingPlacement_) return;
     FullScreenAd& ad = held(screen.fullScreen);
     ad.kind = FullScreenAd::Kind::Interstitial;

@@ -14,13 +14,13 @@
 #include "platform/ads/second_sdk.h"
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
-#include "runtime/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace adsim {
 
 class SimulatedSecondSdk final : public ads::SecondSdk, public ads::SecondSdkFacade {
 public:
-    SimulatedSecondSdk(const AdNetworkSettings& settings, runtime::Runtime& runtime);
+    SimulatedSecondSdk(const AdNetworkSettings& settings, engine::Engine& engine);
 
     ads::SecondSdkFacade& facade() override;
 
@@ -34,12 +34,12 @@ public:
     void dispatchFrame();
 
     // Sets screen's full-screen ad while a placement shows (over the first SDK's); else leaves it.
-    void describe(AdScreen& screen) const;
+    void updateScreen(AdScreen& screen) const;
     // The user closed the interstitial; false when none shows.
     bool closeFullScreenAd();
 
 private:
-    runtime::Runtime& runtime_;
+    engine::Engine& engine_;
     SimulatedUnit unit_;
     bool created_ = false;
     bool initialized_ = false;

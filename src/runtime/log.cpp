@@ -12,6 +12,7 @@ const char* levelName(LogLevel level) {
 }
 
 void RuntimeLog::write(LogLevel level, std::string_view text) {
+    if (sinks_.empty() && !keep_) return;  // nobody reads it: no entry is made
     LogEntry entry{now_, level, std::string(text)};
     for (const Sink& sink : sinks_) sink(entry);
     if (keep_) entries_.push_back(std::move(entry));

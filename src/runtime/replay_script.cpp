@@ -1,8 +1,13 @@
 #include "runtime/replay_script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <version>
 
 namespace runtime {
 
@@ -21,6 +26,26 @@ std::string_view firstWord(std::string_view s, std::string_view& rest) {
     const auto end = s.find_first_of(kBlanks);
     rest = end == std::string_view::npos ? std::string_view{} : trim(s.substr(end));
     return s.substr(0, end);
+}
+
+// The number that the whole of text spells, or nothing.
+std::optional<double> parseNumber(std::string_view text) {
+    double value = 0.0;
+#if __cpp_lib_to_chars
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+#else
+    // libc++ 13 (emscripten's) has no floating-point from_chars. Its C library's strtod reads no
+    // locale; what from_chars would refuse (a sign '+', hex, blanks) is refused first, and so are
+    // inf and nan, which are no times either.
+    if (text.empty() || text.find_first_not_of("0123456789.eE-") != std::string_view::npos) return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size()) return std::nullopt;
+#endif
+    return value;
 }
 
 }  // namespace
@@ -44,9 +69,9 @@ std::vector<ReplayAction> parseReplayScript(std::string_view text, const std::st
         const std::string_view time = firstWord(line, rest);
         ReplayAction action;
         action.line = lineNumber;
-        const auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), action.seconds);
-        if (ec != std::errc() || end != time.data() + time.size() || !std::isfinite(action.seconds))
-            throw fail("\"" + std::string(time) + "\" is not a time in seconds");
+        const std::optional<double> seconds = parseNumber(time);
+        if (!seconds || !std::isfinite(*seconds)) throw fail("\"" + std::string(time) + "\" is not a time in seconds");
+        action.seconds = *seconds;
         if (action.seconds < 0.0) throw fail("the time " + std::string(time) + " is negative");
         if (!actions.empty() && action.seconds < actions.back().seconds)
             throw fail("the time " + std::string(time) + " comes before the previous action's");

@@ -47,6 +47,12 @@ void Runtime::reportFailure(engine::Component& c, std::string_view what, const s
     log_.error(fmt::format("{}.{} on \"{}\": {}", c.classInfo().name, what, object, e.what()));
 }
 
+void Runtime::setScreenSize(int width, int height) {
+    if (screen_.width_ == width && screen_.height_ == height) return;
+    screen_.width_ = width, screen_.height_ = height;
+    world_.noteVisibleChange();
+}
+
 // ---------------------------------------------------------------- frames
 
 void Runtime::step() {
@@ -193,19 +199,18 @@ void Runtime::fillSettings(engine::Component& c, const SceneComponent& data, con
             s.info->set(c, *direct);
         } else if (const auto* object = std::get_if<ObjectIndex>(&s.value)) {
             s.info->set(c, engine::ObjectRef(&world_, made[static_cast<std::size_t>(object->index)]));
+        } else if (const auto* authored = std::get_if<std::vector<SceneBinding>>(&s.value)) {
+            std::vector<engine::Binding> bindings;
+            bindings.reserve(authored->size());
+            for (const SceneBinding& b : *authored)
+                bindings.push_back({engine::ObjectRef(&world_, made[static_cast<std::size_t>(b.objectIndex)]), b.cls,
+                                    b.op, b.argument});
+            s.info->set(c, bindings);
         } else {
             const auto& on = std::get<ComponentOn>(s.value);
             s.info->set(c,
                         engine::ComponentTarget{world_.node(made[static_cast<std::size_t>(on.objectIndex)]), &world_});
         }
-    }
-    if (!data.onClick.empty()) {
-        std::vector<Button::Binding> bindings;
-        bindings.reserve(data.onClick.size());
-        for (const SceneBinding& b : data.onClick)
-            bindings.push_back(
-                {engine::ObjectRef(&world_, made[static_cast<std::size_t>(b.objectIndex)]), b.cls, b.op, b.argument});
-        static_cast<Button&>(c).setBindings(std::move(bindings));
     }
 }
 
@@ -247,28 +252,6 @@ bool Runtime::press(std::string_view objectName) {
     if (!node) return false;
     node->getComponent<Button>()->press(*this);
     return true;
-}
-
-void Button::press(Runtime& runtime) {
-    if (!interactable) return;
-    for (const Binding& b : bindings_) {
-        engine::SceneObject* target = b.object.get();
-        if (!b.op) {
-            if (target) target->setActive(std::get<bool>(b.argument));
-            else runtime.log().error("button \"" + object().name() + "\": the object of a setActive binding is gone");
-            continue;
-        }
-        engine::Component* component = nullptr;
-        if (target)
-            for (engine::Component* c : target->components())
-                if (&c->classInfo() == b.cls) component = c;
-        if (!component) {
-            runtime.log().error("button \"" + object().name() + "\": no " + b.cls->name + " to call " + b.op->name +
-                                " on");
-            continue;
-        }
-        runtime.guarded(*component, b.op->name, [&] { b.op->call(*component, b.argument); });
-    }
 }
 
 // ---------------------------------------------------------------- scheduler, random

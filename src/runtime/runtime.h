@@ -73,7 +73,8 @@ public:
     void setPermissions(engine::Permissions& p) { permissions_ = &p; }
     void setShareSheet(engine::ShareSheet& s) { shareSheet_ = &s; }
     void setAddressOpener(engine::AddressOpener& a) { addresses_ = &a; }
-    void setScreenSize(int width, int height) { screen_.width_ = width, screen_.height_ = height; }
+    // A new size counts as a visible change.
+    void setScreenSize(int width, int height);
     // Runs at the start of every frame, after posted work (a device polling its events, say).
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
@@ -87,6 +88,9 @@ public:
     // Steps until at least the given seconds of app time have passed.
     void runFor(double seconds);
     std::uint64_t frameCount() const { return frame_; }
+    // The change rule's count (see World::visibleChanges): unchanged since a host last drew means
+    // that drawing again would show the same picture of the scene.
+    std::uint64_t visibleChanges() const { return world_.visibleChanges(); }
 
     // Presses the button on the first object of that name that is active in the hierarchy;
     // false when there is none.
@@ -147,6 +151,9 @@ private:
         engine::ObjectRef create(std::string name, bool persistent) override;
         engine::ObjectRef find(std::string_view name) const override;
         void destroy(engine::ObjectRef object) override;
+        engine::Component* addComponent(engine::ObjectRef object, std::string_view className) override {
+            return runtime.addComponent(object, className);
+        }
         Runtime& runtime;
     };
     struct SchedulerFacade final : engine::Scheduler {

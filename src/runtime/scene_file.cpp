@@ -1,165 +1,153 @@
 #include "runtime/scene_file.h"
 
-#include <cmath>
-#include <cstdint>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+#include <unordered_map>
 
 namespace runtime {
 namespace {
 
-using Json = nlohmann::json;
+using checked_json::Cursor;
 
 class Parser {
 public:
     static constexpr int kMaxDepth = 64;
 
-    Parser(const std::string& file, const SceneContext& context) : file_(file), context_(context) {}
+    explicit Parser(const SceneContext& context) : context_(context) {}
 
-    SceneData parse(const Json& root) {
-        if (!root.is_object()) fail("", "a scene file holds one JSON object");
-        allowKeys(root, "", {"objects"});
-        const Json& objects = member(root, "", "objects");
-        if (!objects.is_array()) fail("/objects", "expected a list of objects");
-        for (std::size_t i = 0; i < objects.size(); ++i) collectObject(objects[i], "/objects/" + std::to_string(i), -1);
-        for (const Pending& p : pending_) readComponents(p);
+    SceneData parse(const Cursor& root) {
+        if (!root.isObject()) root.fail("a scene file holds one JSON object");
+        root.allowOnly({"objects"});
+        const Cursor objects = root["objects"];
+        if (!objects.isList()) objects.fail("expected a list of objects");
+        for (std::size_t i = 0; i < objects.size(); ++i) collectObject(objects[i], -1, 0);
+        // Two passes, so that a setting may refer to a component anywhere in the file.
+        for (const Pending& p : pending_) readClasses(p);
+        for (const Pending& p : pending_) readSettingsAndBindings(p);
         return std::move(scene_);
-    }
-
-    [[noreturn]] void fail(const std::string& path, const std::string& message) const {
-        throw SceneError(file_ + ": " + (path.empty() ? "/" : path) + ": " + message);
     }
 
 private:
     struct Pending {
         int index;
-        const Json* components;
-        std::string path;
+        Cursor components;
     };
 
-    const Json& member(const Json& j, const std::string& path, const char* key) const {
-        auto it = j.find(key);
-        if (it == j.end()) fail(path, std::string("missing \"") + key + "\"");
-        return *it;
-    }
-
-    void allowKeys(const Json& j, const std::string& path, std::initializer_list<const char*> keys) const {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
-            if (!known) fail(path + "/" + it.key(), "unknown key \"" + it.key() + "\"");
-        }
-    }
-
-    void collectObject(const Json& j, const std::string& path, int parent, int depth = 0) {
-        if (!j.is_object()) fail(path, "expected an object");
-        if (depth > kMaxDepth) fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        allowKeys(j, path, {"name", "id", "active", "position", "scale", "rotation", "components", "children"});
+    void collectObject(const Cursor& j, int parent, int depth) {
+        if (!j.isObject()) j.fail("expected an object");
+        if (depth > kMaxDepth) j.fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        j.allowOnly({"name", "id", "active", "position", "scale", "rotation", "components", "children"});
         SceneObjectData data;
         data.parent = parent;
-        data.name = text(member(j, path, "name"), path + "/name");
-        std::string id = j.contains("id") ? text(j["id"], path + "/id") : data.name;
-        if (j.contains("active")) data.active = flag(j["active"], path + "/active");
-        if (j.contains("position")) data.position = vec3(j["position"], path + "/position");
-        if (j.contains("scale")) data.scale = vec3(j["scale"], path + "/scale");
-        if (j.contains("rotation")) data.rotation = vec3(j["rotation"], path + "/rotation");
+        data.name = j["name"].text();
+        const auto id = j.find("id");
+        if (auto v = j.find("active")) data.active = v->flag();
+        if (auto v = j.find("position")) data.position = vec3(*v);
+        if (auto v = j.find("scale")) data.scale = vec3(*v);
+        if (auto v = j.find("rotation")) data.rotation = vec3(*v);
         const int index = static_cast<int>(scene_.objects.size());
-        ids_[id].push_back(index);
+        ids_[id ? id->text() : data.name].push_back(index);
         scene_.objects.push_back(std::move(data));
-        if (j.contains("components")) {
-            if (!j["components"].is_array()) fail(path + "/components", "expected a list of components");
-            pending_.push_back({index, &j["components"], path + "/components"});
+        if (auto components = j.find("components")) {
+            if (!components->isList()) components->fail("expected a list of components");
+            pending_.push_back({index, *components});
         }
-        if (j.contains("children")) {
-            const Json& children = j["children"];
-            if (!children.is_array()) fail(path + "/children", "expected a list of objects");
-            for (std::size_t i = 0; i < children.size(); ++i)
-                collectObject(children[i], path + "/children/" + std::to_string(i), index, depth + 1);
+        if (auto children = j.find("children")) {
+            if (!children->isList()) children->fail("expected a list of objects");
+            for (std::size_t i = 0; i < children->size(); ++i) collectObject((*children)[i], index, depth + 1);
         }
     }
 
-    void readComponents(const Pending& p) {
-        if (!read_.insert(p.index).second) return;  // already read, or being read (a self-reference)
-        for (std::size_t i = 0; i < p.components->size(); ++i) {
-            const Json& j = (*p.components)[i];
-            const std::string path = p.path + "/" + std::to_string(i);
-            if (!j.is_object()) fail(path, "expected a component");
-            const std::string className = text(member(j, path, "class"), path + "/class");
-            const engine::ClassInfo* cls = context_.classes.find(className);
-            if (!cls) fail(path + "/class", "unknown component class \"" + className + "\"");
-            const bool button = className == "Button";
-            if (button) allowKeys(j, path, {"class", "settings", "onClick"});
-            else allowKeys(j, path, {"class", "settings"});
-            SceneComponent component{cls, {}, {}};
-            if (j.contains("settings")) readSettings(j["settings"], path + "/settings", *cls, component);
-            if (button && j.contains("onClick")) readBindings(j["onClick"], path + "/onClick", component);
-            scene_.objects[p.index].components.push_back(std::move(component));
+    void readClasses(const Pending& p) {
+        for (std::size_t i = 0; i < p.components.size(); ++i) {
+            const Cursor j = p.components[i];
+            if (!j.isObject()) j.fail("expected a component");
+            const Cursor className = j["class"];
+            const engine::ClassInfo* cls = context_.classes.find(className.text());
+            if (!cls) className.fail("unknown component class \"" + className.text() + "\"");
+            j.forEachMember([&](const std::string& key, const Cursor& value) {
+                const engine::SettingInfo* bindings = cls->findSetting(key);
+                if (key != "class" && key != "settings" &&
+                    !(bindings && bindings->kind == engine::SettingKind::Bindings))
+                    value.fail("unknown key \"" + key + "\"");
+            });
+            scene_.objects[static_cast<std::size_t>(p.index)].components.push_back({cls, {}});
         }
     }
 
-    void readSettings(const Json& j, const std::string& path, const engine::ClassInfo& cls, SceneComponent& out) {
-        if (!j.is_object()) fail(path, "expected an object of settings");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string where = path + "/" + it.key();
-            const engine::SettingInfo* info = cls.findSetting(it.key());
-            if (!info) fail(where, "unknown setting \"" + it.key() + "\" of class \"" + cls.name + "\"");
-            auto value = settingValue(*info, it.value(), where);
-            if (const auto* direct = std::get_if<engine::SettingInput>(&value); direct && info->refuse)
-                if (const std::string why = info->refuse(*direct); !why.empty()) fail(where, why);
-            out.settings.push_back({info, std::move(value)});
+    void readSettingsAndBindings(const Pending& p) {
+        auto& components = scene_.objects[static_cast<std::size_t>(p.index)].components;
+        for (std::size_t i = 0; i < p.components.size(); ++i) {
+            const Cursor j = p.components[i];
+            SceneComponent& component = components[i];
+            if (auto settings = j.find("settings")) readSettings(*settings, component);
+            for (const engine::SettingInfo& info : component.cls->settings)
+                if (info.kind == engine::SettingKind::Bindings)
+                    if (auto authored = j.find(info.name)) component.settings.push_back({&info, bindings(*authored)});
         }
     }
 
-    std::variant<engine::SettingInput, ObjectIndex, ComponentOn> settingValue(const engine::SettingInfo& info,
-                                                                              const Json& v, const std::string& where) {
+    void readSettings(const Cursor& j, SceneComponent& out) {
+        if (!j.isObject()) j.fail("expected an object of settings");
+        const engine::ClassInfo& cls = *out.cls;
+        j.forEachMember([&](const std::string& key, const Cursor& value) {
+            const engine::SettingInfo* info = cls.findSetting(key);
+            if (!info) value.fail("unknown setting \"" + key + "\" of class \"" + cls.name + "\"");
+            SceneValue read = settingValue(*info, value);
+            if (const auto* direct = std::get_if<engine::SettingInput>(&read); direct && info->refuse)
+                if (const std::string why = info->refuse(*direct); !why.empty()) value.fail(why);
+            out.settings.push_back({info, std::move(read)});
+        });
+    }
+
+    SceneValue settingValue(const engine::SettingInfo& info, const Cursor& v) {
         using K = engine::SettingKind;
         switch (info.kind) {
-            case K::Flag: return engine::SettingInput(flag(v, where));
+            case K::Flag: return engine::SettingInput(v.flag());
             case K::Int:
-                if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                    v.get<std::int64_t>() > std::numeric_limits<int>::max())
-                    fail(where, "expected a whole number");
-                return engine::SettingInput(v.get<int>());
-            case K::Number: return engine::SettingInput(number(v, where));
-            case K::Text: return engine::SettingInput(text(v, where));
-            case K::Color: return engine::SettingInput(color(v, where));
-            case K::Vec3: return engine::SettingInput(vec3(v, where));
-            case K::ColorList: return engine::SettingInput(list<engine::Color>(v, where, &Parser::color));
-            case K::Vec3List: return engine::SettingInput(list<engine::Vec3>(v, where, &Parser::vec3));
-            case K::NumberList: return engine::SettingInput(list<float>(v, where, &Parser::number));
-            case K::TextList: return engine::SettingInput(list<std::string>(v, where, &Parser::text));
+                return engine::SettingInput(
+                    static_cast<int>(v.whole(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+            case K::Number: return engine::SettingInput(v.singleNumber());
+            case K::Text: return engine::SettingInput(v.text());
+            case K::Color: return engine::SettingInput(color(v));
+            case K::Vec3: return engine::SettingInput(vec3(v));
+            case K::ColorList: return engine::SettingInput(list<engine::Color>(v, &Parser::color));
+            case K::Vec3List: return engine::SettingInput(list<engine::Vec3>(v, &Parser::vec3));
+            case K::NumberList:
+                return engine::SettingInput(list<float>(v, [](const Cursor& c) { return c.singleNumber(); }));
+            case K::TextList:
+                return engine::SettingInput(list<std::string>(v, [](const Cursor& c) { return c.text(); }));
             case K::Object:
-                if (v.is_null()) return engine::SettingInput();
-                return ObjectIndex{objectId(v, where)};
+                if (v.isNull()) return engine::SettingInput();
+                return ObjectIndex{objectId(v)};
             case K::Component: {
-                if (v.is_null()) return engine::SettingInput();
-                const int target = objectId(v, where);
+                if (v.isNull()) return engine::SettingInput();
+                const int target = objectId(v);
                 if (!hasAcceptedComponent(info, target))
-                    fail(where, "object \"" + scene_.objects[target].name + "\" has no component of the kind \"" +
-                                    info.name + "\" needs");
+                    v.fail("object \"" + object(target).name + "\" has no component of the kind \"" + info.name +
+                           "\" needs");
                 return ComponentOn{target};
             }
             case K::Texture:
-            case K::AudioClip: return engine::SettingInput(asset(info.kind, v, where));
+            case K::AudioClip: return engine::SettingInput(asset(info.kind, v));
+            case K::Bindings: v.fail("\"" + info.name + "\" goes beside \"settings\", not in it");
             case K::Choice: {
-                const std::string name = text(v, where);
+                const std::string name = v.text();
                 for (std::size_t i = 0; i < info.choices.size(); ++i)
                     if (info.choices[i] == name) return engine::SettingInput(static_cast<int>(i));
                 std::string known;
                 for (const auto& c : info.choices) known += (known.empty() ? "" : ", ") + c;
-                fail(where, "\"" + name + "\" is none of: " + known);
+                v.fail("\"" + name + "\" is none of: " + known);
             }
         }
-        fail(where, "unsupported setting");
+        v.fail("unsupported setting");
     }
 
+    const SceneObjectData& object(int index) const { return scene_.objects[static_cast<std::size_t>(index)]; }
+
     bool hasAcceptedComponent(const engine::SettingInfo& info, int target) {
-        for (const SceneComponent& c : componentsOf(target)) {
+        for (const SceneComponent& c : object(target).components) {
             auto& prototype = prototypes_[c.cls];
             if (!prototype) prototype = c.cls->make();
             if (info.accepts(*prototype)) return true;
@@ -167,148 +155,117 @@ private:
         return false;
     }
 
-    // Components of an object, read on demand so references may point forwards in the file.
-    const std::vector<SceneComponent>& componentsOf(int target) {
-        for (const Pending& p : pending_)
-            if (p.index == target) readComponents(p);
-        return scene_.objects[target].components;
-    }
-
-    void readBindings(const Json& j, const std::string& path, SceneComponent& out) {
-        if (!j.is_array()) fail(path, "expected a list of bindings");
+    std::vector<SceneBinding> bindings(const Cursor& j) {
+        if (!j.isList()) j.fail("expected a list of bindings");
+        std::vector<SceneBinding> out;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            const Json& b = j[i];
-            const std::string where = path + "/" + std::to_string(i);
-            if (!b.is_object()) fail(where, "expected a binding");
-            allowKeys(b, where, {"object", "class", "operation", "argument"});
-            const int target = objectId(member(b, where, "object"), where + "/object");
-            const std::string op = text(member(b, where, "operation"), where + "/operation");
-            engine::Value argument =
-                b.contains("argument") ? argumentValue(b["argument"], where + "/argument") : engine::Value{};
+            const Cursor b = j[i];
+            if (!b.isObject()) b.fail("expected a binding");
+            b.allowOnly({"object", "class", "operation", "argument"});
+            const Cursor objectField = b["object"];
+            const int target = objectId(objectField);
+            const std::string op = b["operation"].text();
+            const auto argumentField = b.find("argument");
+            const engine::Value argument = argumentField ? argumentValue(*argumentField) : engine::Value{};
             if (op == "setActive") {
-                if (b.contains("class")) fail(where + "/class", "setActive belongs to the object, not to a class");
+                if (auto cls = b.find("class")) cls->fail("setActive belongs to the object, not to a class");
                 if (engine::kindOf(argument) != engine::ArgKind::Flag)
-                    fail(where + "/argument", "setActive takes a flag");
-                out.onClick.push_back({target, nullptr, nullptr, argument});
+                    (argumentField ? *argumentField : b).fail("setActive takes a flag");
+                out.push_back({target, nullptr, nullptr, argument});
                 continue;
             }
-            const std::string className = text(member(b, where, "class"), where + "/class");
+            const Cursor classField = b["class"];
+            const std::string className = classField.text();
             const engine::ClassInfo* cls = context_.classes.find(className);
-            if (!cls) fail(where + "/class", "unknown component class \"" + className + "\"");
+            if (!cls) classField.fail("unknown component class \"" + className + "\"");
             const engine::OperationInfo* info = cls->findOperation(op);
-            if (!info) fail(where + "/operation", "class \"" + className + "\" has no operation \"" + op + "\"");
+            if (!info) b["operation"].fail("class \"" + className + "\" has no operation \"" + op + "\"");
             if (info->arg != engine::kindOf(argument))
-                fail(where + "/argument", "\"" + op + "\" takes " + engine::argKindName(info->arg) + ", not " +
-                                              engine::argKindName(engine::kindOf(argument)));
+                (argumentField ? *argumentField : b)
+                    .fail("\"" + op + "\" takes " + engine::argKindName(info->arg) + ", not " +
+                          engine::argKindName(engine::kindOf(argument)));
             bool found = false;
-            for (const SceneComponent& c : componentsOf(target)) found = found || c.cls == cls;
-            if (!found)
-                fail(where + "/object", "object \"" + scene_.objects[target].name + "\" has no \"" + className + "\"");
-            out.onClick.push_back({target, cls, info, argument});
+            for (const SceneComponent& c : object(target).components) found = found || c.cls == cls;
+            if (!found) objectField.fail("object \"" + object(target).name + "\" has no \"" + className + "\"");
+            out.push_back({target, cls, info, argument});
         }
+        return out;
     }
 
-    engine::Value argumentValue(const Json& v, const std::string& where) const {
-        if (v.is_boolean()) return v.get<bool>();
-        if (v.is_number()) return number(v, where);
-        if (v.is_string()) return v.get<std::string>();
-        fail(where, "an argument is a flag, a number or a text");
+    static engine::Value argumentValue(const Cursor& v) {
+        if (v.isFlag()) return v.flag();
+        if (v.isNumber()) return v.singleNumber();
+        if (v.isText()) return v.text();
+        v.fail("an argument is a flag, a number or a text");
     }
 
-    int objectId(const Json& v, const std::string& where) const {
-        const std::string id = text(v, where);
+    int objectId(const Cursor& v) const {
+        const std::string id = v.text();
         auto it = ids_.find(id);
-        if (it == ids_.end()) fail(where, "no object with id \"" + id + "\"");
-        if (it->second.size() > 1)
-            fail(where, "more than one object has the id \"" + id + "\"; give them distinct \"id\"s");
+        if (it == ids_.end()) v.fail("no object with id \"" + id + "\"");
+        if (it->second.size() > 1) v.fail("more than one object has the id \"" + id + "\"; give them distinct \"id\"s");
         return it->second.front();
     }
 
-    engine::SettingInput asset(engine::SettingKind kind, const Json& v, const std::string& where) const {
-        if (v.is_null()) return {};
-        const std::string relative = text(v, where);
+    engine::SettingInput asset(engine::SettingKind kind, const Cursor& v) const {
+        if (v.isNull()) return {};
+        const std::string relative = v.text();
         auto file = resolveAssetPath(context_.assetsRoot, relative);
-        if (!file) fail(where, "no asset \"" + relative + "\" under the assets folder");
-        if (!context_.assets) fail(where, "this program loads no assets");
+        if (!file) v.fail("no asset \"" + relative + "\" under the assets folder");
+        if (!context_.assets) v.fail("this program loads no assets");
         try {
             if (kind == engine::SettingKind::Texture) return context_.assets->loadTexture(*file);
             return context_.assets->loadClip(*file);
         } catch (const std::exception& e) {
-            fail(where, e.what());
+            v.fail(e.what());
         }
     }
 
-    std::string text(const Json& v, const std::string& where) const {
-        if (!v.is_string()) fail(where, "expected a text");
-        return v.get<std::string>();
+    static engine::Vec3 vec3(const Cursor& v) {
+        if (!v.isList() || v.size() != 3) v.fail("expected [x, y, z]");
+        return {v[0].singleNumber(), v[1].singleNumber(), v[2].singleNumber()};
     }
-    bool flag(const Json& v, const std::string& where) const {
-        if (!v.is_boolean()) fail(where, "expected true or false");
-        return v.get<bool>();
+    static engine::Color color(const Cursor& v) {
+        if (v.isText()) return hexColor(v);
+        if (!v.isList() || (v.size() != 3 && v.size() != 4)) v.fail("expected [r, g, b, a], [r, g, b] or \"#rrggbb\"");
+        const float a = v.size() == 4 ? v[3].singleNumber() : 1.0f;
+        return {v[0].singleNumber(), v[1].singleNumber(), v[2].singleNumber(), a};
     }
-    float number(const Json& v, const std::string& where) const {
-        if (!v.is_number()) fail(where, "expected a number");
-        const double d = v.get<double>();
-        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fail(where, "number out of range");
-        return static_cast<float>(d);
-    }
-    engine::Vec3 vec3(const Json& v, const std::string& where) const {
-        if (!v.is_array() || v.size() != 3) fail(where, "expected [x, y, z]");
-        return {number(v[0], where + "/0"), number(v[1], where + "/1"), number(v[2], where + "/2")};
-    }
-    engine::Color color(const Json& v, const std::string& where) const {
-        if (v.is_string()) return hexColor(v.get<std::string>(), where);
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-            fail(where, "expected [r, g, b, a], [r, g, b] or \"#rrggbb\"");
-        const float a = v.size() == 4 ? number(v[3], where + "/3") : 1.0f;
-        return {number(v[0], where + "/0"), number(v[1], where + "/1"), number(v[2], where + "/2"), a};
-    }
-    engine::Color hexColor(const std::string& s, const std::string& where) const {
+    static engine::Color hexColor(const Cursor& v) {
+        const std::string s = v.text();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-            fail(where, "expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+            v.fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
         auto channel = [&](std::size_t at) {
             return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
         };
         return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
     }
-    template <class T>
-    std::vector<T> list(const Json& v, const std::string& where,
-                        T (Parser::*item)(const Json&, const std::string&) const) const {
-        if (!v.is_array()) fail(where, "expected a list");
+    template <class T, class Item>
+    static std::vector<T> list(const Cursor& v, Item item) {
+        if (!v.isList()) v.fail("expected a list");
         std::vector<T> out;
         out.reserve(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) out.push_back((this->*item)(v[i], where + "/" + std::to_string(i)));
+        for (std::size_t i = 0; i < v.size(); ++i) out.push_back(item(v[i]));
         return out;
     }
 
-    const std::string& file_;
     const SceneContext& context_;
     SceneData scene_;
-    std::map<std::string, std::vector<int>> ids_;
+    std::unordered_map<std::string, std::vector<int>> ids_;
     std::vector<Pending> pending_;
-    std::set<int> read_;
     std::map<const engine::ClassInfo*, std::unique_ptr<engine::Component>> prototypes_;
 };
 
 }  // namespace
 
 SceneData parseScene(std::string_view text, const std::string& fileName, const SceneContext& context) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number past a double
-        throw SceneError(fileName + ": not valid JSON: " + e.what());
-    }
-    return Parser(fileName, context).parse(root);
+    const checked_json::Document document(text, fileName);
+    return Parser(context).parse(document.root());
 }
 
 SceneData loadSceneFile(const std::filesystem::path& file, const SceneContext& context) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScene(text.str(), file.string(), context);
+    return parseScene(checked_json::readFile(file, kMaxSceneFileBytes), file.string(), context);
 }
 
 }  // namespace runtime

@@ -1,6 +1,7 @@
 // Scene files: JSON that lists objects (name, id, active flag, transform, children) and their
-// components (class, settings, button bindings). A file is parsed and checked whole before
-// anything is made from it, so a bad file leaves nothing behind.
+// components (class, settings, and bindings: a setting of the Bindings kind, such as a Button's
+// "onClick", is written beside "settings"). A file is parsed and checked whole before anything is
+// made from it, so a bad file leaves nothing behind.
 //
 //   { "objects": [ { "name": "Menu", "components": [
 //       { "class": "Button", "onClick": [
@@ -8,27 +9,26 @@
 //     "children": [ ... ] } ] }
 //
 // Settings refer to objects by id (the object's "id", else its name), to components by the id
-// of the object that carries them, and to assets by a path under the assets folder.
+// of the object that carries them, and to assets by a path under the assets folder. References
+// may point anywhere in the file: every component's class is read before any setting, and ids
+// are found through an index, so a long chain of references costs one lookup per link.
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "checked_json/checked_json.h"
 #include "platform/engine/class_info.h"
 #include "runtime/assets.h"
 #include "runtime/class_table.h"
 
 namespace runtime {
 
-// A refused scene file; what() names the file and the JSON path of the fault.
-class SceneError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A refused scene file; what() names the file and the JSON pointer of the fault.
+using SceneError = checked_json::FileError;
 
 struct ObjectIndex {
     int index;
@@ -37,11 +37,6 @@ struct ComponentOn {
     int objectIndex;
 };  // the component of the setting's kind on that object
 
-struct SceneSetting {
-    const engine::SettingInfo* info;
-    std::variant<engine::SettingInput, ObjectIndex, ComponentOn> value;
-};
-
 struct SceneBinding {
     int objectIndex;
     const engine::ClassInfo* cls;     // nullptr for setActive
@@ -49,10 +44,17 @@ struct SceneBinding {
     engine::Value argument;
 };
 
+// A setting's value as read: direct, or naming objects by their index in the file.
+using SceneValue = std::variant<engine::SettingInput, ObjectIndex, ComponentOn, std::vector<SceneBinding>>;
+
+struct SceneSetting {
+    const engine::SettingInfo* info;
+    SceneValue value;
+};
+
 struct SceneComponent {
     const engine::ClassInfo* cls;
     std::vector<SceneSetting> settings;
-    std::vector<SceneBinding> onClick;
 };
 
 struct SceneObjectData {
@@ -74,6 +76,9 @@ struct SceneContext {
     std::filesystem::path assetsRoot;
     AssetLoader* assets = nullptr;  // nullptr: asset settings are refused
 };
+
+// The largest scene file read: 4 MiB, some 30,000 objects, loaded in a fraction of a second.
+inline constexpr std::size_t kMaxSceneFileBytes = std::size_t{4} << 20;
 
 // Parses text that came from the file called fileName (used in messages). Throws SceneError.
 SceneData parseScene(std::string_view text, const std::string& fileName, const SceneContext& context);

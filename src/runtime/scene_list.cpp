@@ -1,32 +1,21 @@
 #include "runtime/scene_list.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-
+#include "checked_json/checked_json.h"
 #include "runtime/assets.h"
 
 namespace runtime {
 
 SceneList SceneList::load(const std::filesystem::path& listFile) {
-    std::ifstream in(listFile);
-    if (!in) throw std::runtime_error(listFile.string() + ": cannot be read");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for a number past a double
-        throw std::runtime_error(listFile.string() + ": not valid JSON: " + e.what());
-    }
-    if (!j.is_object()) throw std::runtime_error(listFile.string() + ": /: expected { \"Scene name\": \"file.json\" }");
+    const checked_json::Document document(checked_json::readFile(listFile, kMaxSceneListBytes), listFile.string());
+    const checked_json::Cursor root = document.root();
+    if (!root.isObject()) root.fail("expected { \"Scene name\": \"file.json\" }");
     SceneList list;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string where = listFile.string() + ": /" + it.key();
-        if (!it.value().is_string()) throw std::runtime_error(where + ": expected a file name");
-        auto file = resolveAssetPath(listFile.parent_path(), it.value().get<std::string>());
-        if (!file)
-            throw std::runtime_error(where + ": no file \"" + it.value().get<std::string>() + "\" beside the list");
-        list.add(it.key(), *file);
-    }
+    root.forEachMember([&](const std::string& name, const checked_json::Cursor& entry) {
+        if (!entry.isText()) entry.fail("expected a file name");
+        auto file = resolveAssetPath(listFile.parent_path(), entry.text());
+        if (!file) entry.fail("no file \"" + entry.text() + "\" beside the list");
+        list.add(name, *file);
+    });
     return list;
 }
 

@@ -31,24 +31,45 @@ void Scheduler::deliverDue(double now) {
 void Scheduler::addRoutine(engine::Handle owner, const std::string& name, engine::Routine routine, double resumeAt,
                            std::uint64_t frame) {
     if (routine.done()) return;
-    byOwner_[key(owner)].push_back(routines_.size());
-    routines_.push_back({owner, &name, std::move(routine), resumeAt, frame});
+    std::uint32_t slot = 0;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    slots_[slot] = {owner, &name, std::move(routine), resumeAt, frame, false};
+    order_.push_back(slot);
+    if (owner.slot >= owners_.size()) owners_.resize(owner.slot + 1);
+    Owner& entry = owners_[owner.slot];
+    if (entry.handle != owner) {  // a component that reuses a slot: the last one's routines were dropped with it
+        entry.handle = owner;
+        entry.slots.clear();
+    }
+    entry.slots.push_back(slot);
+}
+
+Scheduler::Owner* Scheduler::ownerEntry(engine::Handle owner) {
+    if (owner.slot >= owners_.size() || owners_[owner.slot].handle != owner) return nullptr;
+    return &owners_[owner.slot];
 }
 
 void Scheduler::stopRoutines(engine::Handle owner, std::string_view name) {
     // Only marked: the routine may be the one running now; its frame goes after resume() returns.
-    auto it = byOwner_.find(key(owner));
-    if (it == byOwner_.end()) return;
-    for (std::size_t index : it->second) {
-        Running& r = routines_[index];
+    Owner* entry = ownerEntry(owner);
+    if (!entry) return;
+    for (std::uint32_t slot : entry->slots) {
+        Running& r = slots_[slot];
         if (!r.stopped && *r.name == name) r.stopped = anyStopped_ = true;
     }
 }
 
 void Scheduler::stepRoutines(double now, std::uint64_t frame) {
-    const std::size_t count = routines_.size();  // routines started by these steps run from the next frame
+    const std::size_t count = order_.size();  // routines started by these steps run from the next frame
     for (std::size_t i = 0; i < count; ++i) {
-        Running& r = routines_[i];
+        const std::uint32_t slot = order_[i];
+        Running& r = slots_[slot];
         if (r.stopped || r.lastStepFrame == frame || r.resumeAt > now + kDueTolerance) continue;
         engine::Component* owner = host_.liveComponent(r.owner);
         if (!owner) {
@@ -62,9 +83,9 @@ void Scheduler::stepRoutines(double now, std::uint64_t frame) {
             r.routine.resume();
         } catch (const std::exception& e) {
             failed = true;
-            host_.reportFailure(*owner, *routines_[i].name, e);
+            host_.reportFailure(*owner, *slots_[slot].name, e);
         }
-        Running& after = routines_[i];  // by index: the step may have started routines and grown the list
+        Running& after = slots_[slot];  // by index: the step may have started routines and grown the slots
         if (failed || after.routine.done()) {
             after.stopped = anyStopped_ = true;
         } else {
@@ -76,21 +97,25 @@ void Scheduler::stepRoutines(double now, std::uint64_t frame) {
 
 void Scheduler::removeStopped() {
     anyStopped_ = false;
-    std::erase_if(routines_, [](const Running& r) { return r.stopped; });
-    for (auto& [owner, indices] : byOwner_) indices.clear();  // keeps each owner's capacity
-    for (std::size_t i = 0; i < routines_.size(); ++i) byOwner_[key(routines_[i].owner)].push_back(i);
+    for (std::uint32_t slot : order_) {
+        Running& r = slots_[slot];
+        if (!r.stopped) continue;
+        if (Owner* entry = ownerEntry(r.owner)) std::erase(entry->slots, slot);
+        r.routine = {};  // the frame goes back to the pool
+        freeSlots_.push_back(slot);
+    }
+    std::erase_if(order_, [this](std::uint32_t slot) { return slots_[slot].stopped; });
 }
 
 std::size_t Scheduler::runningRoutines() const {
     return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
+        std::count_if(order_.begin(), order_.end(), [this](std::uint32_t slot) { return !slots_[slot].stopped; }));
 }
 
 void Scheduler::dropOrphans() {
-    for (Running& r : routines_)
-        if (!host_.liveComponent(r.owner)) r.stopped = anyStopped_ = true;
+    for (std::uint32_t slot : order_)
+        if (!host_.liveComponent(slots_[slot].owner)) slots_[slot].stopped = anyStopped_ = true;
     if (anyStopped_) removeStopped();
-    std::erase_if(byOwner_, [](const auto& entry) { return entry.second.empty(); });
     const auto before = calls_.size();
     std::erase_if(calls_, [this](const Call& c) { return host_.liveComponent(c.owner) == nullptr; });
     if (calls_.size() != before) std::make_heap(calls_.begin(), calls_.end(), Later{});

@@ -7,7 +7,6 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/class_info.h"
@@ -63,20 +62,28 @@ private:
     };
     struct Running {
         engine::Handle owner;
-        const std::string* name;
+        const std::string* name = nullptr;
         engine::Routine routine;
-        double resumeAt;
-        std::uint64_t lastStepFrame;
+        double resumeAt = 0.0;
+        std::uint64_t lastStepFrame = 0;
         bool stopped = false;
     };
-    static std::uint64_t key(engine::Handle h) { return (std::uint64_t{h.generation} << 32) | h.slot; }
+    struct Owner {
+        engine::Handle handle;
+        std::vector<std::uint32_t> slots;  // its routines; kept when empty, so a restart allocates nothing
+    };
+    // The entry of the owner's component slot, or nullptr when it holds another (or no) owner.
+    Owner* ownerEntry(engine::Handle owner);
     void removeStopped();
 
     SchedulerHost& host_;
     std::vector<Call> calls_;  // a heap under Later
     std::uint64_t nextSequence_ = 0;
-    std::vector<Running> routines_;                                        // in start order
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byOwner_;  // owner -> indices into routines_
+    // Routines live in slots that keep their place (and their memory) until reused.
+    std::vector<Running> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> order_;  // slots of the routines, in start order
+    std::vector<Owner> owners_;         // by the owner's component slot: a stop touches only its owner's entry
     bool anyStopped_ = false;
 };
 

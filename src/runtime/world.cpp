@@ -7,8 +7,22 @@ namespace runtime {
 void ObjectNode::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    world_.noteVisibleChange();
     const ObjectNode* parent = world_.node(parent_);
     world_.refreshActive(*this, parent ? parent->activeInHierarchy_ : true);
+}
+
+void ObjectNode::noteVisibleChange() { world_.noteVisibleChange(); }
+
+void ObjectNode::changeTo(engine::Vec3& field, engine::Vec3 value) {
+    if (field.x == value.x && field.y == value.y && field.z == value.z) return;
+    field = value;
+    world_.noteVisibleChange();
+}
+
+void noteVisibleChange(const engine::Component& component) {
+    if (component.handle().empty()) return;
+    static_cast<ObjectNode&>(component.object()).noteVisibleChange();
 }
 
 engine::ObjectRef ObjectNode::parent() const {
@@ -45,6 +59,7 @@ ObjectNode& World::createObject(std::string name, engine::Handle parent, bool pe
     auto& slot = objects_[h.slot];
     slot.item = std::make_unique<ObjectNode>(*this, h, std::move(name), persistent);
     ObjectNode& created = *slot.item;
+    noteVisibleChange();
     if (ObjectNode* p = node(parent)) {
         created.parent_ = parent;
         created.activeInHierarchy_ = p->activeInHierarchy_;
@@ -61,6 +76,7 @@ engine::Handle World::addComponent(ObjectNode& object, std::unique_ptr<engine::C
     object.components_.push_back(component.get());
     slot.item->component = std::move(component);
     order_.push_back(h);
+    noteVisibleChange();
     return h;
 }
 
@@ -99,6 +115,7 @@ std::vector<engine::Handle> World::destroyingComponents() const {
 
 void World::freeMarked() {
     pendingDestruction_ = false;
+    noteVisibleChange();
     for (engine::Handle h : order_) {
         ComponentRecord* r = record(h);
         if (!r || !r->destroying) continue;

@@ -30,18 +30,21 @@ public:
     engine::ObjectRef parent() const override;
     std::span<const engine::Handle> children() const override { return children_; }
     engine::Vec3 localPosition() const override { return position_; }
-    void setLocalPosition(engine::Vec3 p) override { position_ = p; }
+    void setLocalPosition(engine::Vec3 p) override { changeTo(position_, p); }
     engine::Vec3 localScale() const override { return scale_; }
-    void setLocalScale(engine::Vec3 s) override { scale_ = s; }
+    void setLocalScale(engine::Vec3 s) override { changeTo(scale_, s); }
     engine::Vec3 localRotation() const override { return rotation_; }
-    void setLocalRotation(engine::Vec3 r) override { rotation_ = r; }
+    void setLocalRotation(engine::Vec3 r) override { changeTo(rotation_, r); }
     std::span<engine::Component* const> components() const override { return components_; }
 
     bool persistent() const { return persistent_; }
     bool destroying() const { return destroying_; }
+    // Counts a change that can be seen on this object (see World::visibleChanges).
+    void noteVisibleChange();
 
 private:
     friend class World;
+    void changeTo(engine::Vec3& field, engine::Vec3 value);
     World& world_;
     engine::Handle handle_;
     std::string name_;
@@ -66,6 +69,13 @@ struct ComponentRecord {
 
 class World final : public engine::Resolver {
 public:
+    // The change rule: a count that grows whenever something that can be seen changes: an object
+    // made or destroyed, an active flag, a transform, a component added or removed, and what the
+    // widgets report (colour, picture, text, aspect, a new camera frame). Setting a value to what
+    // it was is no change. A host draws only when the count differs from the one it last drew.
+    std::uint64_t visibleChanges() const { return changes_; }
+    void noteVisibleChange() { ++changes_; }
+
     engine::SceneObject* resolveObject(engine::Handle h) const override { return node(h); }
     engine::Component* resolveComponent(engine::Handle h) const override {
         const ComponentRecord* r = record(h);
@@ -127,6 +137,10 @@ private:
     std::vector<std::uint32_t> freeComponents_;
     std::vector<engine::Handle> order_;
     bool pendingDestruction_ = false;
+    std::uint64_t changes_ = 1;
 };
+
+// Counts a change that can be seen on the component's object; nothing while it is not attached.
+void noteVisibleChange(const engine::Component& component);
 
 }  // namespace runtime

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "ads_fixture.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 
 namespace ads_testing {
@@ -18,6 +19,7 @@ public:
         settings.firstSdk.defaultUnit = units;
         network.emplace(rt.runtime(), settings,
                         ads::AdDeployment{"fakecall-test-key_" + std::string(68, 't'), "00000000000000cd"});
+        adsim::installAds(rt.runtime(), *network);
         ASSERT_TRUE(rt->loadScene("Ads"));
         runFor(3.0);  // start-up, initialisation, loads
     }

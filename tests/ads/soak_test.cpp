@@ -8,12 +8,18 @@
 #include "ads/ads_manger.h"
 #include "ads/classes.h"
 #include "ads_fixture.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 
 namespace ads_testing {
 namespace {
 
+#if defined(__GLIBC__)
 std::size_t heapInUse() { return mallinfo2().uordblks; }
+#else
+// Emscripten's malloc has only the older mallinfo (int fields: enough for a test's heap).
+std::size_t heapInUse() { return static_cast<std::size_t>(mallinfo().uordblks); }
+#endif
 
 TEST(AdsSoak, ThreadedHoursOfFailingLoadsKeepOneReloadPerFlowAndFlatMemory) {
     testing_support::TestRuntime rt{0.5f};
@@ -27,6 +33,7 @@ TEST(AdsSoak, ThreadedHoursOfFailingLoadsKeepOneReloadPerFlowAndFlatMemory) {
     offline.secondSdk.interstitial = offline.firstSdk.defaultUnit;
     adsim::SimulatedAds ads(rt.runtime(), offline,
                             ads::AdDeployment{"fakecall-soak-key_" + std::string(68, 's'), "00000000000000ff"});
+    adsim::installAds(rt.runtime(), ads);
     std::atomic<int> interstitialFailures = 0, rewardedFailures = 0;
     ads::Subscription countInterstitials = ads.firstSdk().events().interstitialLoadFailed.subscribe(
         [&](const std::string&, int) { ++interstitialFailures; });

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "adsim/deployment_config.h"
 #include "adsim/network_settings.h"
+#include "support/temp_dir.h"
 
 namespace adsim {
 namespace {
@@ -54,15 +56,24 @@ TEST_P(AdNetworkSettingsErrors, NameTheFileAndThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdNetworkSettingsErrors,
-    ::testing::Values(BadFile{"{", "/: not JSON"}, BadFile{"[]", "/: expected an object"},
-                      BadFile{R"({"sead": 1})", "/sead: unknown key"}, BadFile{R"({"seed": -1})", "/seed: expected"},
+    ::testing::Values(BadFile{"{", "not valid JSON: "}, BadFile{R"({"seed": 1e999})", "not valid JSON: "},
+                      BadFile{"[]", "/: expected an object"}, BadFile{R"({"sead": 1})", R"(/sead: unknown key "sead")"},
+                      BadFile{R"({"seed": -1})", "/seed: -1 is outside 0..4294967295"},
+                      BadFile{R"({"seed": 4294967297})", "/seed: 4294967297 is outside 0..4294967295"},
+                      BadFile{R"({"seed": 18446744073709551615})", "/seed: 18446744073709551615 is outside"},
+                      BadFile{R"({"seed": 1.5})", "/seed: expected a whole number"},
                       BadFile{R"({"firstSdk": {"units": {"u1": {"fillRate": 1.5}}}})",
-                              "/firstSdk/units/u1/fillRate: 1.5 is outside"},
+                              "/firstSdk/units/u1/fillRate: 1.5 is outside 0..1"},
+                      BadFile{R"({"firstSdk": {"units": {"a/b~c": {"fillRate": 2}}}})",
+                              "/firstSdk/units/a~1b~0c/fillRate: 2 is outside"},
+                      BadFile{R"({"firstSdk": {"units": []}})", "/firstSdk/units: expected an object"},
                       BadFile{R"({"firstSdk": {"defaultUnit": {"loadLatencySeconds": "1"}}})",
                               "/firstSdk/defaultUnit/loadLatencySeconds: expected a number"},
+                      BadFile{R"({"firstSdk": {"defaultUnit": {"loadErrorCode": 10000000000}}})",
+                              "/firstSdk/defaultUnit/loadErrorCode: 10000000000 is outside -2147483648..2147483647"},
                       BadFile{R"({"secondSdk": {"interstitial": {"loadErrorCode": 1.5}}})",
                               "/secondSdk/interstitial/loadErrorCode: expected a whole number"},
-                      BadFile{R"({"secondSdk": {"banner": {}}})", "/secondSdk/banner: unknown key"}));
+                      BadFile{R"({"secondSdk": {"banner": {}}})", R"(/secondSdk/banner: unknown key "banner")"}));
 
 TEST(AdNetworkSettingsTest, TheProjectsSampleFileLoads) {
     const AdNetworkSettings s =
@@ -95,27 +106,82 @@ TEST(DeploymentTest, TheProjectsDeploymentFileIsWellFormed) {
     EXPECT_EQ(d.bannerUnitId.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
-TEST(DeploymentTest, TheEnvironmentOverridesTheFile) {
-    const auto file = std::filesystem::temp_directory_path() / "fakecall-deployment-test.json";
-    std::ofstream(file) << R"({"firstSdkKey": "from-file", "bannerUnitId": "00000000000000aa"})";
-    ::setenv("FAKECALL_FIRST_SDK_KEY", "from-environment", 1);
+const std::string kKey = "fakecall-test-key_" + std::string(68, 'k');  // 86 characters of the key's form
+
+std::string deploymentFile(const std::string& key, const std::string& unit) {
+    return R"({"firstSdkKey": ")" + key + R"(", "bannerUnitId": ")" + unit + R"("})";
+}
+
+// Sets an environment variable for one scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
+    ~ScopedVariable() { ::unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+};
+
+class DeploymentFile : public ::testing::Test {
+protected:
+    void SetUp() override { std::ofstream(file) << deploymentFile(std::string(86, 'f'), "00000000000000aa"); }
+    void TearDown() override { std::filesystem::remove_all(file.parent_path()); }
+    const std::filesystem::path file = testing_support::makeTempDir("fakecall-deployment") / "deployment.json";
+};
+
+TEST_F(DeploymentFile, TheEnvironmentOverridesTheFile) {
+    const ScopedVariable key("FAKECALL_FIRST_SDK_KEY", kKey);
     const ads::AdDeployment d = loadDeployment(file);
-    ::unsetenv("FAKECALL_FIRST_SDK_KEY");
-    std::filesystem::remove(file);
-    EXPECT_EQ(d.firstSdkKey, "from-environment");
+    EXPECT_EQ(d.firstSdkKey, kKey);
     EXPECT_EQ(d.bannerUnitId, "00000000000000aa");
 }
 
+TEST_F(DeploymentFile, AnEnvironmentValueOutOfItsFormIsRefusedNamingTheVariableNotTheValue) {
+    struct Case {
+        const char* variable;
+        std::string value;
+        const char* message;
+    };
+    const char* unitForm = "FAKECALL_BANNER_UNIT_ID: expected 16 lower-case hexadecimal digits; ";
+    const char* keyForm = "FAKECALL_FIRST_SDK_KEY: expected 86 letters, digits, '-' and '_'; ";
+    for (const Case& c : {Case{"FAKECALL_BANNER_UNIT_ID", "", "it is empty"},
+                          Case{"FAKECALL_BANNER_UNIT_ID", "f69bdb69\n\x1b[2J42b4", "its length is 17"},
+                          Case{"FAKECALL_BANNER_UNIT_ID", "\x1b[31mf69bdb69424", "it holds another character"},
+                          Case{"FAKECALL_BANNER_UNIT_ID", "F69BDB6942B484F2", "it holds another character"},
+                          Case{"FAKECALL_BANNER_UNIT_ID", std::string(100000, 'a'), "its length is 100000"},
+                          Case{"FAKECALL_FIRST_SDK_KEY", "", "it is empty"},
+                          Case{"FAKECALL_FIRST_SDK_KEY", kKey.substr(1) + "=", "it holds another character"}}) {
+        const ScopedVariable set(c.variable, c.value);
+        try {
+            loadDeployment(file);
+            ADD_FAILURE() << c.variable << " accepted: " << c.value.substr(0, 40);
+        } catch (const AdSettingsError& e) {
+            const std::string form = c.variable == std::string("FAKECALL_BANNER_UNIT_ID") ? unitForm : keyForm;
+            EXPECT_EQ(e.what(), form + c.message);
+        }
+    }
+}
+
 TEST(DeploymentTest, FaultsAreNamed) {
+    const std::string unit = "f69bdb6942b484f2";
     for (auto [text, message] :
-         {std::pair{R"({"firstSdkKey": "k"})", "d.json: /bannerUnitId: missing"},
-          std::pair{R"({"firstSdkKey": 5, "bannerUnitId": "b"})", "d.json: /firstSdkKey: expected a text"},
-          std::pair{R"({"firstSdkKey": "k", "bannerUnitId": "b", "x": 1})", "d.json: /x: unknown key"}}) {
+         {std::pair<std::string, std::string>{"{", "d.json: not valid JSON: "},
+          {R"({"firstSdkKey": 1e999})", "d.json: not valid JSON: "},
+          {R"({"firstSdkKey": "k"})",
+           "d.json: /firstSdkKey: expected 86 letters, digits, '-' and '_'; its length is 1"},
+          {R"({"firstSdkKey": ")" + kKey + R"("})", R"(d.json: /: missing "bannerUnitId")"},
+          {R"({"firstSdkKey": 5, "bannerUnitId": "b"})", "d.json: /firstSdkKey: expected a text"},
+          {deploymentFile(kKey, ""), "d.json: /bannerUnitId: expected 16 lower-case hexadecimal digits; it is empty"},
+          {deploymentFile(kKey, unit + "0"),
+           "d.json: /bannerUnitId: expected 16 lower-case hexadecimal digits; its length is 17"},
+          {R"({"firstSdkKey": "k", "bannerUnitId": "b", "x": 1})", R"(d.json: /x: unknown key "x")"}}) {
         try {
             parseDeployment(text, "d.json");
             ADD_FAILURE() << text;
         } catch (const AdSettingsError& e) {
-            EXPECT_STREQ(e.what(), message);
+            EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message);
         }
     }
 }

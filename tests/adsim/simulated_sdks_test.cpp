@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "adsim/deployment_config.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 #include "support/test_runtime.h"
 
@@ -93,10 +94,11 @@ AdNetworkSettings settingsWith(UnitBehaviour unit) {
 
 class SimulatedSdks : public ::testing::Test {
 public:
-    void install(UnitBehaviour unit = {}) {
+    void install(UnitBehaviour unit = {}, EventDelivery delivery = EventDelivery::OwnThread) {
         addClasses(rt.classes());
         rt.addScene("Empty", R"({"objects": []})");
-        ads.emplace(rt.runtime(), settingsWith(unit), ads::AdDeployment{kGoodKey, "00000000000000ab"});
+        ads.emplace(rt.runtime(), settingsWith(unit), ads::AdDeployment{kGoodKey, "00000000000000ab"}, delivery);
+        installAds(rt.runtime(), *ads);
         recorder.emplace(first().events());
         ASSERT_TRUE(rt->loadScene("Empty"));
     }
@@ -248,6 +250,23 @@ TEST_F(SimulatedSdks, ThreadedDeliveryComesFromOneThreadOfItsOwnOneEventAtATime)
     ASSERT_EQ(threads.size(), 1u);
     EXPECT_NE(*threads.begin(), std::this_thread::get_id());
     EXPECT_FALSE(recorder->overlapped());
+}
+
+TEST_F(SimulatedSdks, PolledDeliveryWaitsForItsCallerThenRaisesInOrderOnItsThread) {
+    install(UnitBehaviour{.fillRate = 1.0, .loadLatencySeconds = 0.0}, EventDelivery::Polled);
+    initialise();
+    rt->runFor(1.0);
+    first().loadInterstitial("a");
+    first().loadRewardedAd("r");
+    rt->step();
+    EXPECT_TRUE(recorder->take().empty()) << "nothing raised before deliverQueued()";
+    first().deliverQueued();
+    EXPECT_EQ(recorder->take(), (Events{"initialized", "interstitialLoaded(a)", "rewardedAdLoaded(r)"}));
+    EXPECT_EQ(recorder->threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+    first().loadInterstitial("b");
+    rt->step();
+    ads->waitUntilDelivered();  // delivers now: there is no other thread to wait for
+    EXPECT_EQ(recorder->take(), Events{"interstitialLoaded(b)"});
 }
 
 TEST_F(SimulatedSdks, TheSameSeedRepeatsTheSameFills) {

@@ -110,7 +110,12 @@ TEST(BadInput, TextsOfAnySizeAndManyOfThem) {
          {"--headless", "--assets",
           s.sceneAssets("huge", textObject("T", R"("text": ")" + std::string(10'000'000, 'x') + "\""))},
          2,
-         {place + "text: a text of 10000000 characters is longer than the 1000 a Text may show"}},
+         {"menu.json: larger than the limit of 4194304 bytes"}},  // the file's limit comes first
+        {"1 MB text",
+         {"--headless", "--assets",
+          s.sceneAssets("large", textObject("T", R"("text": ")" + std::string(1'000'000, 'x') + "\""))},
+         2,
+         {place + "text: a text of 1000000 characters is longer than the 1000 a Text may show"}},
         {"100 KB text",
          {"--headless", "--assets",
           s.sceneAssets("long", textObject("T", R"("text": ")" + std::string(100'000, 'x') + "\""))},

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -144,6 +146,29 @@ TEST(HeadlessReplay, AWholeCall) {
     EXPECT_TRUE(marker.r > 150 && marker.g < 90 && marker.b < 90) << "marker " << describe(marker);
 }
 
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(HeadlessReplay, TheSameScriptWritesTheSameLogSoundAndFrames) {
+    TempDir dir;
+    const std::string script = dir.write("call.txt", "0.5 press StartCall\n2 press AnswerButton\n");
+    const std::vector<std::string> files = {"log.txt", "sound.wav", "ringing.png", "answered.png"};
+    for (const std::string run : {"first-", "second-"}) {
+        const auto result = runProgram(
+            {FAKECALL_BINARY, "--headless", "--seconds", "4.2", "--script", script, "--log",
+             (dir / (run + files[0])).string(), "--audio-out", (dir / (run + files[1])).string(), "--screenshot",
+             (dir / (run + files[2])).string() + "@1.5", "--screenshot", (dir / (run + files[3])).string() + "@4.1"});
+        ASSERT_EQ(result.status, 0) << result.output;
+    }
+    for (const std::string& file : files) {
+        const std::string first = contentOf(dir / ("first-" + file)), second = contentOf(dir / ("second-" + file));
+        EXPECT_FALSE(first.empty()) << file;
+        EXPECT_EQ(std::hash<std::string>{}(first), std::hash<std::string>{}(second)) << file << " differs";
+    }
+}
+
 TEST(HeadlessReplay, ADeniedCameraShowsNoPicture) {
     TempDir dir;
     const std::string script = dir.write("deny.txt", "0.5 press StartCall\n1 press AnswerButton\n");
@@ -163,6 +188,7 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
     const std::string badTime = dir.write("bad-time.txt", "1 press StartCall\nlater press Share\n");
     const std::string badKey = dir.write("bad-key.txt", "# keys\n1 key Space\n");
     const std::string missing = (dir / "missing.txt").string();
+    const std::string hugeSeed = dir.write("ads.json", R"({"seed": 1e999})");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -182,6 +208,7 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         {{"--headless", "--script", badTime}, 2, badTime + ":2: \"later\" is not a time in seconds"},
         {{"--headless", "--script", badKey}, 2, badKey + ":2: unknown key \"Space\""},
         {{"--headless", "--ads", missing}, 2, missing},
+        {{"--headless", "--ads", hugeSeed}, 2, hugeSeed + ": not valid JSON"},
         {{"--headless", "--camera", "no-such-camera"}, 2, "--camera: no camera \"no-such-camera\""},
         {{"--headless", "--assets", (dir / "nowhere").string()},
          2,
@@ -195,6 +222,15 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         EXPECT_NE(result.output.find(c.message), std::string::npos)
             << "expected \"" << c.message << "\" in: " << result.output;
     }
+
+    ::setenv("FAKECALL_BANNER_UNIT_ID", "f69bdb69\n\x1b[2J", 1);
+    const auto result = runProgram({FAKECALL_BINARY, "--headless", "--seconds", "0.1"});
+    ::unsetenv("FAKECALL_BANNER_UNIT_ID");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find("FAKECALL_BANNER_UNIT_ID: expected 16 lower-case hexadecimal digits"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "the value is not repeated";
 }
 
 TEST(HeadlessReplay, AnObjectMissingAtItsTimeStopsTheRunNamingTheLine) {
@@ -220,6 +256,20 @@ TEST(HeadlessReplay, HelpListsEveryOption) {
          {"--scene", "--size", "--fullscreen", "--camera", "--list-cameras", "--mute", "--audio-out", "--ads",
           "--deny-camera", "--headless", "--fps", "--seconds", "--script", "--screenshot", "--log"})
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
+}
+
+TEST(HeadlessReplay, TheReadmesOptionBlockIsWhatHelpSays) {
+    const std::string readme = contentOf(std::filesystem::path(FAKECALL_SOURCE_DIR) / "README.md");
+    const auto section = readme.find("\n## Options\n");
+    ASSERT_NE(section, std::string::npos) << "README.md has an Options section";
+    const auto blockStart = readme.find("```\n", section) + 4;
+    const std::string block = readme.substr(blockStart, readme.find("```", blockStart) - blockStart);
+
+    const std::string help = runProgram({FAKECALL_BINARY, "--help"}).output;
+    const auto optionsStart = help.find("  --help");
+    ASSERT_NE(optionsStart, std::string::npos) << help;
+    const std::string options = help.substr(optionsStart, help.find("\n\n", optionsStart) + 1 - optionsStart);
+    EXPECT_EQ(block, options) << "README.md's option block and --help differ";
 }
 
 }  // namespace

@@ -22,4 +22,21 @@ TEST(AudioSyncScale, BeatScaleEqualToRestScaleSettlesAndStaysThere) {
     EXPECT_EQ(s.beats(), 3u);
 }
 
+TEST(AudioSyncScale, APulseEndsInItsFirstStepOnlyWhenTheScaleIsWithinTheEqualityThreshold) {
+    struct Case {
+        float offset;  // of the shown scale's x from beatScale's
+        bool pulses;
+    };
+    for (const Case c : {Case{0.003f, true}, Case{1e-6f, false}}) {
+        PulseScreen s;
+        s.load("AudioSyncScale", R"({"bias": 25, "timeStep": 0.05, "timeToBeat": 0.3, "restSmoothTime": 0,
+            "beatScale": [2, 2, 2], "restScale": [2, 2, 2]})",
+               "", "[1, 1, 1]");
+        s.frame(0.0f);
+        s.rt.object("Pulse").setLocalScale({2.0f + c.offset, 2.0f, 2.0f});
+        ASSERT_TRUE(s.frame(0.5f));
+        EXPECT_EQ(s.rt->runningRoutines(), c.pulses ? 1u : 0u) << "offset " << c.offset;
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ TEST(AudioSyncer, RaisesBeatsOnCrossingsOnlyWhenTheTimerHasPassedTimeStep) {
         {"rising to exactly bias is not a crossing", 0.05f, {0, 25, 0, 25}, {}},
         {"falling from above to exactly bias is", 0.05f, {0, 50, 50, 25}, {1, 3}},
         {"timer equal to timeStep is not enough", 0.2f, {0, 0, 50, 50, 0}, {4}},
+        {"nor for a fall, the timer at exactly timeStep after a beat", 0.2f, {0, 0, 0, 50, 50, 0, 50}, {3, 6}},
         {"an early crossing is dropped, not delayed", 0.25f, {0, 0, 0, 50, 0, 0, 0, 0, 0}, {3}},
         {"a level that stays above raises no more", 0.05f, {0, 50, 50, 50, 50, 50, 50}, {1}},
         {"the first frame, with a negative timeStep", -1.0f, {50, 50}, {0}},

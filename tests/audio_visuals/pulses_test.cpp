@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "audio_visuals/audio_syncer.h"
 #include "pulse_screen.h"
 
 using testing_support::PulseScreen;
@@ -87,6 +88,15 @@ TEST_P(Pulses, MoveInThirdsThenEndThenEaseBack) {
     expectProgress(seen, {0, 0, 1.0f / 3, 2.0f / 3, 1, 1, 0.5f, 0.25f});
     EXPECT_EQ(routines, (std::vector<std::size_t>{0, 1, 1, 1, 1, 0, 0, 0})) << "the fifth step ends the pulse";
     EXPECT_EQ(s.beats(), 1u);
+}
+
+TEST_P(Pulses, TimeToBeatChangedMidPulseTakesEffectAtTheNextStep) {
+    load(0.05f, 5.0f);
+    std::vector<float> seen = run({0, 50, 50});  // the beat, then a third of the way in 0.3 s
+    s.rt.component<AudioSyncer>("Pulse").timeToBeat = 0.6f;
+    for (float p : run({50, 50, 50})) seen.push_back(p);
+    // 0.2 s into the pulse, now of 0.6 s: a third still, then a sixth more per step.
+    expectProgress(seen, {0, 0, 1.0f / 3, 1.0f / 3, 0.5f, 2.0f / 3});
 }
 
 TEST_P(Pulses, ABeatDuringAPulseSetsOffAgainFromWhereItIs) {

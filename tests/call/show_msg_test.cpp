@@ -35,12 +35,12 @@ struct ClipLoader : runtime::AssetLoader {
 };
 
 struct CallScreen {
-    void load(const std::string& settings) {
+    void load(const std::string& settings, const std::string& sceneName = "Call") {
         call::addClasses(rt.classes());
         std::ofstream(rt.dir() / "voice.wav") << "x";
-        rt.addScene("Call", callScene(settings));
+        rt.addScene(sceneName, callScene(settings));
         rt->setAssetLoader(&loader);
-        ASSERT_TRUE(rt->loadScene("Call"));
+        ASSERT_TRUE(rt->loadScene(sceneName));
         rt->step();
     }
     ShowMSG& showMsg() { return rt.component<ShowMSG>("Call"); }
@@ -70,6 +70,17 @@ TEST_F(ShowMSGTest, EveryPressRevealsTwoSecondsLater) {
     EXPECT_EQ(plays()[1].volume, 1.0f);
 }
 
+TEST(ShowMSGReveal, NotAt1_99SecondsAndAt2_00AfterThePressWithFramesOf10Ms) {
+    CallScreen s;
+    s.rt.clock().setStep(0.01f);
+    s.load(kAll);
+    s.showMsg().showAnswer();
+    s.rt->run(199);
+    EXPECT_FALSE(s.answerShown()) << "1.99 s after the press";
+    s.rt->step();
+    EXPECT_TRUE(s.answerShown()) << "2.00 s after the press";
+}
+
 TEST_F(ShowMSGTest, HidingTheMessageCancelsButAHiddenParentDoesNot) {
     load(kAll);
     showMsg().showAnswer();
@@ -94,6 +105,17 @@ TEST_F(ShowMSGTest, RestartDropsThePendingRevealAndRebuildsTheScreen) {
     EXPECT_FALSE(answerShown()) << "the answer has its authored state again";
     EXPECT_TRUE(plays().empty());
     EXPECT_EQ(rt->pendingDelayedCalls(), 0u);
+}
+
+TEST_F(ShowMSGTest, RestartReloadsTheActiveScenesOwnName) {
+    rt.addScene("Call", R"({"objects": [{"name": "NotThisOne"}]})");
+    load(kAll, "Lobby");
+    rt.object("Answer").setActive(true);
+    showMsg().restart();
+    rt->step();
+    EXPECT_EQ(rt->scenes().activeSceneName(), "Lobby");
+    EXPECT_FALSE(answerShown()) << "Lobby's objects, made again";
+    EXPECT_FALSE(rt->objects().find("NotThisOne"));
 }
 
 struct EmptySettingCase {

@@ -66,6 +66,12 @@ TEST(TimerTest, StartsFromTheValueInTheScene) {
     EXPECT_EQ(t.label(), "00:30");
 }
 
+TEST(TimerTest, ANegativeStartShowsFlooredMinutesAndSignedSeconds) {
+    CallTimer t(0.1f, R"({"timer": -30, "CallAnsweredPanel": "Answered"})");
+    t.rt->step();  // -29.9 s: minutes floor(-0.498) = -1, seconds floor(fmod(-29.9, 60)) = -30
+    EXPECT_EQ(t.label(), "-01:-30");
+}
+
 TEST(TimerTest, EmptyPanelCountsNothingAndMissingLabelStillLogs) {
     CallTimer noPanel(1.0f, "{}");
     noPanel.rt->run(3);

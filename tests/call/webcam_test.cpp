@@ -177,8 +177,8 @@ TEST(WebcamTest, ThePictureStandsUprightAndUnmirroredOnTheScreen) {
             return best;
         };
         const std::string label = std::to_string(degrees) + (mirrored ? " mirrored" : "");
-        EXPECT_EQ(marker, most([](runtime::ScreenPoint p) { return -p.x - p.y; })) << label << ": top-left";
-        EXPECT_EQ(arm, most([](runtime::ScreenPoint p) { return p.x - p.y; })) << label << ": the arm to the top-right";
+        EXPECT_EQ(marker, most([](engine::Point p) { return -p.x - p.y; })) << label << ": top-left";
+        EXPECT_EQ(arm, most([](engine::Point p) { return p.x - p.y; })) << label << ": the arm to the top-right";
     }
 }
 

@@ -14,9 +14,8 @@ namespace {
 
 // Polls until the device has delivered frames; a generous bound only against a hang.
 bool waitForOutput(runtime::RecentSamples& recent, std::uint64_t frames) {
-    for (int i = 0; i < 500 && recent.latest().end < frames; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return recent.latest().end >= frames;
+    for (int i = 0; i < 500 && recent.end() < frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return recent.end() >= frames;
 }
 
 struct DriverCase {
@@ -38,13 +37,15 @@ TEST(SdlAudioOutputThreaded, MixesOnTheDevicesThreadWithTheDummyDriverAsFallBack
             host::SdlAudioOutput output(audio.mixer(), log);
             EXPECT_EQ(output.driver(), "dummy") << c.requested;
             ASSERT_TRUE(waitForOutput(audio.recent(), 2048)) << c.requested;
-            const auto view = audio.recent().latest();
-            EXPECT_EQ(view.left.back(), 0.25f);
-            EXPECT_EQ(view.right.back(), -0.5f);
+            float left = 0.0f, right = 0.0f;
+            audio.recent().latest(0, {&left, 1});
+            audio.recent().latest(1, {&right, 1});
+            EXPECT_EQ(left, 0.25f);
+            EXPECT_EQ(right, -0.5f);
         }
-        closedAt = audio.recent().latest().end;
+        closedAt = audio.recent().end();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(audio.recent().latest().end, closedAt) << "no mixing after the output is closed";
+        EXPECT_EQ(audio.recent().end(), closedAt) << "no mixing after the output is closed";
         EXPECT_EQ(log.entries().size(), c.warned ? 1u : 0u) << c.requested;
     }
 }

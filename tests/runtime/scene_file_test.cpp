@@ -1,6 +1,10 @@
 // Scene files: what they can say, and the messages for what they cannot.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "runtime/scene_file.h"
 #include "support/test_runtime.h"
 
@@ -80,6 +84,9 @@ TEST_F(SceneFileTest, FaultsNameTheFileAndThePlace) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {R"({"objects": [)", "scene.json: not valid JSON: "},
         {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "scene.json: not valid JSON: "},
+        {"{\"objects\": [{\"name\": \"\xff\"}]}", "scene.json: not valid JSON: "},
+        {R"({"objects": {}})", "scene.json: /objects: expected a list of objects"},
+        {R"({"objects": [{"name": "A", "a/b~": 1}]})", R"(scene.json: /objects/0/a~1b~0: unknown key "a/b~")"},
         {R"([])", "scene.json: /: a scene file holds one JSON object"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", R"(scene.json: /objects/0/colour: unknown key "colour")"},
         {R"({"objects": [{"components": []}]})", R"(scene.json: /objects/0: missing "name")"},
@@ -91,6 +98,10 @@ TEST_F(SceneFileTest, FaultsNameTheFileAndThePlace) {
          R"(scene.json: /objects/0/components/0/settings/number: expected a number)"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"number": 1e300}}]}]})",
          R"(scene.json: /objects/0/components/0/settings/number: number out of range)"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"count": 10000000000}}]}]})",
+         R"(scene.json: /objects/0/components/0/settings/count: 10000000000 is outside -2147483648..2147483647)"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"count": 1.5}}]}]})",
+         R"(scene.json: /objects/0/components/0/settings/count: expected a whole number)"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"mode": "half"}}]}]})",
          R"(scene.json: /objects/0/components/0/settings/mode: "half" is none of: off, on)"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "settings": {"target": "B"}}]}]})",
@@ -101,6 +112,10 @@ TEST_F(SceneFileTest, FaultsNameTheFileAndThePlace) {
          R"(scene.json: /objects/0/components/0/settings/target: more than one object has the id "B"; give them distinct "id"s)"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Button", "onClick": [{"object": "A", "class": "Holder", "operation": "go"}]}]}]})",
          R"(scene.json: /objects/0/components/0/onClick/0/object: object "A" has no "Holder")"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Holder", "onClick": []}]}]})",
+         R"(scene.json: /objects/0/components/0/onClick: unknown key "onClick")"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Button", "settings": {"onClick": []}}]}]})",
+         R"(scene.json: /objects/0/components/0/settings/onClick: "onClick" goes beside "settings", not in it)"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder"}, {"class": "Button", "onClick": [{"object": "A", "class": "Holder", "operation": "stop"}]}]}]})",
          R"(scene.json: /objects/0/components/1/onClick/0/operation: class "Holder" has no operation "stop")"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Holder"}, {"class": "Button", "onClick": [{"object": "A", "class": "Holder", "operation": "go", "argument": 1}]}]}]})",
@@ -111,6 +126,61 @@ TEST_F(SceneFileTest, FaultsNameTheFileAndThePlace) {
     for (const auto& [json, message] : cases) {
         const std::string got = errorOf(json);
         EXPECT_EQ(got.substr(0, message.size()), message) << json;
+    }
+}
+
+// Scene files of generated shapes, each read and loaded in a child process so that a crash fails
+// only its case: long chains of references object to object (read without a recursion per link,
+// up to the size limit), a larger file, and objects nested deeper than the limit.
+std::string chainOfLinks(int links, bool forwards, bool bindings) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < links; ++i) {
+        const std::string next = std::to_string(forwards ? (i + 1) % links : (i + links - 1) % links);
+        text += (i ? "," : "") + std::string(R"({"name": ")") + std::to_string(i) +
+                R"(", "components": [{"class": "Holder")";
+        if (bindings)
+            text += R"(}, {"class": "Button", "onClick": [{"object": ")" + next +
+                    R"(", "class": "Holder", "operation": "go"}]}]})";
+        else text += R"(, "settings": {"peer": ")" + next + R"("}}]})";
+    }
+    return text + "]}";
+}
+
+std::string nested(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(SceneFileTest, GeneratedShapesLoadOrFailWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // nullptr: it loads
+    };
+    const Case cases[] = {
+        {"references forwards", chainOfLinks(25000, true, false), nullptr},
+        {"references backwards", chainOfLinks(25000, false, false), nullptr},
+        {"button bindings forwards", chainOfLinks(25000, true, true), nullptr},
+        {"100000 bindings", chainOfLinks(100000, true, true), "larger than the limit of 4194304 bytes"},
+        {"objects nested 50000 deep", nested(50000), "objects nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) rt.addScene(c.name, c.text);  // the scene list is fixed at the first load
+    for (const Case& c : cases) {
+        const auto loadsAsExpected = [&] {
+            const std::size_t errorsBefore = rt.errors().size();
+            const bool loaded = rt->loadScene(c.name);
+            const std::vector<std::string> errors = rt.errors();
+            if (!c.error) return loaded && errors.size() == errorsBefore && rt.objectCount() == 25000u;
+            return !loaded && errors.size() == errorsBefore + 1 && errors.back().find(c.error) != std::string::npos;
+        };
+#if GTEST_HAS_DEATH_TEST
+        // In a child process, which a loader that recursed would crash at the end of its stack.
+        EXPECT_EXIT(std::exit(loadsAsExpected() ? 0 : 1), ::testing::ExitedWithCode(0), "") << c.name;
+#else
+        EXPECT_TRUE(loadsAsExpected()) << c.name;  // no child processes (wasm under node): a crash fails the run
+#endif
     }
 }
 

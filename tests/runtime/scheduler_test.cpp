@@ -50,6 +50,8 @@ protected:
         rt.classes().add<Timed>("Timed");
         rt.addScene("S", R"({"objects": [{"name": "T", "components": [{"class": "Timed"}]}]})");
         rt.addScene("Other", R"({"objects": []})");
+        rt.addScene("Two", R"({"objects": [{"name": "A", "components": [{"class": "Timed"}]},
+                                           {"name": "B", "components": [{"class": "Timed"}]}]})");
         ASSERT_TRUE(rt->loadScene("S"));
         rt->step();  // app time 0.1
     }
@@ -118,6 +120,23 @@ TEST_F(SchedulerTest, SceneLoadDropsPendingCallsAndRoutinesOfItsComponents) {
     EXPECT_EQ(events, (std::vector<std::string>{"count 0", "count 1"}));
     EXPECT_EQ(rt->pendingDelayedCalls(), 0u);
     EXPECT_EQ(rt->runningRoutines(), 0u);
+}
+
+TEST_F(SchedulerTest, AStopReachesOnlyItsOwnerAlsoAfterItsSlotIsReused) {
+    for (int load = 0; load < 2; ++load) {  // the second load gives the new components the slots of the first
+        ASSERT_TRUE(rt->loadScene("Two"));
+        events.clear();
+        rt.component<Timed>("A").start("Count", 3.0f);
+        rt.component<Timed>("B").start("Once", {});
+        rt.component<Timed>("B").stop("Count");  // B runs no Count: nothing to stop
+        rt->step();
+        rt.component<Timed>("A").stop("Count");
+        rt.component<Timed>("A").start("Count", 1.0f);  // a new one in the stopped one's place
+        rt->run(3);
+        EXPECT_EQ(events, (std::vector<std::string>{"count 0", "once 1", "count 1", "once 2", "count 0", "count done"}))
+            << "load " << load;
+        EXPECT_EQ(rt->runningRoutines(), 0u);
+    }
 }
 
 }  // namespace

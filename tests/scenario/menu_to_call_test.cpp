@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "adsim/deployment_config.h"
+#include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
 #include "runtime/audio/audio_system.h"
@@ -23,6 +24,7 @@ protected:
         ads = std::make_unique<adsim::SimulatedAds>(
             *app, adsim::AdNetworkSettings{},
             adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
+        adsim::installAds(*app, *ads);
     }
     std::vector<std::string> log(runtime::LogLevel level) { return app->runtimeLog().texts(level); }
 

@@ -10,6 +10,7 @@
 
 #include "runtime/runtime.h"
 #include "runtime/runtime_classes.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -72,12 +73,6 @@ public:
     }
 
 private:
-    static std::filesystem::path makeTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fakecall-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        return pattern;
-    }
-
     runtime::ClassTable classes_;
     runtime::SceneList scenes_;
     runtime::FixedStepClock clock_;

@@ -114,6 +114,7 @@ void GStreamerCameraTexture::takeSample(GstSample* sample) {
         padded_.resize(row * rows);
         for (std::size_t y = 0; y < rows; ++y) std::memcpy(padded_.data() + y * row, map_.data + y * stride, row);
         pixels_ = padded_;
+        ++copied_;
     }
     width_ = width, height_ = height;
     ++frames_;

@@ -3,7 +3,8 @@
 // own pipeline
 //   device ! videoconvert ! appsink (RGBA, sync=false, max-buffers=1, drop=true)
 // whose newest frame it takes without waiting, once per frame on the main thread, and keeps
-// mapped in place: no copy after the conversion.
+// mapped in place: no copy after the conversion, unless its rows are padded (then they are
+// repacked once, counted by copiedFrames()).
 #pragma once
 
 #include <gst/app/gstappsink.h>
@@ -38,6 +39,9 @@ public:
     bool videoVerticallyMirrored() const override { return false; }
     int videoRotationAngle() const override { return 0; }
     std::uint64_t frameCount() const override { return frames_; }
+    // Frames whose pixels were copied after the conversion (rows repacked); the others are shown
+    // where the conversion put them.
+    std::uint64_t copiedFrames() const { return copied_; }
 
     // Takes the newest frame if one has arrived; a stream error is logged and stops the texture.
     void poll();
@@ -56,6 +60,7 @@ private:
     bool playing_ = false;
     int width_ = 0, height_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t copied_ = 0;
     double latency_ = 0.0;
     GstSample* sample_ = nullptr;  // held while its pixels are shown
     GstMapInfo map_{};

@@ -3,17 +3,18 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace host {
 
 namespace {
 
-RectF toReference(const adsim::ScreenRect& r) {
+Rect toReference(const engine::Rect& r) {
     return {r.x * kReferenceWidth, r.y * kReferenceHeight, r.width * kReferenceWidth, r.height * kReferenceHeight};
 }
 
-const adsim::ScreenRect* closeControl(const adsim::AdScreen& screen) {
+const engine::Rect* closeControl(const adsim::AdScreen& screen) {
     if (screen.debugger) return &screen.debugger->closeControl;
     if (screen.fullScreen && screen.fullScreen->closable) return &screen.fullScreen->closeControl;
     return nullptr;
@@ -24,7 +25,7 @@ constexpr engine::Color kCloseFill{0.25f, 0.25f, 0.3f, 1.0f};
 
 // text: reused for the line written, so that steady frames allocate nothing.
 void drawBanner(Canvas& canvas, const adsim::BannerStrip& banner, std::string& text) {
-    const RectF r = toViewport(toReference(banner.rect), canvas);
+    const Rect r = toViewport(toReference(banner.rect), canvas);
     canvas.fill(r, banner.background);
     text.assign("Ad · ").append(banner.label);
     canvas.text(text, r, {.size = 36 * canvas.unit(), .color = kInk});
@@ -40,7 +41,7 @@ void drawFullScreen(Canvas& canvas, const adsim::FullScreenAd& ad, int pressed) 
     canvas.text(ad.headline, {60 * u, 0.36f * h, w - 120 * u, 140 * u}, {.size = 72 * u, .bold = true});
     canvas.text(ad.detail, {60 * u, 0.36f * h + 160 * u, w - 120 * u, 200 * u},
                 {.size = 44 * u, .color = {0.85f, 0.87f, 0.9f, 1.0f}});
-    const RectF close = toViewport(toReference(ad.closeControl), canvas);
+    const Rect close = toViewport(toReference(ad.closeControl), canvas);
     if (ad.closable) {
         drawOverlayButton(canvas, {toReference(ad.closeControl), "X"}, pressed == 0, kCloseFill, engine::kWhite);
     } else {
@@ -81,7 +82,56 @@ void drawDebugger(Canvas& canvas, const adsim::DebuggerPanel& panel, int pressed
     }
 }
 
+// FNV-1a over what is drawn.
+class Digest {
+public:
+    Digest& add(std::string_view text) {
+        for (char c : text) mix(static_cast<unsigned char>(c));
+        mix(0xff);  // ends the field: "ab","c" differs from "a","bc"
+        return *this;
+    }
+    Digest& add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return add(bits);
+    }
+    Digest& add(int v) { return add(static_cast<std::uint32_t>(v)); }
+    Digest& add(std::uint32_t bits) {
+        for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(bits >> (8 * i)));
+        return *this;
+    }
+    Digest& add(const engine::Rect& r) { return add(r.x).add(r.y).add(r.width).add(r.height); }
+    Digest& add(engine::Color c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    void mix(unsigned char byte) { hash_ = (hash_ ^ byte) * 1099511628211ull; }
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 }  // namespace
+
+std::uint64_t AdOverlay::look() const {
+    const adsim::AdScreen& screen = ads_.screen();
+    Digest d;
+    if (const auto& b = screen.banner) d.add(1).add(b->label).add(b->background).add(b->rect);
+    if (const auto& f = screen.fullScreen) {
+        d.add(2).add(static_cast<int>(f->kind)).add(f->headline).add(f->detail).add(f->closeControl);
+        d.add(f->closable ? 1 : 0);
+        if (!f->closable) d.add(static_cast<int>(std::ceil(f->secondsUntilClosable)));
+    }
+    if (const auto& p = screen.debugger) {
+        d.add(3)
+            .add(p->closeControl)
+            .add(p->maskedSdkKey)
+            .add(p->initialized ? 1 : 0)
+            .add(p->ageRestrictedUser ? 1 : 0)
+            .add(p->doNotSell ? 1 : 0);
+        for (const adsim::DebuggerUnit& u : p->units)
+            d.add(u.unitId).add(u.kind).add(static_cast<int>(u.state)).add(u.errorCode);
+    }
+    return d.value();
+}
 
 bool AdOverlay::modal() const {
     const adsim::AdScreen& screen = ads_.screen();
@@ -97,12 +147,12 @@ void AdOverlay::draw(Canvas& canvas, int pressed) {
 
 std::span<const OverlayButton> AdOverlay::buttons() const {
     buttons_.clear();
-    if (const adsim::ScreenRect* close = closeControl(ads_.screen())) buttons_.push_back({toReference(*close), "X"});
+    if (const engine::Rect* close = closeControl(ads_.screen())) buttons_.push_back({toReference(*close), "X"});
     return buttons_;
 }
 
 void AdOverlay::activate(int index) {
-    const adsim::ScreenRect* close = closeControl(ads_.screen());
+    const engine::Rect* close = closeControl(ads_.screen());
     if (index != 0 || !close) return;
     ads_.tap(close->x + close->width / 2, close->y + close->height / 2);
 }

@@ -17,6 +17,9 @@ public:
 
     bool modal() const override;
     void draw(Canvas& canvas, int pressed) override;
+    // A digest of the ads' screen as drawn: the banner, the full-screen ad (its countdown in whole
+    // seconds) and the debugger's lines.
+    std::uint64_t look() const override;
     // The close control, while there is one to press.
     std::span<const OverlayButton> buttons() const override;
     void activate(int index) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -67,6 +68,8 @@ TTF_Font* openFont(const std::filesystem::path& file) {
 
 Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont)
     : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
     try {
         regular_ = openFont(regularFont);
@@ -85,15 +88,32 @@ Canvas::~Canvas() {
     TTF_Quit();
 }
 
-void Canvas::begin(const Viewport& viewport, engine::Color background) {
+void Canvas::begin(const Viewport& viewport, engine::Color background, bool viewportCovered) {
     ++frame_;
     viewport_ = viewport;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (viewportCovered) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        // The bars beside or above and below the viewport.
+        const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
+                                  {viewport.x + viewport.width, 0, w - viewport.x - viewport.width, h},
+                                  {0, 0, w, viewport.y},
+                                  {0, viewport.y + viewport.height, w, h - viewport.y - viewport.height}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
-    SDL_RenderSetClipRect(renderer_, &area);  // nothing the app draws spills into the bars
-    if (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f)
+    // Nothing the app draws spills into the bars; without bars the output's own edges clip it.
+    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outputWidth || viewport.height < outputHeight)
+        SDL_RenderSetClipRect(renderer_, &area);
+    if (!viewportCovered && (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f))
         fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
 }
 
@@ -142,11 +162,11 @@ void Canvas::rebuildTextIndex() {
         if (texts_[slot].texture) placeInIndex(slot);
 }
 
-SDL_FRect Canvas::toOutput(RectF r) const {
-    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.w, r.h};
+SDL_FRect Canvas::toOutput(Rect r) const {
+    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.width, r.height};
 }
 
-void Canvas::fill(RectF r, engine::Color color) {
+void Canvas::fill(Rect r, engine::Color color) {
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -156,8 +176,8 @@ void Canvas::fill(RectF r, engine::Color color) {
     SDL_RenderFillRectF(renderer_, &out);
 }
 
-void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
-    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2.0f);
+void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
     const SDL_FRect out = toOutput(r);
     const SDL_Color c = sdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -186,7 +206,23 @@ void Canvas::fillRounded(RectF r, float radius, engine::Color color) {
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
-void Canvas::picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+    // A picture copied pixel for pixel is sampled at the nearest texel: the same pixels as a
+    // smooth scaling gives there, at a fraction of a GL renderer's cost without a GPU.
+    // (The software renderer's textures keep the mode they were made with.)
+    if (!software_) {
+        int w = 0, h = 0;
+        if (!part) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const bool oneToOne = dst.x == std::round(dst.x) && dst.y == std::round(dst.y) &&
+                              dst.width == static_cast<float>(part ? part->w : w) &&
+                              dst.height == static_cast<float>(part ? part->h : h);
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &mode);
+        if (oneToOne != (mode == SDL_ScaleModeNearest)) {
+            SDL_RenderFlush(renderer_);  // what is queued with the texture is drawn in the mode it had
+            SDL_SetTextureScaleMode(texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+    }
     const SDL_Color c = sdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -250,9 +286,9 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
     return true;
 }
 
-void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
+void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     const int pixelSize = static_cast<int>(std::lround(style.size));
-    const int width = static_cast<int>(std::min(box.w, static_cast<float>(viewport_.width)));
+    const int width = static_cast<int>(std::min(box.width, static_cast<float>(viewport_.width)));
     if (text.empty() || pixelSize < 1 || width < 1) return;
     key_.clear();
     fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
@@ -272,7 +308,7 @@ void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
         entry->firstLine = entry->endLine = 0;
     }
     // The lines within the viewport, of the whole text centred in the box.
-    const float top = box.y + (box.h - entry->lineSkip * static_cast<float>(entry->lines)) / 2;
+    const float top = box.y + (box.height - entry->lineSkip * static_cast<float>(entry->lines)) / 2;
     if (!std::isfinite(top)) return;
     const auto clampedLine = [&](double line) {
         return static_cast<int>(std::clamp(line, 0.0, static_cast<double>(entry->lines)));
@@ -291,13 +327,14 @@ void Canvas::text(std::string_view text, RectF box, const TextStyle& style) {
     entry->usedInFrame = frame_;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const float x = style.align == Align::Left    ? box.x
-                    : style.align == Align::Right ? box.x + box.w - w
-                                                  : box.x + (box.w - w) / 2;
+                    : style.align == Align::Right ? box.x + box.width - w
+                                                  : box.x + (box.width - w) / 2;
     const bool whole = entry->firstLine == 0 && entry->endLine == entry->lines;
     // Set lines start on the whole text's grid of output rows (whole rows, rounded down).
     const int firstRow = entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling;
-    const float y = whole ? box.y + (box.h - h) / 2 : top + static_cast<float>(firstRow);
-    picture(entry->texture, {x, y, w, h}, style.color);
+    const float y = whole ? box.y + (box.height - h) / 2 : top + static_cast<float>(firstRow);
+    // At whole pixels: the text's texture is copied pixel for pixel.
+    picture(entry->texture, {std::round(x), std::round(y), w, h}, style.color);
 }
 
 }  // namespace host

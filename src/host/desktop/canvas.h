@@ -17,10 +17,7 @@
 
 namespace host {
 
-struct RectF {
-    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
-};
+using engine::Rect;
 
 enum class Align { Left, Center, Right };
 
@@ -49,16 +46,18 @@ public:
     // Viewport pixels per reference pixel.
     float unit() const { return viewport_.scale(); }
 
-    // Starts a frame: the whole output black (the bars), then the viewport in the background colour.
-    void begin(const Viewport& viewport, engine::Color background);
+    // Starts a frame: the whole output black (the bars), then the viewport in the background
+    // colour. viewportCovered: what is drawn next covers the viewport, so only the bars are cleared.
+    void begin(const Viewport& viewport, engine::Color background, bool viewportCovered = false);
     // Ends a frame: drops text that was not drawn in it.
     void end();
 
-    void fill(RectF r, engine::Color color);
-    void fillRounded(RectF r, float radius, engine::Color color);
+    void fill(Rect r, engine::Color color);
+    void fillRounded(Rect r, float radius, engine::Color color);
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
-    // has no transparent pixels, so with an opaque tint it is copied without blending.
-    void picture(SDL_Texture* texture, RectF dst, engine::Color tint, bool opaque = false,
+    // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
+    // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed.
+    void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
     // tinted, or filled with the tint when texture is nullptr.
@@ -66,7 +65,7 @@ public:
     // Text wrapped to the box's width (at most the viewport's), placed by the style's alignment and
     // centred vertically. Only the lines within the viewport are set, so a text taller than the
     // screen costs what the screen shows.
-    void text(std::string_view text, RectF box, const TextStyle& style);
+    void text(std::string_view text, Rect box, const TextStyle& style);
 
 private:
     struct TextEntry {
@@ -78,7 +77,7 @@ private:
         int firstLine = 0, endLine = 0;  // the lines set in the texture: those that can be seen
         std::uint64_t usedInFrame = 0;
     };
-    SDL_FRect toOutput(RectF r) const;
+    SDL_FRect toOutput(Rect r) const;
     TextEntry* findText(std::string_view key);
     void indexText(std::size_t slot);
     void placeInIndex(std::size_t slot);
@@ -87,6 +86,7 @@ private:
     bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     Viewport viewport_;

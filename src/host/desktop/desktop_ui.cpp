@@ -13,10 +13,27 @@ constexpr engine::Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
 DesktopUi::DesktopUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind)
     : runtime_(runtime), canvas_(canvas), scene_(canvas, kind) {}
 
+bool DesktopUi::needsDraw(const Viewport& viewport) const {
+    if (!drawn_.any || redrawAsked_ || !(viewport == drawn_.viewport) || runtime_.visibleChanges() != drawn_.changes ||
+        presses_ != drawn_.presses || drawn_.looks.size() != overlays_.size())
+        return true;
+    for (std::size_t i = 0; i < overlays_.size(); ++i)
+        if (overlays_[i]->look() != drawn_.looks[i]) return true;
+    return false;
+}
+
 void DesktopUi::draw(const Viewport& viewport) {
+    redrawAsked_ = false;
+    drawn_.any = true;
+    drawn_.viewport = viewport;
+    drawn_.presses = presses_;
+    drawn_.changes = runtime_.visibleChanges();
+    drawn_.looks.resize(overlays_.size());
+    for (std::size_t i = 0; i < overlays_.size(); ++i) drawn_.looks[i] = overlays_[i]->look();
     viewport_ = viewport;
-    canvas_.begin(viewport, kBackground);
-    scene_.draw(runtime_, pressedButton_);
+    scene_.prepare(runtime_, pressedButton_);
+    canvas_.begin(viewport, kBackground, scene_.coversViewport());
+    scene_.draw();
     for (Overlay* overlay : overlays_) overlay->draw(canvas_, overlay == pressedOverlay_ ? pressedIndex_ : -1);
 }
 
@@ -41,6 +58,7 @@ int DesktopUi::overlayButtonAt(const Overlay& overlay, Point p) const {
 }
 
 void DesktopUi::pointerDown(Point output) {
+    ++presses_;
     pressedOverlay_ = nullptr;
     pressedIndex_ = -1;
     pressedButton_ = {};
@@ -55,6 +73,7 @@ void DesktopUi::pointerDown(Point output) {
 }
 
 void DesktopUi::pointerUp(Point output) {
+    ++presses_;
     Overlay* overlay = std::exchange(pressedOverlay_, nullptr);
     const int index = std::exchange(pressedIndex_, -1);
     const engine::Handle button = std::exchange(pressedButton_, {});
@@ -68,6 +87,21 @@ void DesktopUi::pointerUp(Point output) {
     if (button.empty() || topOverlay() || scene_.buttonAt(*p) != button) return;
     if (engine::SceneObject* object = runtime_.world().node(button))
         if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
+}
+
+bool DesktopUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight) {
+    Point p;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        p = {static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
+    } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+        p = {e.tfinger.x * static_cast<float>(outputWidth), e.tfinger.y * static_cast<float>(outputHeight)};
+    } else {
+        return false;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) pointerDown(p);
+    else pointerUp(p);
+    return true;
 }
 
 bool DesktopUi::key(Key key) {

@@ -4,21 +4,23 @@
 
 #include <optional>
 
+#include "platform/engine/types.h"
+#include "platform/engine/widgets.h"
+
 namespace host {
 
-inline constexpr int kReferenceWidth = 1080;  // pixels of the reference resolution
-inline constexpr int kReferenceHeight = 1920;
+using engine::kReferenceHeight;
+using engine::kReferenceWidth;
 
 struct Viewport {
     int x = 0, y = 0;           // top-left corner in output pixels
     int width = 0, height = 0;  // output pixels
     // Output pixels per reference pixel.
     float scale() const { return static_cast<float>(width) / kReferenceWidth; }
+    friend bool operator==(const Viewport&, const Viewport&) = default;
 };
 
-struct Point {
-    float x = 0.0f, y = 0.0f;
-};
+using engine::Point;  // in output or viewport pixels
 
 // The viewport in an output of that many pixels (at least 1x1).
 Viewport letterbox(int outputWidth, int outputHeight);

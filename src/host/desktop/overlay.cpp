@@ -8,16 +8,16 @@ std::optional<Key> keyByName(std::string_view name) {
     return std::nullopt;
 }
 
-RectF toViewport(RectF reference, const Canvas& canvas) {
+Rect toViewport(Rect reference, const Canvas& canvas) {
     const float u = canvas.unit();
-    return {reference.x * u, reference.y * u, reference.w * u, reference.h * u};
+    return {reference.x * u, reference.y * u, reference.width * u, reference.height * u};
 }
 
 void drawOverlayButton(Canvas& canvas, const OverlayButton& button, bool pressed, engine::Color fill,
                        engine::Color label) {
-    const RectF r = toViewport(button.rect, canvas);
+    const Rect r = toViewport(button.rect, canvas);
     const float shade = pressed ? 0.7f : 1.0f;  // the pressed look: darker
-    canvas.fillRounded(r, r.h / 2, {fill.r * shade, fill.g * shade, fill.b * shade, fill.a});
+    canvas.fillRounded(r, r.height / 2, {fill.r * shade, fill.g * shade, fill.b * shade, fill.a});
     canvas.text(button.label, r, {.size = 44 * canvas.unit(), .color = label, .bold = true});
 }
 

@@ -3,6 +3,7 @@
 // (1080x1920), scaled to the viewport when drawn.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,7 +20,7 @@ enum class Key { Escape, Return };
 std::optional<Key> keyByName(std::string_view name);
 
 struct OverlayButton {
-    RectF rect;  // reference pixels
+    Rect rect;  // reference pixels
     std::string label;
 };
 
@@ -30,6 +31,9 @@ public:
     virtual bool modal() const = 0;
     // Draws what it shows now (maybe nothing). pressed: the index of the button held down, or -1.
     virtual void draw(Canvas& canvas, int pressed) = 0;
+    // Differs whenever what draw() shows has changed (a count of changes, or a digest of the
+    // look); the same value means the same picture. Main thread, once per frame.
+    virtual std::uint64_t look() const = 0;
     virtual std::span<const OverlayButton> buttons() const = 0;
     // A click released on buttons()[index].
     virtual void activate(int index) = 0;
@@ -37,7 +41,7 @@ public:
 };
 
 // Drawing helpers shared by the overlays; rectangles in reference pixels.
-RectF toViewport(RectF reference, const Canvas& canvas);
+Rect toViewport(Rect reference, const Canvas& canvas);
 void drawOverlayButton(Canvas& canvas, const OverlayButton& button, bool pressed, engine::Color fill,
                        engine::Color label);
 // Darkens the app behind a dialog.

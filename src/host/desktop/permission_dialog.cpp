@@ -6,7 +6,7 @@ namespace host {
 
 namespace {
 
-constexpr RectF kPanel{90, 700, 900, 520};  // reference pixels
+constexpr Rect kPanel{90, 700, 900, 520};  // reference pixels
 
 }  // namespace
 
@@ -26,6 +26,7 @@ void PermissionDialog::request(std::string_view permission) {
     if (answered_.count(permission) || std::find(waiting_.begin(), waiting_.end(), permission) != waiting_.end())
         return;
     waiting_.emplace_back(permission);
+    ++changes_;
 }
 
 void PermissionDialog::answerPending() {
@@ -37,6 +38,7 @@ void PermissionDialog::answer(bool allow) {
     if (waiting_.empty()) return;
     const std::string permission = std::move(waiting_.front());
     waiting_.pop_front();
+    ++changes_;
     answered_.insert(permission);
     if (allow) granted_.insert(permission);
     log_.info("permission dialog: " + permission + (allow ? " allowed" : " denied"));
@@ -45,10 +47,10 @@ void PermissionDialog::answer(bool allow) {
 void PermissionDialog::draw(Canvas& canvas, int pressed) {
     if (!modal()) return;
     drawScrim(canvas);
-    const RectF panel = toViewport(kPanel, canvas);
+    const Rect panel = toViewport(kPanel, canvas);
     const float u = canvas.unit();
     canvas.fillRounded(panel, 36 * u, {0.96f, 0.96f, 0.97f, 1.0f});
-    canvas.text(question(waiting_.front()), {panel.x + 60 * u, panel.y + 60 * u, panel.w - 120 * u, 240 * u},
+    canvas.text(question(waiting_.front()), {panel.x + 60 * u, panel.y + 60 * u, panel.width - 120 * u, 240 * u},
                 {.size = 52 * u, .color = {0.1f, 0.1f, 0.12f, 1.0f}, .bold = true});
     const engine::Color accent{0.10f, 0.45f, 0.91f, 1.0f};
     drawOverlayButton(canvas, buttons_[kAllow], pressed == kAllow, accent, engine::kWhite);

@@ -20,13 +20,14 @@ public:
     // answerPending) and no dialog is shown.
     explicit PermissionDialog(engine::Log& log, std::optional<bool> automaticAnswer = std::nullopt);
 
-    bool isGranted(std::string_view permission) const override { return granted_.count(std::string(permission)) > 0; }
+    bool isGranted(std::string_view permission) const override { return granted_.find(permission) != granted_.end(); }
     void request(std::string_view permission) override;
     // Gives the automatic answer to requests made before this call; run at the start of a frame.
     void answerPending();
 
     bool modal() const override { return !waiting_.empty() && !automaticAnswer_; }
     void draw(Canvas& canvas, int pressed) override;
+    std::uint64_t look() const override { return changes_; }
     std::span<const OverlayButton> buttons() const override { return buttons_; }
     void activate(int index) override { answer(index == kAllow); }
     void key(Key key) override { answer(key == Key::Return); }
@@ -44,6 +45,7 @@ private:
     std::set<std::string, std::less<>> answered_;
     std::deque<std::string> waiting_;  // the front one is on screen
     std::vector<OverlayButton> buttons_;
+    std::uint64_t changes_ = 0;  // requests and answers
 };
 
 }  // namespace host

@@ -6,7 +6,7 @@ namespace host {
 
 namespace {
 
-constexpr RectF kSheet{0, 1260, 1080, 660};  // reference pixels, along the bottom edge
+constexpr Rect kSheet{0, 1260, 1080, 660};  // reference pixels, along the bottom edge
 
 }  // namespace
 
@@ -23,25 +23,28 @@ void ShareSheetOverlay::show(const engine::ShareRequest& request) {
         return;
     }
     shown_ = request.text;
+    ++changes_;
 }
 
 void ShareSheetOverlay::activate(int index) {
     if (!shown_) return;
     if (index == kCopy && !copy_(*shown_)) log_.warning("share sheet: the clipboard refused the text");
     shown_.reset();
+    ++changes_;
 }
 
 void ShareSheetOverlay::draw(Canvas& canvas, int pressed) {
     if (!shown_) return;
     drawScrim(canvas);
     const float u = canvas.unit();
-    const RectF sheet = toViewport(kSheet, canvas);
-    canvas.fillRounded({sheet.x, sheet.y, sheet.w, sheet.h + 60 * u}, 48 * u, {0.97f, 0.97f, 0.98f, 1.0f});
+    const Rect sheet = toViewport(kSheet, canvas);
+    canvas.fillRounded({sheet.x, sheet.y, sheet.width, sheet.height + 60 * u}, 48 * u, {0.97f, 0.97f, 0.98f, 1.0f});
     const engine::Color ink{0.1f, 0.1f, 0.12f, 1.0f};
-    canvas.text("Share", {sheet.x, sheet.y + 40 * u, sheet.w, 80 * u}, {.size = 56 * u, .color = ink, .bold = true});
-    const RectF box{sheet.x + 80 * u, sheet.y + 150 * u, sheet.w - 160 * u, 280 * u};
+    canvas.text("Share", {sheet.x, sheet.y + 40 * u, sheet.width, 80 * u},
+                {.size = 56 * u, .color = ink, .bold = true});
+    const Rect box{sheet.x + 80 * u, sheet.y + 150 * u, sheet.width - 160 * u, 280 * u};
     canvas.fillRounded(box, 24 * u, {0.9f, 0.91f, 0.93f, 1.0f});
-    canvas.text(*shown_, {box.x + 30 * u, box.y, box.w - 60 * u, box.h}, {.size = 44 * u, .color = ink});
+    canvas.text(*shown_, {box.x + 30 * u, box.y, box.width - 60 * u, box.height}, {.size = 44 * u, .color = ink});
     drawOverlayButton(canvas, buttons_[kCopy], pressed == kCopy, {0.10f, 0.45f, 0.91f, 1.0f}, engine::kWhite);
     drawOverlayButton(canvas, buttons_[kClose], pressed == kClose, {0.86f, 0.87f, 0.9f, 1.0f}, ink);
 }

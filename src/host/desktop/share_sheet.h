@@ -24,6 +24,7 @@ public:
 
     bool modal() const override { return shown_.has_value(); }
     void draw(Canvas& canvas, int pressed) override;
+    std::uint64_t look() const override { return changes_; }
     std::span<const OverlayButton> buttons() const override { return buttons_; }
     void activate(int index) override;
     // Return copies, Escape closes.
@@ -36,6 +37,7 @@ private:
     Copy copy_;
     std::optional<std::string> shown_;
     std::vector<OverlayButton> buttons_;
+    std::uint64_t changes_ = 0;  // shown and closed
 };
 
 // Copy through SDL's clipboard.

@@ -1,6 +1,7 @@
 #include "host/desktop/video.h"
 
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -10,6 +11,15 @@ namespace host {
 namespace {
 
 std::runtime_error sdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+// Whether the current GL context is Mesa's CPU rasteriser rather than a GPU's.
+bool glRasterisesOnCpu() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
+    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
 
 }  // namespace
 
@@ -51,6 +61,10 @@ Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
         const Uint32 glFlags = SDL_RENDERER_ACCELERATED | (headless_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
         renderer_ = SDL_CreateRenderer(window_, -1, glFlags);
         if (renderer_) kind_ = RendererKind::Gl;
+        if (renderer_ && !settings.acceptCpuGl && !settings.requireGl && glRasterisesOnCpu()) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
     }
     if (!renderer_ && !settings.requireGl) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

@@ -20,6 +20,9 @@ struct VideoSettings {
     bool fullscreen = false;        // a window the size of the screen (ignored when headless)
     bool preferGl = true;           // false: the software renderer
     bool requireGl = false;         // true: fail rather than fall back to software
+    // false: a GL that rasterises on the CPU (Mesa's llvmpipe, softpipe) counts as no GL, since
+    // SDL's software renderer then costs a third of its CPU.
+    bool acceptCpuGl = true;
     std::string title = "Fake Call";
 };
 

@@ -42,7 +42,20 @@ enum class SettingKind {
     Component,
     Texture,
     AudioClip,
-    Choice
+    Choice,
+    Bindings  // what a button runs; authored beside "settings", under the setting's name
+};
+
+struct ClassInfo;
+struct OperationInfo;
+
+// One thing a button runs when pressed: a component's operation with its argument, on an object;
+// or, with no operation, the object's setActive(argument).
+struct Binding {
+    ObjectRef object;
+    const ClassInfo* cls = nullptr;     // nullptr: setActive on the object
+    const OperationInfo* op = nullptr;  // nullptr: setActive on the object
+    Value argument;
 };
 
 // The component that a component-reference setting points at: found on this object by kind.
@@ -52,9 +65,10 @@ struct ComponentTarget {
 };
 
 // A setting's value as the scene loader hands it over; monostate leaves an empty reference.
-using SettingInput = std::variant<std::monostate, bool, int, float, std::string, Color, Vec3, std::vector<Color>,
-                                  std::vector<Vec3>, std::vector<float>, std::vector<std::string>, ObjectRef,
-                                  ComponentTarget, std::shared_ptr<Texture>, std::shared_ptr<AudioClip>>;
+using SettingInput =
+    std::variant<std::monostate, bool, int, float, std::string, Color, Vec3, std::vector<Color>, std::vector<Vec3>,
+                 std::vector<float>, std::vector<std::string>, ObjectRef, ComponentTarget, std::shared_ptr<Texture>,
+                 std::shared_ptr<AudioClip>, std::vector<Binding>>;
 
 struct SettingInfo {
     std::string name;
@@ -159,6 +173,10 @@ struct SettingTraits<std::shared_ptr<Texture>> {
 template <>
 struct SettingTraits<std::shared_ptr<AudioClip>> {
     static constexpr SettingKind kind = SettingKind::AudioClip;
+};
+template <>
+struct SettingTraits<std::vector<Binding>> {
+    static constexpr SettingKind kind = SettingKind::Bindings;
 };
 
 template <class A>

@@ -47,6 +47,14 @@ protected:
     }
     void stopRoutines(std::string_view routine) { engine_->scheduler().stopRoutines(*this, routine); }
 
+    // A reference to this component (T: its own class) for work handed over to run later: it
+    // reads as empty once the component is destroyed. Copy it on any thread; resolve it only on
+    // the main thread.
+    template <class T>
+    Ref<T> selfRef() const {
+        return Ref<T>(owner_.resolver(), self_);
+    }
+
 private:
     friend struct ComponentAccess;  // the runtime's way in: attaching and the four calls
     Engine* engine_ = nullptr;

@@ -31,8 +31,13 @@ public:
     // when the app was started without one.
     template <class T>
     T& service() {
-        if (void* found = findService(typeid(T))) return *static_cast<T*>(found);
+        if (T* found = optionalService<T>()) return *found;
         throw std::logic_error(std::string("no service of kind ") + typeid(T).name());
+    }
+    // The same for a service the caller can do without: nullptr when there is none.
+    template <class T>
+    T* optionalService() {
+        return static_cast<T*>(findService(typeid(T)));
     }
 
 protected:

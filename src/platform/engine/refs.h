@@ -29,6 +29,7 @@ public:
     SceneObject* operator->() const { return &checked(); }
     explicit operator bool() const { return get() != nullptr; }
     Handle handle() const { return handle_; }
+    const Resolver* resolver() const { return resolver_; }
 
 private:
     SceneObject& checked() const {

@@ -7,9 +7,12 @@
 // A routine is owned by the component that started it and destroyed with it.
 #pragma once
 
-#include <coroutine>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <utility>
+
+#include "platform/engine/coroutine_shim.h"
 
 namespace engine {
 
@@ -22,11 +25,60 @@ struct Wait {
 inline Wait nextFrame() { return Wait{0.0f}; }
 inline Wait waitSeconds(float seconds) { return Wait{seconds}; }
 
+// Memory for routine frames: blocks in a few sizes kept for reuse, so that starting a routine
+// in steady state allocates nothing. One pool per thread; blocks stay in it until the thread ends.
+class RoutineFramePool {
+public:
+    static void* allocate(std::size_t bytes) {
+        const std::size_t c = sizeClass(bytes);
+        if (c >= kClasses) return ::operator new(bytes);
+        Block*& head = lists().free[c];
+        if (!head) return ::operator new((c + 1) * kStep);
+        return std::exchange(head, head->next);
+    }
+    static void release(void* frame, std::size_t bytes) noexcept {
+        const std::size_t c = sizeClass(bytes);
+        if (c >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        Block*& head = lists().free[c];
+        head = ::new (frame) Block{head};
+    }
+
+private:
+    static constexpr std::size_t kStep = 64;     // bytes between size classes
+    static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+    struct Block {
+        Block* next;
+    };
+    struct Lists {
+        Block* free[kClasses] = {};
+        Lists() = default;
+        Lists(const Lists&) = delete;
+        Lists& operator=(const Lists&) = delete;
+        ~Lists() {
+            for (Block* head : free)
+                while (head) ::operator delete(std::exchange(head, head->next));
+        }
+    };
+    static std::size_t sizeClass(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
+    static Lists& lists() {
+        thread_local Lists lists;
+        return lists;
+    }
+};
+
 class Routine {
 public:
     struct promise_type {
         Wait wait;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t bytes) { return RoutineFramePool::allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            RoutineFramePool::release(frame, bytes);
+        }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         // The runtime runs the first step itself, when the routine is started.

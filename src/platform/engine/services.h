@@ -53,6 +53,9 @@ public:
     virtual ObjectRef find(std::string_view name) const = 0;
     // Destroys the object, its children and their components at the end of this frame.
     virtual void destroy(ObjectRef object) = 0;
+    // Adds a component of a registered class to the object and makes its creation call; nullptr
+    // when no class has that name or the object is gone.
+    virtual Component* addComponent(ObjectRef object, std::string_view className) = 0;
 };
 
 class Screen {

@@ -1,4 +1,4 @@
-// Shared value types of the engine: colours, 3-vectors and handles.
+// Shared value types of the engine: colours, 3-vectors, points and handles.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,18 @@ namespace engine {
 struct Color {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
     friend bool operator==(const Color& x, const Color& y);
+};
+
+// A point on a screen, x to the right, y down; in pixels unless a declaration says otherwise.
+struct Point {
+    float x = 0.0f, y = 0.0f;
+};
+
+// A rectangle on a screen: its top-left corner, then its size; in the unit its declaration says.
+struct Rect {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    // The left and top edges are inside, the right and bottom ones outside.
+    bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
 };
 
 // Three components: a position, a local scale, or rotation angles in degrees.

@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// The reference screen that widget lengths are written in: 1080x1920 pixels, portrait. Hosts
+// scale it into their screens, keeping its shape (bars where the shapes differ).
+inline constexpr int kReferenceWidth = 1080;
+inline constexpr int kReferenceHeight = 1920;
+
 // A picture: width and height in pixels, and its pixels as RGBA bytes, rows top first.
 class Texture {
 public:

@@ -1,7 +1,5 @@
 #include "runtime/audio/audio_source.h"
 
-#include <stdexcept>
-
 namespace runtime {
 
 void RuntimeAudioSource::describe(engine::ClassBuilder<RuntimeAudioSource>& c) {
@@ -14,11 +12,7 @@ void RuntimeAudioSource::describe(engine::ClassBuilder<RuntimeAudioSource>& c) {
 }
 
 void RuntimeAudioSource::onCreate() {
-    try {
-        mixer_ = &engine().service<Mixer>();
-    } catch (const std::logic_error&) {
-        mixer_ = nullptr;  // no audio system installed: silent
-    }
+    mixer_ = engine().optionalService<Mixer>();  // nullptr without an audio system: silent
     if (playOnCreate) play();
 }
 

@@ -20,6 +20,10 @@ void Mixer::stop(VoiceId voice) {
     if (sounding(voice)) commands_.push({Command::Stop, false, voice.slot, 0.0f, nullptr, 0});
 }
 
+bool Mixer::anySounding() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; });
+}
+
 bool Mixer::sounding(VoiceId voice) const {
     if (voice.slot < 0) return false;
     const Slot& s = slots_[static_cast<std::size_t>(voice.slot)];

@@ -37,6 +37,8 @@ public:
     void stop(VoiceId voice);
     // Main thread: whether the voice still sounds, as of the last reclaim().
     bool sounding(VoiceId voice) const;
+    // Main thread: whether any voice sounds, as of the last reclaim().
+    bool anySounding() const;
     // Main thread, once per frame: takes back the voices the mixing thread has finished with.
     void reclaim();
 

@@ -84,8 +84,8 @@ void OutputSpectrum::getOutputSpectrum(std::span<float> bands, int channel, engi
                                                 bands.size(), output_.capacity()));
     Transform& t = transformFor(bands.size());
     const std::vector<float>& w = t.scaledWindow(window);
-    const std::span<const float> latest = output_.latest().channel(channel).last(t.samples);
-    for (std::size_t n = 0; n < t.samples; ++n) t.input[n] = latest[n] * w[n];
+    output_.latest(channel, std::span<float>(t.input, t.samples));
+    for (std::size_t n = 0; n < t.samples; ++n) t.input[n] *= w[n];
     fftwf_execute(t.plan);
     for (std::size_t k = 0; k < t.bands; ++k) {
         const float re = t.output[k][0], im = t.output[k][1];

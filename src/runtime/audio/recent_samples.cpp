@@ -1,42 +1,60 @@
 #include "runtime/audio/recent_samples.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace runtime {
 
 RecentSamples::RecentSamples(std::size_t capacityFrames)
-    : capacity_(capacityFrames), historyLeft_(capacityFrames), historyRight_(capacityFrames) {
-    for (Slot& s : slots_) {
-        s.left.assign(capacity_, 0.0f);
-        s.right.assign(capacity_, 0.0f);
-    }
-}
+    : capacity_(std::max<std::size_t>(1, capacityFrames)), left_(capacity_), right_(capacity_) {}
 
 void RecentSamples::write(std::span<const float> stereo) {
     const std::size_t frames = stereo.size() / 2;
-    for (std::size_t f = 0; f < frames; ++f) {
-        historyLeft_[position_] = stereo[2 * f];
-        historyRight_[position_] = stereo[2 * f + 1];
-        if (++position_ == capacity_) position_ = 0;
+    const std::uint64_t start = written_.load(std::memory_order_relaxed);  // this thread's own count
+    // Readers learn which frames may be changing before any of them does: a reader that sees a
+    // sample stored below (a release) sees this too.
+    writing_.store(start + frames, std::memory_order_relaxed);
+    const std::size_t skipped = frames > capacity_ ? frames - capacity_ : 0;  // a block longer than the ring
+    for (std::size_t f = skipped; f < frames; ++f) {
+        const std::size_t at = static_cast<std::size_t>((start + f) % capacity_);
+        left_[at].store(stereo[2 * f], std::memory_order_release);
+        right_[at].store(stereo[2 * f + 1], std::memory_order_release);
     }
-    written_ += frames;
-    // The ring unrolled into the back slot, oldest first.
-    Slot& back = slots_[back_];
-    const auto split = static_cast<std::ptrdiff_t>(position_);
-    const auto unroll = [split](const std::vector<float>& ring, std::vector<float>& out) {
-        std::copy(ring.begin(), ring.begin() + split, std::copy(ring.begin() + split, ring.end(), out.begin()));
-    };
-    unroll(historyLeft_, back.left);
-    unroll(historyRight_, back.right);
-    back.end = written_;
-    back_ = middle_.exchange(back_ | kFresh, std::memory_order_acq_rel) & kIndex;
+    written_.store(start + frames, std::memory_order_release);
 }
 
-RecentSamples::View RecentSamples::latest() {
-    if (middle_.load(std::memory_order_relaxed) & kFresh)
-        front_ = middle_.exchange(front_, std::memory_order_acq_rel) & kIndex;
-    const Slot& s = slots_[front_];
-    return {s.end, s.left, s.right};
+std::uint64_t RecentSamples::oldestIntact() const {
+    const std::uint64_t writing = writing_.load(std::memory_order_relaxed);
+    return writing > capacity_ ? writing - capacity_ : 0;
+}
+
+bool RecentSamples::copy(int channel, std::uint64_t first, std::span<float> out) const {
+    const std::vector<std::atomic<float>>& ring = channel == 0 ? left_ : right_;
+    std::size_t at = static_cast<std::size_t>(first % capacity_);
+    for (float& sample : out) {
+        sample = ring[at].load(std::memory_order_acquire);  // a sample stored anew makes its writing_ seen below
+        if (++at == capacity_) at = 0;
+    }
+    return first >= oldestIntact();
+}
+
+std::uint64_t RecentSamples::latest(int channel, std::span<float> out) const {
+    if (out.size() > capacity_) throw std::invalid_argument("recent samples: more frames asked for than are kept");
+    for (;;) {  // the mixing thread writes a block at a time: a retry finds the frames whole
+        const std::uint64_t end = written_.load(std::memory_order_acquire);
+        const std::size_t silent = end < out.size() ? out.size() - static_cast<std::size_t>(end) : 0;
+        std::fill_n(out.begin(), silent, 0.0f);
+        if (copy(channel, end - (out.size() - silent), out.subspan(silent))) return end;
+    }
+}
+
+std::size_t RecentSamples::read(int channel, std::uint64_t first, std::span<float> out) const {
+    const bool whole = copy(channel, first, out);
+    if (whole) return 0;
+    const std::uint64_t intact = oldestIntact();
+    const std::size_t lost = static_cast<std::size_t>(std::min<std::uint64_t>(intact - first, out.size()));
+    std::fill_n(out.begin(), lost, 0.0f);
+    return lost;
 }
 
 }  // namespace runtime

@@ -18,7 +18,7 @@ SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
     if (!sound) throw std::runtime_error(fmt::format("cannot write \"{}\": {}", file.string(), sf_strerror(nullptr)));
-    // No PEAK chunk: it holds the time of writing, and the same sound must give the same file.
+    // No PEAK chunk: it carries the time of writing, and the same run must give the same bytes.
     sf_command(sound, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     return sound;
 }
@@ -28,7 +28,9 @@ WavRecorder::WavRecorder(const std::filesystem::path& file, RecentSamples& outpu
     : path_(file),
       output_(output),
       file_(create(file, sampleRate), sf_close),
-      next_(output.latest().end),
+      next_(output.end()),
+      left_(kBlockFrames),
+      right_(kBlockFrames),
       block_(2 * kBlockFrames) {}
 
 WavRecorder::~WavRecorder() = default;
@@ -45,28 +47,29 @@ void WavRecorder::write(const float* frames, std::size_t count) {
 }
 
 std::uint64_t WavRecorder::drain() {
-    const RecentSamples::View view = output_.latest();
-    if (view.end <= next_) return 0;
-    const std::uint64_t lost = view.end - next_ > view.left.size() ? view.end - next_ - view.left.size() : 0;
-    if (lost) std::fill(block_.begin(), block_.end(), 0.0f);
-    for (std::uint64_t done = 0; done < lost;) {  // overwritten before we got to them: silence keeps the timing
+    const std::uint64_t end = output_.end();
+    if (end <= next_) return 0;
+    // Frames the output no longer keeps are written as silence: the timing stays.
+    std::uint64_t lost = end - next_ > output_.capacity() ? end - next_ - output_.capacity() : 0;
+    std::fill(block_.begin(), block_.end(), 0.0f);
+    for (std::uint64_t done = 0; done < lost;) {
         const std::uint64_t frames = std::min<std::uint64_t>(lost - done, kBlockFrames);
         write(block_.data(), frames);
         done += frames;
     }
-    // The frames not written yet are the last ones of the view.
-    const std::size_t fresh = static_cast<std::size_t>(view.end - next_ - lost);
-    const std::size_t first = view.left.size() - fresh;
-    for (std::size_t done = 0; done < fresh;) {
-        const std::size_t frames = std::min<std::size_t>(fresh - done, kBlockFrames);
+    for (std::uint64_t first = next_ + lost; first < end;) {
+        const auto frames = static_cast<std::size_t>(std::min<std::uint64_t>(end - first, kBlockFrames));
+        const std::size_t lostLeft = output_.read(0, first, std::span<float>(left_).first(frames));
+        const std::size_t lostRight = output_.read(1, first, std::span<float>(right_).first(frames));
+        lost += std::max(lostLeft, lostRight);
         for (std::size_t f = 0; f < frames; ++f) {
-            block_[2 * f] = view.left[first + done + f];
-            block_[2 * f + 1] = view.right[first + done + f];
+            block_[2 * f] = left_[f];
+            block_[2 * f + 1] = right_[f];
         }
         write(block_.data(), frames);
-        done += frames;
+        first += frames;
     }
-    next_ = view.end;
+    next_ = end;
     return lost;
 }
 

@@ -36,7 +36,7 @@ private:
     RecentSamples& output_;
     std::unique_ptr<sf_private_tag, int (*)(sf_private_tag*)> file_;
     std::uint64_t next_;
-    std::vector<float> block_;
+    std::vector<float> left_, right_, block_;  // one block of each channel, and interleaved
 };
 
 }  // namespace runtime

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -9,32 +10,41 @@ namespace runtime {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr double kPanSeconds = 24.0;           // one period of the scene pans by in this time
+constexpr std::uint32_t kMarker = 0xff1414e6;  // RGBA bytes 230, 20, 20, 255 as a little-endian word
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
+float smoothstep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
 
-// The picture as it stands upright, uw x uh: a gradient, a white bar that crosses it every two
-// seconds, and the red marker: a square in the top-left corner with an arm along the top edge.
-struct UprightPicture {
-    UprightPicture(int uw, int uh, double now)
-        : uw(uw),
-          barLeft(static_cast<int>(std::fmod(now / 2.0, 1.0) * uw)),
-          barWidth(std::max(1, uw / 16)),
-          marker(std::max(3, std::min(uw, uh) / 6)),
-          redStep(90.0f / static_cast<float>(uw)),
-          greenStep(90.0f / static_cast<float>(uh)) {}
+std::uint32_t rgba(float r, float g, float b) {
+    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f)); };
+    return byte(r) | byte(g) << 8 | byte(b) << 16 | 0xff000000u;
+}
 
-    Rgb at(int u, int v) const {
-        if ((u < marker && v < marker) || (v < marker / 3 && u < uw / 2)) return {230, 20, 20};
-        if (u >= barLeft && u < barLeft + barWidth) return {240, 240, 240};
-        return {static_cast<std::uint8_t>(30.0f + redStep * static_cast<float>(u)),
-                static_cast<std::uint8_t>(30.0f + greenStep * static_cast<float>(v)), 110};
-    }
+// The upright scene at (u, v) of a picture that repeats every period along u, seen through a
+// view x height window: a wall lit in soft bands, darker towards the floor, and a figure (head
+// and shoulders) in front.
+std::uint32_t scenePixel(int u, int v, int period, int view, int height) {
+    const float fu = static_cast<float>(u) / static_cast<float>(period);
+    const float fv = static_cast<float>(v) / static_cast<float>(height);
+    const float tau = 6.2831853f;
+    const float light = 0.88f + 0.10f * std::sin(tau * fu) + 0.05f * std::sin(2.0f * tau * fu + 1.3f);
+    const float floor = smoothstep(0.62f, 0.9f, fv);
+    float r = (205.0f - 60.0f * floor) * light, g = (194.0f - 52.0f * floor) * light,
+          b = (178.0f - 40.0f * floor) * light;
 
-    int uw, barLeft, barWidth, marker;
-    float redStep, greenStep;  // gradient per pixel, multiplied: a division per pixel is slow
-};
+    const float size = static_cast<float>(std::min(view, height));
+    float du = std::abs(static_cast<float>(u) - 0.5f * static_cast<float>(period));
+    du = std::min(du, static_cast<float>(period) - du);  // the figure repeats with the scene
+    const float dv = static_cast<float>(v) - 0.5f * static_cast<float>(height);
+    const float head = std::hypot(du / (0.16f * size), dv / (0.19f * size));
+    const float shoulders = std::hypot(du / (0.38f * size), (dv - 0.50f * size) / (0.28f * size));
+    const float figure = smoothstep(1.15f, 0.85f, std::min(head, shoulders));
+    r += (62.0f - r) * figure, g += (72.0f - g) * figure, b += (88.0f - b) * figure;
+    return rgba(r, g, b);
+}
 
 }  // namespace
 
@@ -51,33 +61,103 @@ void SyntheticCameraTexture::setOrientation(bool verticallyMirrored, int degrees
     nextDegrees_ = degrees;
 }
 
+// Output pixel (x, y) shows scene pixel (u, v): flip first, then turn clockwise, as a viewer
+// corrects it. Output rows run along u (upright or half turned) or along v (quarter turned).
+void SyntheticCameraTexture::build() {
+    const int w = frameWidth_, h = frameHeight_;
+    const int quarterTurns = ((degrees_ / 90) % 4 + 4) % 4;
+    sideways_ = quarterTurns % 2 == 1;
+    const int uw = sideways_ ? h : w, uh = sideways_ ? w : h;
+    period_ = 2 * uw;  // twice the view: one figure in sight at a time
+    // The scene point of output (x, y) before the pan.
+    const auto sceneOf = [&](int x, int y, int& u, int& v) {
+        const int fy = mirrored_ ? h - 1 - y : y;
+        switch (quarterTurns) {
+            case 1: u = h - 1 - fy, v = x; break;
+            case 2: u = w - 1 - x, v = h - 1 - fy; break;
+            case 3: u = fy, v = w - 1 - x; break;
+            default: u = x, v = fy; break;
+        }
+    };
+    int u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    sceneOf(0, 0, u0, v0);
+    if (sideways_) {
+        // A line per scene column, in output order along x; output row y shows column u(y) + pan.
+        sceneOf(0, std::min(1, h - 1), u1, v1);
+        direction_ = h > 1 && u1 < u0 ? -1 : 1;
+        firstColumn_ = u0;
+        lineLength_ = static_cast<std::size_t>(w);
+        lines_.resize(lineLength_ * static_cast<std::size_t>(period_));
+        for (int c = 0; c < period_; ++c)
+            for (int x = 0; x < w; ++x) {
+                int u = 0, v = 0;
+                sceneOf(x, 0, u, v);
+                lines_[static_cast<std::size_t>(c) * lineLength_ + static_cast<std::size_t>(x)] =
+                    scenePixel(c, v, period_, uw, uh);
+            }
+    } else {
+        // A line per output row, a period and a row long: the pan is an offset into it.
+        sceneOf(std::min(1, w - 1), 0, u1, v1);
+        direction_ = w > 1 && u1 < u0 ? -1 : 1;
+        lineLength_ = static_cast<std::size_t>(period_) + static_cast<std::size_t>(w);
+        lines_.resize(lineLength_ * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            int u = 0, v = 0;
+            sceneOf(0, y, u, v);
+            for (std::size_t k = 0; k < lineLength_; ++k) {
+                const int along = ((u + direction_ * static_cast<int>(k)) % period_ + period_) % period_;
+                lines_[static_cast<std::size_t>(y) * lineLength_ + k] = scenePixel(along, v, period_, uw, uh);
+            }
+        }
+    }
+    // The marker in scene pixels: a square in the top-left corner and an arm along the top edge.
+    const int marker = std::max(3, std::min(uw, uh) / 12);
+    const int rects[2][4] = {{0, 0, marker, marker},
+                             {0, 0, uw / 2, std::max(1, marker / 3)}};  // u0, v0, u1, v1 (ends excluded)
+    for (int i = 0; i < 2; ++i) {
+        // Where the rectangle lands in the output: a rectangle too, found by one scan per build.
+        Span span{w, h, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int u = 0, v = 0;
+                sceneOf(x, y, u, v);
+                if (u < rects[i][0] || u >= rects[i][2] || v < rects[i][1] || v >= rects[i][3]) continue;
+                span.x0 = std::min(span.x0, x), span.y0 = std::min(span.y0, y);
+                span.x1 = std::max(span.x1, x + 1), span.y1 = std::max(span.y1, y + 1);
+            }
+        marker_[i] = span;
+    }
+    built_ = true;
+}
+
 void SyntheticCameraTexture::render(double now) {
     if (!playing_ || now < nextFrameAt_) return;
     nextFrameAt_ = now + kFrameSeconds;
+    if (frameWidth_ != width_ || frameHeight_ != height_ || mirrored_ != nextMirrored_ || degrees_ != nextDegrees_)
+        built_ = false;
     frameWidth_ = width_, frameHeight_ = height_;
     mirrored_ = nextMirrored_, degrees_ = nextDegrees_;
-    pixels_.resize(static_cast<std::size_t>(frameWidth_) * static_cast<std::size_t>(frameHeight_) * 4);
+    const auto w = static_cast<std::size_t>(frameWidth_), h = static_cast<std::size_t>(frameHeight_);
+    pixels_.resize(w * h * 4);
+    if (!built_) build();
 
-    const int w = frameWidth_, h = frameHeight_;
-    const int quarterTurns = ((degrees_ / 90) % 4 + 4) % 4;
-    const bool sideways = quarterTurns % 2 == 1;
-    const UprightPicture picture(sideways ? h : w, sideways ? w : h, now);
-
-    std::uint8_t* out = pixels_.data();
-    for (int y = 0; y < h; ++y) {
-        const int fy = mirrored_ ? h - 1 - y : y;  // flip first, then turn clockwise: as a viewer corrects it
-        for (int x = 0; x < w; ++x) {
-            int u = x, v = fy;
-            switch (quarterTurns) {
-                case 1: u = h - 1 - fy, v = x; break;
-                case 2: u = w - 1 - x, v = h - 1 - fy; break;
-                case 3: u = fy, v = w - 1 - x; break;
-                default: break;
-            }
-            const Rgb c = picture.at(u, v);
-            *out++ = c.r, *out++ = c.g, *out++ = c.b, *out++ = 255;
-        }
+    const int pan = static_cast<int>(std::fmod(now / kPanSeconds, 1.0) * period_) % period_;
+    auto* out = reinterpret_cast<std::uint32_t*>(pixels_.data());
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint32_t* line =
+            sideways_
+                ? lines_.data() +
+                      static_cast<std::size_t>(
+                          ((firstColumn_ + direction_ * static_cast<int>(y) + pan) % period_ + period_) % period_) *
+                          lineLength_
+                : lines_.data() + y * lineLength_ +
+                      static_cast<std::size_t>((direction_ * pan % period_ + period_) % period_);
+        std::memcpy(out + y * w, line, w * sizeof(std::uint32_t));
     }
+    for (const Span& s : marker_)
+        for (int y = s.y0; y < s.y1; ++y)
+            std::fill(out + static_cast<std::size_t>(y) * w + static_cast<std::size_t>(s.x0),
+                      out + static_cast<std::size_t>(y) * w + static_cast<std::size_t>(s.x1), kMarker);
     ++frames_;
 }
 

@@ -1,6 +1,8 @@
-// Cameras without a device: a moving test picture with a red marker in its top-left corner (a
-// square with an arm along the top edge), so a wrong turn or flip shows at once. The picture is
-// drawn turned and flipped so that correcting it as the texture reports makes it upright.
+// Cameras without a device: a soft scene (a lit wall and a figure before it) that pans slowly
+// sideways, with a small red marker in its top-left corner (a square with an arm along the top
+// edge) that stays put, so a wrong turn or flip shows at once. The picture is drawn turned and
+// flipped so that correcting it as the texture reports makes it upright. Its lines are built
+// once per size and orientation; a frame copies them, shifted, and fills the marker.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,11 @@ public:
     void render(double now);
 
 private:
+    struct Span {
+        int x0, y0, x1, y1;  // output pixels, ends excluded
+    };
+    // The scene's lines in output order for the frame's size and orientation, and the marker.
+    void build();
     bool working_;
     bool playing_ = false;
     int width_, height_;                    // of the frames to come
@@ -45,6 +52,15 @@ private:
     std::uint64_t frames_ = 0;
     double nextFrameAt_ = 0.0;  // app seconds
     std::vector<std::uint8_t> pixels_;
+    // Built by build(): each output row copies lineLength_ pixels of a line, from an offset.
+    bool built_ = false;
+    bool sideways_ = false;       // output rows run along the scene's columns
+    int period_ = 1;              // scene pixels along u before it repeats
+    int direction_ = 1;           // +1 or -1: which way the pan moves along an output row or down the rows
+    int firstColumn_ = 0;         // sideways: the scene column of output row 0
+    std::size_t lineLength_ = 0;  // pixels
+    std::vector<std::uint32_t> lines_;
+    Span marker_[2]{};
 };
 
 class SyntheticCameras final : public CameraBackend {

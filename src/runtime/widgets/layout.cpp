@@ -78,8 +78,8 @@ void Layout::update(const World& world, int screenWidth, int screenHeight) {
     canvas_.x = left, canvas_.y = top;
     canvas_.width = right - left, canvas_.height = bottom - top;
     canvas_.pivotX = width / 2.0f, canvas_.pivotY = height / 2.0f;
-    canvas_.corners = {ScreenPoint{left, top}, ScreenPoint{right, top}, ScreenPoint{right, bottom},
-                       ScreenPoint{left, bottom}};
+    canvas_.corners = {engine::Point{left, top}, engine::Point{right, top}, engine::Point{right, bottom},
+                       engine::Point{left, bottom}};
 
     for (engine::Handle h : world.componentOrder()) {
         const ComponentRecord* record = world.record(h);
@@ -114,7 +114,7 @@ void Layout::place(RectTransform& rect) {
                          .then(translate(local.left - local.pivotX, local.top - local.pivotY));
 
     ScreenRect& s = rect.screen_;
-    const ScreenPoint pivot = parentToScreen.apply(local.pivotX, local.pivotY);
+    const engine::Point pivot = parentToScreen.apply(local.pivotX, local.pivotY);
     s.width = local.width * canvasScale_, s.height = local.height * canvasScale_;
     s.pivotX = pivot.x, s.pivotY = pivot.y;
     s.x = pivot.x - s.width * rect.pivot.x, s.y = pivot.y - s.height * rect.pivot.y;

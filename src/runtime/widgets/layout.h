@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/engine/scene_object.h"
+#include "platform/engine/widgets.h"
 #include "runtime/runtime.h"
 #include "runtime/widgets/rect_transform.h"
 #include "runtime/world.h"
@@ -21,8 +22,8 @@ namespace runtime {
 
 class Layout {
 public:
-    static constexpr float kReferenceWidth = 1080.0f;
-    static constexpr float kReferenceHeight = 1920.0f;
+    static constexpr float kReferenceWidth = engine::kReferenceWidth;  // as floats, for the sums
+    static constexpr float kReferenceHeight = engine::kReferenceHeight;
 
     // Lays out every RectTransform in the world for a screen of that size in pixels.
     void update(const World& world, int screenWidth, int screenHeight);

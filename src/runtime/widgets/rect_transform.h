@@ -9,10 +9,6 @@
 
 namespace runtime {
 
-struct ScreenPoint {
-    float x = 0.0f, y = 0.0f;
-};
-
 // A laid-out rectangle in screen pixels, x to the right, y down.
 struct ScreenRect {
     float x = 0.0f, y = 0.0f;            // top-left corner before scale and rotation
@@ -22,17 +18,17 @@ struct ScreenRect {
     float rotationDegrees = 0.0f;        // z rotations of the object and its ancestors summed; counter-clockwise
     // The picture's top-left, top-right, bottom-right and bottom-left corners after scale and
     // rotation; exact also under a rotated, unevenly scaled parent, where the fields above are not.
-    std::array<ScreenPoint, 4> corners{};
+    std::array<engine::Point, 4> corners{};
 };
 
 // Maps p to (a p.x + c p.y + tx, b p.x + d p.y + ty).
 struct Affine {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
 
-    ScreenPoint apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+    engine::Point apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     // This after inner: inner applies first.
     Affine then(const Affine& in) const {
-        const ScreenPoint origin = apply(in.tx, in.ty);
+        const engine::Point origin = apply(in.tx, in.ty);
         return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d, b * in.c + d * in.d, origin.x, origin.y};
     }
 };

@@ -4,11 +4,35 @@
 
 #include <algorithm>
 
+#include "platform/engine/camera.h"
+#include "runtime/world.h"
+
 namespace runtime {
 
 void RuntimeImage::describe(engine::ClassBuilder<RuntimeImage>& c) {
     c.setting("color", &RuntimeImage::color_);
     c.setting("picture", &RuntimeImage::picture_);
+}
+
+void RuntimeImage::setColor(engine::Color color) {
+    if (color.r == color_.r && color.g == color_.g && color.b == color_.b && color.a == color_.a) return;
+    color_ = color;
+    noteVisibleChange(*this);
+}
+
+void RuntimeRawImage::setTexture(std::shared_ptr<engine::Texture> texture) {
+    if (texture == texture_) return;
+    texture_ = std::move(texture);
+    seenFrame_ = 0;
+    noteVisibleChange(*this);
+}
+
+void RuntimeRawImage::onFrame() {
+    // Per-frame calls come after the cameras took in their frames: a new one shows in this frame.
+    const auto* camera = dynamic_cast<const engine::CameraTexture*>(texture_.get());
+    if (!camera || camera->frameCount() == seenFrame_) return;
+    seenFrame_ = camera->frameCount();
+    noteVisibleChange(*this);
 }
 
 void RuntimeRawImage::describe(engine::ClassBuilder<RuntimeRawImage>& c) {
@@ -42,6 +66,12 @@ void RuntimeText::describe(engine::ClassBuilder<RuntimeText>& c) {
              {{"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}});
 }
 
+void RuntimeText::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    noteVisibleChange(*this);
+}
+
 void RuntimeAspectRatioFitter::describe(engine::ClassBuilder<RuntimeAspectRatioFitter>& c) {
     using engine::AspectMode;
     c.choice("aspectMode", &RuntimeAspectRatioFitter::mode_,
@@ -55,7 +85,15 @@ void RuntimeAspectRatioFitter::describe(engine::ClassBuilder<RuntimeAspectRatioF
 
 void RuntimeAspectRatioFitter::setAspectRatio(float widthOverHeight) {
     ratio_ = widthOverHeight;
-    if (std::isfinite(widthOverHeight) && widthOverHeight > 0.0f) usable_ = widthOverHeight;
+    if (!std::isfinite(widthOverHeight) || widthOverHeight <= 0.0f || widthOverHeight == usable_) return;
+    usable_ = widthOverHeight;
+    noteVisibleChange(*this);
+}
+
+void RuntimeAspectRatioFitter::setAspectMode(engine::AspectMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    noteVisibleChange(*this);
 }
 
 }  // namespace runtime

@@ -1,7 +1,10 @@
 // The runtime's UI widgets: components that a renderer draws in their object's RectTransform.
+// Their setters count a change that can be seen (World::visibleChanges) when the value differs;
+// the public fields are settings, read from the scene and not changed while it runs.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,7 +19,7 @@ public:
     static void describe(engine::ClassBuilder<RuntimeImage>& c);
 
     engine::Color color() const override { return color_; }
-    void setColor(engine::Color color) override { color_ = color; }
+    void setColor(engine::Color color) override;
     std::shared_ptr<engine::Texture> picture() const override { return picture_; }
 
 private:
@@ -24,16 +27,21 @@ private:
     std::shared_ptr<engine::Texture> picture_;
 };
 
-// Setting: "texture" (none: nothing is drawn).
+// Setting: "texture" (none: nothing is drawn). A camera texture's new frame counts as a change
+// while the object is active.
 class RuntimeRawImage final : public engine::RawImage {
 public:
     static void describe(engine::ClassBuilder<RuntimeRawImage>& c);
 
     std::shared_ptr<engine::Texture> texture() const override { return texture_; }
-    void setTexture(std::shared_ptr<engine::Texture> texture) override { texture_ = std::move(texture); }
+    void setTexture(std::shared_ptr<engine::Texture> texture) override;
+
+protected:
+    void onFrame() override;
 
 private:
     std::shared_ptr<engine::Texture> texture_;
+    std::uint64_t seenFrame_ = 0;  // of a camera texture: the frame count last seen
 };
 
 enum class TextAlignment { Left, Center, Right };
@@ -54,7 +62,7 @@ public:
     static void describe(engine::ClassBuilder<RuntimeText>& c);
 
     const std::string& text() const override { return text_; }
-    void setText(std::string text) override { text_ = std::move(text); }
+    void setText(std::string text) override;
 
 private:
     std::string text_;
@@ -69,7 +77,7 @@ public:
     float aspectRatio() const override { return ratio_; }
     void setAspectRatio(float widthOverHeight) override;
     engine::AspectMode aspectMode() const override { return mode_; }
-    void setAspectMode(engine::AspectMode mode) override { mode_ = mode; }
+    void setAspectMode(engine::AspectMode mode) override;
 
     // The ratio the layout uses: the last finite, positive one given; NaN before there was one.
     float usableRatio() const { return usable_; }

@@ -3,6 +3,8 @@
 // takes them all.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/desktop/desktop_ui.h"
 #include "host/desktop/permission_dialog.h"
 #include "support/test_runtime.h"
@@ -117,6 +119,37 @@ TEST_F(DesktopUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
     dialog->request(engine::kCameraPermission);
     EXPECT_FALSE(dialog->modal()) << "a denied permission is not asked again";
     EXPECT_EQ(rt.infos(), std::vector<std::string>{"permission dialog: android.permission.CAMERA denied"});
+}
+
+TEST_F(DesktopUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
+    open(540, 960);
+    const host::Viewport v = video->viewport();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"an object shown", [&] { rt.object("TopHit").setActive(true); }},
+        {"the dialog up", [&] { dialog->request(engine::kCameraPermission); }},
+        {"a button held",
+         [&] {
+             ui->pointerDown({380, 562});
+         }},
+        {"the dialog answered",
+         [&] {
+             ui->pointerUp({380, 562});
+         }},
+        {"a redraw asked for (the window exposed)", [&] { ui->redraw(); }},
+    };
+    for (const Case& c : cases) {
+        rt->step();
+        EXPECT_FALSE(ui->needsDraw(v)) << "before " << c.what;
+        c.change();
+        EXPECT_TRUE(ui->needsDraw(v)) << c.what;
+        ui->draw(v);
+        ui->endFrame();
+    }
+    EXPECT_TRUE(ui->needsDraw({0, 0, 270, 480})) << "another viewport";
 }
 
 }  // namespace

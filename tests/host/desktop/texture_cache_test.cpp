@@ -30,7 +30,7 @@ TEST(TextureCacheTest, APictureThatChangesSizeKeepsItsTextureAndShowsOnlyTheNewS
     host::Canvas canvas(video.renderer());
     host::TextureCache textures(video.renderer());
     const auto picture = redBlue();
-    const host::RectF at{10, 10, 0, 0};
+    const host::Rect at{10, 10, 0, 0};
     host::TextureCache::Uploaded shown;
     SDL_Texture* grown = nullptr;
     for (const auto& [w, h] : {std::pair{40, 20}, {60, 30}, {44, 22}}) {

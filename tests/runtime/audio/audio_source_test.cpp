@@ -40,7 +40,11 @@ protected:
         ASSERT_TRUE(rt->loadScene("S"));
     }
     // The left channel of the latest output frame.
-    float latest() { return audio.recent().latest().left.back(); }
+    float latest() {
+        float newest = 0.0f;
+        audio.recent().latest(0, {&newest, 1});
+        return newest;
+    }
     runtime::RuntimeAudioSource& source(const char* name) { return rt.component<runtime::RuntimeAudioSource>(name); }
 
     ClipFiles files;
@@ -51,7 +55,7 @@ protected:
 TEST_F(AudioScreen, PlaysOnCreationUntilTheClipEnds) {
     load(R"({"clip": "half.wav", "volume": 0.5, "playOnCreate": true})");
     rt->step();
-    EXPECT_EQ(audio.recent().latest().end, 4800u) << "0.1 s of frames mixed on the frame clock";
+    EXPECT_EQ(audio.recent().end(), 4800u) << "0.1 s of frames mixed on the frame clock";
     EXPECT_FLOAT_EQ(latest(), 0.25f);
     EXPECT_TRUE(source("Music").isPlaying());
     rt->run(2);

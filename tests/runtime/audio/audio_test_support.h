@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -28,6 +29,21 @@ inline std::vector<float> stereoOf(const std::vector<float>& mono) {
     std::vector<float> stereo;
     for (float s : mono) stereo.insert(stereo.end(), {s, s});
     return stereo;
+}
+
+// Whether this build's libsndfile has the major format of format (e.g. SF_FORMAT_FLAC), else says
+// that the case of file is passed over: the web build's reads WAV only.
+inline bool hasSoundFormat(int format, const char* file) {
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info);
+        if (info.format == (format & SF_FORMAT_TYPEMASK)) return true;
+    }
+    std::printf("%s skipped: this build's libsndfile has no such format\n", file);
+    return false;
 }
 
 // Writes interleaved samples to a sound file; format is e.g. SF_FORMAT_WAV | SF_FORMAT_FLOAT.

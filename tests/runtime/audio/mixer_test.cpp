@@ -1,5 +1,5 @@
 // The mixer and its handoff of recent output: voices summed at their gains, ends and loops,
-// stops, and views of the latest frames that stay whole while the mixing thread writes on.
+// stops, and copies of the latest frames that stay whole while the mixing thread writes on.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,26 +54,38 @@ TEST(Mixer, ReusesVoicesOnlyOnceTakenBackAndNeverMixesAStaleOne) {
     EXPECT_EQ(mixFrames(m, 1), (std::vector<float>(2, Mixer::kVoices - 1 + 2.0f)));
 }
 
-TEST(RecentSamples, TheReaderSeesTheLatestFramesOldestFirstWithSilenceBeforeTheStart) {
-    RecentSamples recent(4);
-    EXPECT_EQ(recent.latest().end, 0u);
-    recent.write(std::vector<float>{1, -1, 2, -2, 3, -3});
-    RecentSamples::View view = recent.latest();
-    EXPECT_EQ(view.end, 3u);
-    EXPECT_EQ(std::vector<float>(view.left.begin(), view.left.end()), (std::vector<float>{0, 1, 2, 3}));
-    recent.write(std::vector<float>{4, -4, 5, -5});
-    recent.write(std::vector<float>{6, -6});  // two writes between reads: the newer wins
-    view = recent.latest();
-    EXPECT_EQ(view.end, 6u);
-    EXPECT_EQ(std::vector<float>(view.right.begin(), view.right.end()), (std::vector<float>{-3, -4, -5, -6}));
-    EXPECT_EQ(recent.latest().end, 6u) << "nothing newer: the same frames again";
-    recent.write(std::vector<float>{7, -7, 8, -8, 9, -9, 10, -10, 11, -11});  // more than it keeps
-    view = recent.latest();
-    EXPECT_EQ(std::vector<float>(view.left.begin(), view.left.end()), (std::vector<float>{8, 9, 10, 11}));
+// The newest n frames of a channel, as a reader copies them.
+std::vector<float> latest(const RecentSamples& recent, int channel, std::size_t n) {
+    std::vector<float> out(n, 99.0f);
+    recent.latest(channel, out);
+    return out;
 }
 
-TEST(RecentSamplesThreaded, EveryViewIsWholeWhileTheMixingThreadWrites) {
-    constexpr std::size_t kKept = 256, kBlock = 100;
+TEST(RecentSamples, TheReaderCopiesTheFramesItAsksForOldestFirstWithSilenceBeforeTheStart) {
+    RecentSamples recent(4);
+    EXPECT_EQ(recent.end(), 0u);
+    recent.write(std::vector<float>{1, -1, 2, -2, 3, -3});
+    EXPECT_EQ(recent.end(), 3u);
+    EXPECT_EQ(latest(recent, 0, 4), (std::vector<float>{0, 1, 2, 3}));
+    EXPECT_EQ(latest(recent, 1, 2), (std::vector<float>{-2, -3}));
+    recent.write(std::vector<float>{4, -4, 5, -5});
+    recent.write(std::vector<float>{6, -6});
+    EXPECT_EQ(recent.end(), 6u);
+    EXPECT_EQ(latest(recent, 1, 4), (std::vector<float>{-3, -4, -5, -6}));
+    recent.write(std::vector<float>{7, -7, 8, -8, 9, -9, 10, -10, 11, -11});  // more than it keeps
+    EXPECT_EQ(latest(recent, 0, 4), (std::vector<float>{8, 9, 10, 11}));
+    EXPECT_THROW(latest(recent, 0, 5), std::invalid_argument);
+
+    // Reading frames by number: those no longer kept are silence, and counted.
+    std::vector<float> out(3, 99.0f);
+    EXPECT_EQ(recent.read(0, 8, out), 0u);  // frame n holds n + 1
+    EXPECT_EQ(out, (std::vector<float>{9, 10, 11}));
+    EXPECT_EQ(recent.read(1, 5, out), 2u) << "frames 5 and 6 are gone";
+    EXPECT_EQ(out, (std::vector<float>{0, 0, -8}));
+}
+
+TEST(RecentSamplesThreaded, EveryCopyIsWholeWhileTheMixingThreadWrites) {
+    constexpr std::size_t kKept = 256, kBlock = 100, kAsked = 200;
     constexpr std::uint64_t kFrames = 1 << 22;  // each sample is its frame number, exact in a float
     RecentSamples recent(kKept);
     std::thread mixing([&] {
@@ -83,21 +95,27 @@ TEST(RecentSamplesThreaded, EveryViewIsWholeWhileTheMixingThreadWrites) {
             recent.write(block);
         }
     });
-    std::uint64_t views = 0, last = 0, torn = 0;
+    std::uint64_t copies = 0, last = 0, torn = 0;
+    std::vector<float> out(kAsked);
     while (last + kBlock < kFrames) {
-        const RecentSamples::View view = recent.latest();
-        EXPECT_GE(view.end, last);
-        last = view.end;
-        for (std::size_t i = 0; i < kKept; ++i) {
+        const int channel = static_cast<int>(copies % 2);
+        const std::uint64_t end = recent.latest(channel, out);
+        EXPECT_GE(end, last);
+        last = end;
+        for (std::size_t i = 0; i < kAsked; ++i) {
             const auto frame =
-                static_cast<std::int64_t>(view.end) - static_cast<std::int64_t>(kKept) + static_cast<std::int64_t>(i);
-            const float expected = frame < 0 ? 0.0f : static_cast<float>(frame);
-            if (view.left[i] != expected || view.right[i] != expected) ++torn;
+                static_cast<std::int64_t>(end) - static_cast<std::int64_t>(kAsked) + static_cast<std::int64_t>(i);
+            if (out[i] != (frame < 0 ? 0.0f : static_cast<float>(frame))) ++torn;
         }
-        ++views;
+        // By number: whatever was overwritten meanwhile is silence and counted, the rest is whole.
+        const std::uint64_t first = end > kAsked ? end - kAsked : 0;
+        const std::size_t lost = recent.read(channel, first, std::span<float>(out).first(end - first));
+        for (std::size_t i = lost; i < end - first; ++i)
+            if (out[i] != static_cast<float>(first + i)) ++torn;
+        ++copies;
     }
     mixing.join();
-    EXPECT_EQ(torn, 0u) << "of " << views << " views";
+    EXPECT_EQ(torn, 0u) << "of " << copies << " copies";
 }
 
 }  // namespace

@@ -91,14 +91,15 @@ TEST(OutputSpectrum, MatchesNumpyOnTheMixOfALoadedClip) {
     const auto dir = std::filesystem::temp_directory_path() / ("fakecall-spectrum-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     // A clip at another rate, so it is resampled at load: chords over noise and a decaying thump.
+    // 24-bit WAV, which every build reads (the web build's libsndfile has no FLAC or Ogg).
     std::srand(7);
     const auto music = synthesize(44100, 44100 / 4, [](double t) {
         const double noise = (std::rand() / static_cast<double>(RAND_MAX) - 0.5) * 0.1;
         return static_cast<float>(sine(0.3, 220, t) + sine(0.2, 330, t) + sine(0.1, 1875.5, t) + noise +
                                   0.4 * std::exp(-t * 30));
     });
-    testing_support::writeSound(dir / "music.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 44100, 1, music);
-    auto clip = std::static_pointer_cast<const runtime::SoundClip>(runtime::loadClip(dir / "music.flac", kRate));
+    testing_support::writeSound(dir / "music.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 1, music);
+    auto clip = std::static_pointer_cast<const runtime::SoundClip>(runtime::loadClip(dir / "music.wav", kRate));
 
     runtime::RecentSamples recent(4096);
     runtime::Mixer mixer(kRate, recent);
@@ -107,8 +108,8 @@ TEST(OutputSpectrum, MatchesNumpyOnTheMixOfALoadedClip) {
     std::vector<float> block(2 * 2000);
     mixer.mix(block);
 
-    const auto left = recent.latest().left.last(kSamples);
-    const std::vector<float> samples(left.begin(), left.end());
+    std::vector<float> samples(kSamples);
+    recent.latest(0, samples);
     for (const WindowCase& w : kWindows) {
         std::vector<float> ours(kBands);
         spectrum.getOutputSpectrum(ours, 0, w.kind);

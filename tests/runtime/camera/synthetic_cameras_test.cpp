@@ -1,5 +1,5 @@
 // The synthetic cameras: a picture drawn so that correcting it as reported stands it upright,
-// moving over time, at the requested size, and a missing device that never plays.
+// moving slowly over time, at the requested size, and a missing device that never plays.
 #include <gtest/gtest.h>
 
 #include "runtime/camera/synthetic_cameras.h"
@@ -72,9 +72,10 @@ TEST(SyntheticCamerasTest, FramesMoveAtTheCameraRateOnlyWhilePlaying) {
     const std::vector<std::uint8_t> first(texture->pixels().begin(), texture->pixels().end());
     cameras.update(0.01);  // sooner than a camera frame
     EXPECT_EQ(texture->frameCount(), 1u);
-    cameras.update(0.5);
+    cameras.update(3.0);
     EXPECT_EQ(texture->frameCount(), 2u);
-    EXPECT_NE(std::vector<std::uint8_t>(texture->pixels().begin(), texture->pixels().end()), first) << "the bar moves";
+    EXPECT_NE(std::vector<std::uint8_t>(texture->pixels().begin(), texture->pixels().end()), first)
+        << "the scene moves";
 }
 
 TEST(SyntheticCamerasTest, ResizingChangesTheNextFrame) {

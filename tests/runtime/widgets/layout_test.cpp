@@ -35,7 +35,7 @@ std::string widget(const std::string& name, const std::string& rect, const std::
            "]}";
 }
 
-void expectCorner(runtime::ScreenPoint p, float x, float y, const std::string& label) {
+void expectCorner(engine::Point p, float x, float y, const std::string& label) {
     EXPECT_NEAR(p.x, x, 1e-3) << label;
     EXPECT_NEAR(p.y, y, 1e-3) << label;
 }

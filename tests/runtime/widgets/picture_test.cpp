@@ -32,8 +32,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
+    // Named by the test too: under node every process has the same pid, and ctest runs tests side by side.
     std::filesystem::path dir_ = [] {
-        auto d = std::filesystem::temp_directory_path() / ("fakecall-picture-" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("fakecall-picture-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(d);
         return d;
     }();

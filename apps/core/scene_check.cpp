@@ -22,13 +22,17 @@ CheckedScenes checkScenes(const runtime::SceneList& list, const runtime::SceneCo
         runtime::SceneData scene = runtime::loadSceneFile(file, context);
         for (const runtime::SceneObjectData& object : scene.objects)
             for (const runtime::SceneComponent& component : object.components)
-                for (const runtime::SceneBinding& binding : component.onClick) {
-                    const auto* target = std::get_if<std::string>(&binding.argument);
-                    if (!binding.op || binding.op->name != kOpenScene || !target || list.find(*target)) continue;
-                    checked.warnings.push_back(
-                        fmt::format("{}: the button on \"{}\" opens the scene \"{}\", which is not in the scene "
-                                    "list (there are: {})",
-                                    file.string(), object.name, *target, sceneNames(list)));
+                for (const runtime::SceneSetting& setting : component.settings) {
+                    const auto* bindings = std::get_if<std::vector<runtime::SceneBinding>>(&setting.value);
+                    if (!bindings) continue;
+                    for (const runtime::SceneBinding& binding : *bindings) {
+                        const auto* target = std::get_if<std::string>(&binding.argument);
+                        if (!binding.op || binding.op->name != kOpenScene || !target || list.find(*target)) continue;
+                        checked.warnings.push_back(
+                            fmt::format("{}: the button on \"{}\" opens the scene \"{}\", which is not in the "
+                                        "scene list (there are: {})",
+                                        file.string(), object.name, *target, sceneNames(list)));
+                    }
                 }
         checked.scenes.push_back(std::move(scene));
     }

@@ -1,0 +1,112 @@
+#include "app_core.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "adsim/install_ads.h"
+#include "app_classes/app_classes.h"
+
+namespace fakecall {
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file, const char* what) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored))
+        throw InputError(fmt::format("the {} {} is a folder, not a file", what, file.string()));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
+                                              const std::function<bool(std::string_view)>& knownKey) {
+    try {
+        auto actions = runtime::parseReplayScript(readFile(file, "script"), file.string());
+        for (const auto& a : actions)
+            if (a.kind == runtime::ReplayAction::Kind::Key && !knownKey(a.target))
+                throw runtime::ReplayScriptError(file.string(), a.line,
+                                                 "unknown key \"" + a.target + "\" (the keys are Escape and Return)");
+        return actions;
+    } catch (const runtime::ReplayScriptError& e) {
+        throw InputError(e.what());
+    }
+}
+
+AppCore::AppCore(const InputFiles& files) : files_(files) {
+    addAppClasses(classes_);
+    const auto sceneListFile = files.assets / "scenes" / "scenes.json";
+    try {
+        scenes_ = runtime::SceneList::load(sceneListFile);
+    } catch (const std::exception& e) {
+        throw InputError(e.what());
+    }
+    if (!scenes_.find(files.scene)) {
+        std::string names;
+        for (const auto& [name, file] : scenes_.all()) names += (names.empty() ? "" : ", ") + name;
+        throw InputError(
+            fmt::format("--scene: no scene \"{}\" in {} (there are: {})", files.scene, sceneListFile.string(), names));
+    }
+    try {
+        checked_ = checkScenes(scenes_, runtime::SceneContext{classes_, files.assets, &assets_});
+    } catch (const runtime::SceneError& e) {
+        throw InputError(e.what());
+    }
+    try {
+        if (files.adSettings) adSettings_ = adsim::loadAdNetworkSettings(*files.adSettings);
+        deployment_ = adsim::loadDeployment(files.deployment);
+    } catch (const adsim::AdSettingsError& e) {
+        throw InputError(e.what());
+    }
+}
+
+void AppCore::install(const HostServices& host, const CoreSettings& settings) {
+    relay_ = &host.relay;
+    audio_ = std::make_unique<runtime::AudioSystem>(
+        runtime::AudioSettings{.sampleRate = kSampleRate, .mixOnFrameClock = settings.mixOnFrameClock});
+    runtime::RuntimeSettings rs;
+    rs.assetsRoot = files_.assets;
+    rs.screenWidth = settings.screenWidth;
+    rs.screenHeight = settings.screenHeight;
+    runtime_ = std::make_unique<runtime::Runtime>(classes_, std::move(scenes_), host.clock, rs);
+    relay_->setTarget(&runtime_->log());
+    runtime_->runtimeLog().addSink([this](const runtime::LogEntry& e) {
+        if (e.level == runtime::LogLevel::Error) lastError_ = e.text;
+    });
+    if (host.log) runtime_->runtimeLog().addSink(host.log);
+    for (const std::string& warning : checked_.warnings) runtime_->log().warning(warning);
+
+    runtime_->setAssetLoader(&assets_);
+    runtime_->setPermissions(host.permissions);
+    if (host.beforeFrame) runtime_->addFrameHook(host.beforeFrame);
+    runtime_->setShareSheet(host.shareSheet);
+    if (host.addressOpener) runtime_->setAddressOpener(*host.addressOpener);
+    runtime::useCameras(*runtime_, host.cameras);
+    runtime::installAudio(*runtime_, *audio_);
+    ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings_, std::move(deployment_), settings.adEvents);
+    adsim::installAds(*runtime_, *ads_);
+}
+
+AppCore::~AppCore() {
+    if (ads_) ads_->waitUntilDelivered();  // nothing of the first SDK's is in flight past this
+    if (relay_) relay_->setTarget(nullptr);
+    runtime_.reset();  // the scenes go while the services they use are still here
+}
+
+bool AppCore::loadFirstScene() {
+    const bool loaded = runtime_->loadScene(files_.scene);
+    checked_.scenes.clear();  // held until now so that the first scene's assets stayed loaded
+    return loaded;
+}
+
+void appendLogLine(fmt::memory_buffer& out, const runtime::LogEntry& e) {
+    fmt::format_to(std::back_inserter(out), "{:.3f} {} {}", e.time, runtime::levelName(e.level), e.text);
+}
+
+}  // namespace fakecall

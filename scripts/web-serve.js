@@ -1,0 +1,97 @@
+#!/usr/bin/env node
+// A small static server for the web build's folder, on 127.0.0.1 only, with the types a browser
+// needs (application/wasm for the program, so that it compiles while it downloads).
+//   node scripts/web-serve.js [FOLDER] [--port N] [--mount /PREFIX=FOLDER]...
+// Prints the address. Tests use startServer() from this file.
+'use strict';
+const http = require('http');
+const fs = require('fs');
+const path = require('path');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.json': 'application/json; charset=utf-8',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
+  '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
+  '.wav': 'audio/wav',
+};
+
+// mounts: { '/': folder, '/fixtures': folder, ... }; the longest matching prefix serves.
+function resolve(mounts, urlPath) {
+  const prefixes = Object.keys(mounts).sort((a, b) => b.length - a.length);
+  for (const prefix of prefixes) {
+    if (urlPath !== prefix && !urlPath.startsWith(prefix.endsWith('/') ? prefix : prefix + '/')) continue;
+    const root = path.resolve(mounts[prefix]);
+    const file = path.resolve(root, '.' + urlPath.slice(prefix.length).replace(/^\/?/, '/'));
+    if (file !== root && !file.startsWith(root + path.sep)) return null;  // no way out of the folder
+    return file;
+  }
+  return null;
+}
+
+// Resolves to { url, close() } once listening; port 0 picks a free one. onSend(file, status):
+// told of every file answered, with 200 (sent) or 304 (not modified).
+function startServer({ mounts, port = 0, onSend = () => {} }) {
+  const server = http.createServer((req, res) => {
+    let urlPath;
+    try {
+      urlPath = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    } catch (e) {
+      res.writeHead(400).end();
+      return;
+    }
+    let file = resolve(mounts, urlPath);
+    if (file && fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    if (!file || !fs.existsSync(file) || (req.method !== 'GET' && req.method !== 'HEAD')) {
+      res.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' }).end(file ? 'method not allowed' : 'not found');
+      return;
+    }
+    // Revalidated on every use (no-cache) against a tag of the file's size and time, as static
+    // hosts do: the service worker's copies of files the page has just fetched cost no transfer.
+    const stat = fs.statSync(file);
+    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const headers = { ETag: tag, 'Cache-Control': 'no-cache' };
+    if (req.headers['if-none-match'] === tag) {
+      res.writeHead(304, headers).end();
+      onSend(file, 304);
+      return;
+    }
+    const body = fs.readFileSync(file);
+    res.writeHead(200, { ...headers, 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length });
+    res.end(req.method === 'HEAD' ? undefined : body);
+    onSend(file, 200);
+  });
+  return new Promise((done, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', () => {
+      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((c) => server.close(c)) });
+    });
+  });
+}
+
+module.exports = { startServer };
+
+if (require.main === module) {
+  const args = process.argv.slice(2);
+  const mounts = {};
+  let port = 8080;
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--port') port = Number(args[++i]);
+    else if (args[i] === '--mount') {
+      const [prefix, folder] = args[++i].split('=');
+      mounts[prefix] = folder;
+    } else mounts['/'] = args[i];
+  }
+  mounts['/'] ??= path.join(__dirname, '..', 'build', 'web', 'site');
+  startServer({ mounts, port }).then(({ url }) => {
+    console.log(`Fake Call is served at ${url} (Ctrl-C stops)`);
+  }, (e) => {
+    console.error(`web-serve: ${e.message}`);
+    process.exit(1);
+  });
+}

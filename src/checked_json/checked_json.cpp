@@ -1,0 +1,159 @@
+#include "checked_json/checked_json.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+namespace checked_json {
+
+namespace {
+
+// A key as a JSON pointer writes it: "~" as "~0", "/" as "~1".
+std::string escaped(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::error_code ignored;
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file, ignored)) throw FileError(file.string() + ": cannot be read");
+    std::string text;
+    char chunk[1 << 16];
+    // In chunks up to one byte past the limit: the size of a pipe is not known in advance.
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > maxBytes)
+            throw FileError(fmt::format("{}: larger than the limit of {} bytes", file.string(), maxBytes));
+    }
+    if (in.bad()) throw FileError(file.string() + ": cannot be read");
+    return text;
+}
+
+Document::Document(std::string_view text, std::string fileName) : file_(std::move(fileName)) {
+    try {
+        root_ = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {  // parse_error, out_of_range (1e999), ...
+        throw FileError(file_ + ": not valid JSON: " + e.what());
+    }
+}
+
+Cursor Document::root() const { return {root_, *this}; }
+
+std::string Document::pointerTo(const nlohmann::json& value) const {
+    struct Step {
+        const nlohmann::json* node;
+        std::size_t parent;  // index into steps; the root is its own parent
+        std::string token;   // this node's key or index in its parent, escaped
+    };
+    std::vector<Step> steps{{&root_, 0, ""}};
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+        const nlohmann::json& node = *steps[at].node;
+        if (&node == &value) {
+            std::vector<const std::string*> tokens;
+            for (std::size_t i = at; i != 0; i = steps[i].parent) tokens.push_back(&steps[i].token);
+            std::string pointer;
+            for (auto t = tokens.rbegin(); t != tokens.rend(); ++t) pointer += "/" + **t;
+            return pointer;
+        }
+        if (node.is_object())
+            for (auto it = node.begin(); it != node.end(); ++it) steps.push_back({&*it, at, escaped(it.key())});
+        else if (node.is_array())
+            for (std::size_t i = 0; i < node.size(); ++i) steps.push_back({&node[i], at, std::to_string(i)});
+    }
+    return "?";  // not a value of this document: a programming error, but still a message
+}
+
+void Cursor::fail(std::string_view message) const {
+    const std::string where = pointer();
+    throw FileError(fmt::format("{}: {}: {}", file(), where.empty() ? "/" : where, message));
+}
+
+void Cursor::requireObject() const {
+    if (!isObject()) fail("expected an object");
+}
+
+void Cursor::requireList() const {
+    if (!isList()) fail("expected a list");
+}
+
+void Cursor::allowOnly(std::initializer_list<std::string_view> keys) const {
+    requireObject();
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool known = false;
+        for (std::string_view k : keys) known = known || k == it.key();
+        if (!known) Cursor(*it, *document_).fail(fmt::format("unknown key \"{}\"", it.key()));
+    }
+}
+
+Cursor Cursor::operator[](std::string_view key) const {
+    auto found = find(key);
+    if (!found) fail(fmt::format("missing \"{}\"", key));
+    return *found;
+}
+
+std::optional<Cursor> Cursor::find(std::string_view key) const {
+    requireObject();
+    auto it = value_->find(key);
+    if (it == value_->end()) return std::nullopt;
+    return Cursor(*it, *document_);
+}
+
+std::size_t Cursor::size() const {
+    requireList();
+    return value_->size();
+}
+
+Cursor Cursor::operator[](std::size_t index) const {
+    requireList();
+    return {(*value_)[index], *document_};
+}
+
+std::string Cursor::text() const {
+    if (!isText()) fail("expected a text");
+    return value_->get<std::string>();
+}
+
+bool Cursor::flag() const {
+    if (!isFlag()) fail("expected true or false");
+    return value_->get<bool>();
+}
+
+double Cursor::number(double min, double max) const {
+    if (!isNumber()) fail("expected a number");
+    const double d = value_->get<double>();
+    if (!(d >= min && d <= max)) fail(fmt::format("{} is outside {}..{}", d, min, max));
+    return d;
+}
+
+float Cursor::singleNumber() const {
+    if (!isNumber()) fail("expected a number");
+    const double d = value_->get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fail("number out of range");
+    return static_cast<float>(d);
+}
+
+std::int64_t Cursor::whole(std::int64_t min, std::int64_t max) const {
+    if (value_->is_number_unsigned()) {  // may lie past the largest int64
+        const auto u = value_->get<std::uint64_t>();
+        if (max < 0 || u > static_cast<std::uint64_t>(max)) fail(fmt::format("{} is outside {}..{}", u, min, max));
+        return static_cast<std::int64_t>(u);
+    }
+    if (!value_->is_number_integer()) fail("expected a whole number");
+    const auto i = value_->get<std::int64_t>();
+    if (i < min || i > max) fail(fmt::format("{} is outside {}..{}", i, min, max));
+    return i;
+}
+
+}  // namespace checked_json

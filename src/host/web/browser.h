@@ -1,0 +1,41 @@
+// The browser's side of the web host (library.js over page/host.js). Main thread only; each
+// call returns at once, and what the browser answers later is polled for once per frame.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Bit 0: a front camera (facing "user"), bit 1: a rear one ("environment").
+int fakecall_camera_devices();
+// A camera stream for frames of about width x height pixels; nothing starts until play.
+int fakecall_camera_open(int front, int width, int height);
+void fakecall_camera_play(int id);
+// Stops the stream's tracks.
+void fakecall_camera_close(int id);
+// 1 with the reason in text (size bytes, terminated) once the camera failed or stopped, else 0.
+int fakecall_camera_failure(int id, char* text, int size);
+// 1: a whole RGBA frame is in pixels (info: width, height, degrees clockwise, mirrored); 0: none
+// yet; negative: minus the bytes pixels must hold for the next frame.
+int fakecall_camera_poll(int id, std::uint8_t* pixels, int capacity, int* info);
+
+// Asks for the camera: the browser's stored answer or its prompt.
+void fakecall_permission_request();
+// 0: no answer yet; 1 granted, 2 denied, 3 dismissed (each given once).
+int fakecall_permission_answer();
+
+// Opens the page's sound output at that rate (frames per second).
+void fakecall_audio_start(int sampleRate);
+// Interleaved stereo frames to play (copied at once).
+void fakecall_audio_push(const float* samples, int frames);
+
+void fakecall_share(const char* text);
+void fakecall_open_address(const char* address);
+// One engine log line; level 0 info, 1 warning, 2 error.
+void fakecall_log(int level, const char* line);
+// Shows the message in place of the app, and in the console.
+void fakecall_fail(const char* message);
+void fakecall_frame_presented();
+// The run ended (fixed-step runs with an end): the exit status.
+void fakecall_finished(int status);
+}

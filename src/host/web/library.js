@@ -1,0 +1,41 @@
+// The wasm side's way to the browser's devices (linked with --js-library): thin calls into
+// FakeCallHost (page/host.js), with strings and buffers taken from and put into wasm memory.
+mergeInto(LibraryManager.library, {
+  fakecall_camera_devices: function () {
+    return (FakeCallHost.cameraList.front ? 1 : 0) | (FakeCallHost.cameraList.rear ? 2 : 0);
+  },
+  fakecall_camera_open: function (front, width, height) { return FakeCallHost.openCamera(!!front, width, height); },
+  fakecall_camera_play: function (id) { FakeCallHost.playCamera(id); },
+  fakecall_camera_close: function (id) { FakeCallHost.closeCamera(id); },
+  fakecall_camera_failure: function (id, text, size) {
+    const message = FakeCallHost.cameraFailure(id);
+    if (message === null) return 0;
+    stringToUTF8(message, text, size);
+    return 1;
+  },
+  fakecall_camera_poll: function (id, pixels, capacity, info) {
+    return FakeCallHost.pollCamera(id, function () { return HEAPU8; }, pixels, capacity,
+      HEAP32.subarray(info >> 2, (info >> 2) + 4));
+  },
+  fakecall_permission_request: function () { FakeCallHost.requestPermission(); },
+  fakecall_permission_answer: function () { return FakeCallHost.takePermissionAnswer(); },
+  fakecall_audio_start: function (sampleRate) { FakeCallHost.startAudio(sampleRate); },
+  fakecall_audio_push: function (samples, frames) {
+    FakeCallHost.pushAudio(HEAPF32.subarray(samples >> 2, (samples >> 2) + 2 * frames));
+  },
+  fakecall_share: function (text) { FakeCallHost.share(UTF8ToString(text)); },
+  fakecall_open_address: function (address) { FakeCallHost.openAddress(UTF8ToString(address)); },
+  fakecall_log: function (level, line) {
+    const text = UTF8ToString(line);
+    if (level === 0) console.info(text);
+    else if (level === 1) console.warn(text);
+    else console.error(text);
+  },
+  fakecall_fail: function (text) {
+    const message = UTF8ToString(text);
+    console.error(message);
+    FakeCallHost.fail(message);
+  },
+  fakecall_frame_presented: function () { FakeCallHost.presented(); },
+  fakecall_finished: function (status) { FakeCallHost.finished = status; },
+});

@@ -1,0 +1,24 @@
+// Keeps the app's files so that a later visit works offline: every file is fetched into the
+// cache when the worker installs, and served from it (the network only for what it lacks).
+// The build fills in the list and names the cache after the files' contents, so a new build
+// replaces the old cache.
+const CACHE = 'fakecall-@VERSION@';
+const FILES = @FILES@;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((n) => n.startsWith('fakecall-') && n !== CACHE).map((n) => caches.delete(n))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // A page with parameters (a fixed-step run, say) is still the app's page.
+  event.respondWith(caches.open(CACHE).then((cache) =>
+    cache.match(request, { ignoreSearch: request.mode === 'navigate' }).then((hit) => hit || fetch(request))));
+});

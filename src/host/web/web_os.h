@@ -1,0 +1,30 @@
+// The browser's share sheet (the Web Share API, else the clipboard and a short note) and its
+// address opener (a new tab, without a way back to this page).
+#pragma once
+
+#include "platform/engine/os.h"
+#include "platform/engine/services.h"
+
+namespace host {
+
+class WebShareSheet final : public engine::ShareSheet {
+public:
+    explicit WebShareSheet(engine::Log& log) : log_(log) {}
+    // An empty text is the desktop's logged warning and shows nothing.
+    void show(const engine::ShareRequest& request) override;
+
+private:
+    engine::Log& log_;
+};
+
+class WebAddressOpener final : public engine::AddressOpener {
+public:
+    explicit WebAddressOpener(engine::Log& log) : log_(log) {}
+    // An empty address is the desktop's logged warning.
+    void open(std::string_view address) override;
+
+private:
+    engine::Log& log_;
+};
+
+}  // namespace host
