@@ -29,7 +29,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/fakecall.desktop DESTINATION ${CMA
 install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-execute_process(COMMAND dpkg-architecture -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+# The package's architecture name (amd64, armhf) for the target's multiarch triplet.
+find_program(DPKG_ARCHITECTURE dpkg-architecture)
+if(NOT DPKG_ARCHITECTURE)
+  message(FATAL_ERROR "dpkg-architecture is missing: it comes with Debian's dpkg-dev package "
+    "(scripts/install-deps build installs it)")
+endif()
+execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
   OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fakecall)
