@@ -79,7 +79,7 @@ module.exports = { startServer };
 if (require.main === module) {
   const args = process.argv.slice(2);
   const mounts = {};
-  let port = 8080;
+  let port = null;
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--port') port = Number(args[++i]);
     else if (args[i] === '--mount') {
@@ -88,10 +88,25 @@ if (require.main === module) {
     } else mounts['/'] = args[i];
   }
   mounts['/'] ??= path.join(__dirname, '..', 'build', 'web', 'site');
-  startServer({ mounts, port }).then(({ url }) => {
-    console.log(`Fake Call is served at ${url} (Ctrl-C stops)`);
-  }, (e) => {
-    console.error(`web-serve: ${e.message}`);
-    process.exit(1);
-  });
+  if (port !== null && !(Number.isInteger(port) && port >= 0 && port <= 65535)) {
+    console.error(`web-serve: --port takes a port number (0 to 65535), not "${args[args.indexOf('--port') + 1]}"`);
+    process.exit(2);
+  }
+  // Without --port: 8080, or the next free one after it when another program has it.
+  const tries = port === null ? Array.from({ length: 20 }, (_, i) => 8080 + i) : [port];
+  (async () => {
+    for (const tryPort of tries) {
+      try {
+        const { url } = await startServer({ mounts, port: tryPort });
+        if (tryPort !== tries[0]) console.log(`web-serve: port ${tries[0]} is taken; using ${tryPort}`);
+        console.log(`Fake Call is served at ${url} (Ctrl-C stops)`);
+        return;
+      } catch (e) {
+        if (e.code === 'EADDRINUSE' && tryPort !== tries[tries.length - 1]) continue;
+        const taken = e.code === 'EADDRINUSE' ? ` (port ${tryPort} is taken; --port N chooses another)` : '';
+        console.error(`web-serve: ${e.message}${taken}`);
+        process.exit(1);
+      }
+    }
+  })();
 }
