@@ -7,6 +7,7 @@
 #include "camera_choice.h"
 #include "data_folders.h"
 #include "options.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << fakecall::helpText();
+        return fakecall::kExitOk;
+    }
+    if (options.version) {
+        std::cout << "fakecall " << fakecall::kVersion << '\n';
         return fakecall::kExitOk;
     }
     if (options.listCameras) {

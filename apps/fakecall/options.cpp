@@ -53,6 +53,7 @@ Options parseOptions(std::span<const std::string> args) {
             return args[++i];
         };
         if (name == "--help" || name == "-h") o.help = true;
+        else if (name == "--version") o.version = true;
         else if (name == "--assets") o.assets = value();
         else if (name == "--scene") o.scene = value();
         else if (name == "--size") parseSize(value(), o);
@@ -93,6 +94,7 @@ std::string helpText() {
 Stages a pretend video call: a menu screen and a call screen.
 
   --help                    show this text and exit
+  --version                 show the version and exit
   --assets DIR              the folder with scenes/, pictures/ and sounds/ (default: the installed one)
   --scene NAME              the scene to start in (default: Menu)
   --size WxH                window or frame size in pixels (default: 540x960)

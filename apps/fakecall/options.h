@@ -25,6 +25,7 @@ struct Screenshot {
 
 struct Options {
     bool help = false;
+    bool version = false;
     std::filesystem::path assets;   // the assets folder (scenes, pictures, sounds); empty: not given
     std::filesystem::path config;   // the folder of deployment.json: not an option, found beside the assets
     std::string scene = "Menu";     // the first scene
