@@ -4,7 +4,13 @@
 # for (amd64, or armhf with cmake/toolchain-armhf.cmake); dpkg-shlibdeps computes the libraries'
 # dependencies.
 include(GNUInstallDirs)
-set(FAKECALL_VERSION 0.1.0)
+# Who built the package: Debian's DEBFULLNAME and DEBEMAIL when set, as its packaging tools take them.
+set(maintainer "Fake Call developers <developers@fakecall.example.org>")
+if(DEFINED ENV{DEBEMAIL} AND DEFINED ENV{DEBFULLNAME})
+  set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(FAKECALL_MAINTAINER "${maintainer}" CACHE STRING "The packages' maintainer, \"Name <address>\"")
+set(maintainer "${FAKECALL_MAINTAINER}")
 
 pkg_check_modules(FAKECALL_ICON_PNG REQUIRED IMPORTED_TARGET libpng)
 add_executable(fakecall_make_icon ${PROJECT_SOURCE_DIR}/packaging/make_icon.cpp)
@@ -14,11 +20,30 @@ add_custom_command(OUTPUT ${icon}
   COMMAND fakecall_make_icon ${PROJECT_SOURCE_DIR}/assets/pictures/caller.png ${icon} 256
   DEPENDS fakecall_make_icon ${PROJECT_SOURCE_DIR}/assets/pictures/caller.png
   COMMENT "The package's icon from the caller's picture")
+# The changelog's first entry is this build's version: packaging/changelog, with an entry for a
+# build between releases put on top, dated as its commit.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog history)
+string(FIND "${history}" "fakecall (${FAKECALL_VERSION_TEXT})" released)
+if(NOT released EQUAL 0)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%aD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE built_on OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX MATCH "\n -- [^\n]*  ([^\n]*)" last_entry "${history}")
+  if(NOT built_on)
+    set(built_on ${CMAKE_MATCH_1})
+  endif()
+  set(history "fakecall (${FAKECALL_VERSION_TEXT}) unstable; urgency=medium\n\n  * A build from the repository, ${FAKECALL_VERSION_TEXT}: the commits since the\n    last release.\n\n -- ${maintainer}  ${built_on}\n\n${history}")
+endif()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.new "${history}")
+file(COPY_FILE ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.new ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog ONLY_IF_DIFFERENT)
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
-  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
-add_custom_target(fakecall_package_files ALL DEPENDS ${icon} ${changelog})
+  COMMAND gzip -9nc ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog > ${changelog}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog)
+set(manual ${CMAKE_CURRENT_BINARY_DIR}/packaging/fakecall.1.gz)
+add_custom_command(OUTPUT ${manual}
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/fakecall.1 > ${manual}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/fakecall.1)
+add_custom_target(fakecall_package_files ALL DEPENDS ${icon} ${changelog} ${manual})
 
 install(TARGETS fakecall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fakecall/assets
@@ -28,6 +53,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/config/deployment.json ${PROJECT_SOURCE_DIR}
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/fakecall.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The package's architecture name (amd64, armhf) for the target's multiarch triplet.
 find_program(DPKG_ARCHITECTURE dpkg-architecture)
@@ -39,7 +65,7 @@ execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${CMAKE_LIBRARY_ARCHITECTURE} -qD
   OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fakecall)
-set(CPACK_PACKAGE_VERSION ${FAKECALL_VERSION})
+set(CPACK_PACKAGE_VERSION ${FAKECALL_VERSION_TEXT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pretend video call")
@@ -47,14 +73,15 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Fake Call stages a video call that nobody 
 caller's picture pulsing to the ringtone, and once answered it shows your
 camera, counts the minutes and has the caller answer your question with a
 voice clip. Ads come from two simulated ad networks.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Fake Call developers <developers@fakecall.example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the libraries do not tell: the font drawn by path, and GStreamer's camera sources.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, gstreamer1.0-plugins-base")
+# What the libraries do not tell: the font drawn by path, GStreamer's camera sources, and the
+# icon theme whose folders the icon goes in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, gstreamer1.0-plugins-base, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, xdg-utils")
 # dpkg-shlibdeps reads the target's libraries from its multiarch folder.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/packaging/cpack-env.cmake)

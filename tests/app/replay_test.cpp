@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "run_program.h"
 #include "runtime/audio/sound_clip.h"
@@ -270,6 +271,54 @@ TEST(HeadlessReplay, TheReadmesOptionBlockIsWhatHelpSays) {
     ASSERT_NE(optionsStart, std::string::npos) << help;
     const std::string options = help.substr(optionsStart, help.find("\n\n", optionsStart) + 1 - optionsStart);
     EXPECT_EQ(block, options) << "README.md's option block and --help differ";
+}
+
+// Words with single spaces between them.
+std::string collapsed(const std::string& text) {
+    std::istringstream words(text);
+    std::string word, out;
+    while (words >> word) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// --help's options block as "SYNOPSIS: DESCRIPTION" entries (the synopsis ends at two spaces).
+std::vector<std::string> helpEntries(const std::string& help) {
+    const auto start = help.find("  --help");
+    std::istringstream lines(help.substr(start, help.find("\n\n", start) - start));
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) == 0) {
+            const auto gap = line.find("  ", 2);
+            entries.push_back(collapsed(line.substr(0, gap)) + ":");
+            if (gap != std::string::npos) entries.back() += " " + collapsed(line.substr(gap));
+        } else entries.back() += " " + collapsed(line);
+    }
+    return entries;
+}
+
+// The manual page's OPTIONS section as the same entries: ".TP", ".B --opt" or ".BI --opt " ARG"",
+// then the description's lines.
+std::vector<std::string> manualEntries(const std::string& page) {
+    const auto start = page.find(".SH OPTIONS\n");
+    std::istringstream lines(page.substr(start, page.find("\n.SH ", start + 1) - start));
+    std::vector<std::string> entries;
+    bool synopsis = false;
+    for (std::string line; std::getline(lines, line);) {
+        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+        if (line == ".TP") synopsis = true;
+        else if (synopsis) {
+            entries.push_back(collapsed(std::regex_replace(line, std::regex(R"(^\.BI? |")"), "")) + ":");
+            synopsis = false;
+        } else if (!entries.empty()) entries.back() += " " + collapsed(line);
+    }
+    return entries;
+}
+
+TEST(HeadlessReplay, TheManualPagesOptionsAreWhatHelpSays) {
+    const std::string page = contentOf(std::filesystem::path(FAKECALL_SOURCE_DIR) / "packaging" / "fakecall.1");
+    ASSERT_NE(page.find(".SH OPTIONS\n"), std::string::npos) << "the manual page has an OPTIONS section";
+    const std::string help = runProgram({FAKECALL_BINARY, "--help"}).output;
+    EXPECT_EQ(manualEntries(page), helpEntries(help)) << "packaging/fakecall.1's options and --help differ";
 }
 
 }  // namespace
