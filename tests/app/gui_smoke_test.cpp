@@ -76,4 +76,14 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     std::filesystem::remove_all(tmp);
 }
 
+// Without a window system the program tries the screen itself (KMS/DRM); where that cannot be
+// drawn on either (no such device here), it fails naming both.
+TEST(GuiSmoke, WithoutAnyDisplayTheMessageNamesWhatWasTried) {
+    const auto result = runProgram({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                    "SDL_VIDEO_KMSDRM_DEVICE_INDEX=99", FAKECALL_BINARY, "--seconds", "0.1"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("neither DISPLAY nor WAYLAND_DISPLAY is set"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("KMS/DRM"), std::string::npos) << result.output;
+}
+
 }  // namespace

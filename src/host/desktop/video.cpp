@@ -25,16 +25,21 @@ bool glRasterisesOnCpu() {
 
 Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
     // The driver is chosen here, not left to SDL's fall-backs: offscreen when headless; in a
-    // window, X11 unless there is a Wayland display (probing for one prints its own errors).
+    // window, Wayland or X11 when their display is set (probing for one prints its own errors);
+    // with neither, the screen itself through KMS/DRM (a console or a kiosk board).
     const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!headless_ && !x11 && !wayland)
-        throw std::runtime_error(
-            "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-            "run with --headless to render without one");
+    const bool console = !headless_ && !x11 && !wayland;
     if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else if (console) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     else if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("cannot start SDL video");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (console)
+            throw std::runtime_error(std::string("no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY "
+                                                 "is set, and the screen cannot be drawn on directly (KMS/DRM: ") +
+                                     SDL_GetError() + "); run with --headless to render without one");
+        throw sdlError("cannot start SDL video");
+    }
     const std::string driver = SDL_GetCurrentVideoDriver();
     if (!headless_ && (driver == "offscreen" || driver == "dummy")) {  // SDL's fall-back: nothing would be seen
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
