@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app_core.h"
-#include "host/desktop/ad_overlay.h"
-#include "host/desktop/camera_permission.h"
-#include "host/desktop/desktop_ui.h"
+#include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_permission.h"
+#include "host/sdl_ui/screen_ui.h"
 #include "host/web/browser.h"
 #include "host/web/web_audio_output.h"
 #include "host/web/web_cameras.h"
@@ -62,7 +62,7 @@ private:
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
     std::unique_ptr<host::AdOverlay> adOverlay_;
-    std::unique_ptr<host::DesktopUi> ui_;
+    std::unique_ptr<host::ScreenUi> ui_;
     fmt::memory_buffer logLine_;  // kept: writing the log allocates nothing
     int adTimer_ = 0;
     int status_ = 0;
@@ -94,7 +94,7 @@ WebApp::WebApp(const WebOptions& options)
                                 .adEvents = adsim::EventDelivery::Polled});
     runtime_ = &core_->runtime();
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
-    ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
+    ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     // The first SDK's events come from a browser timer, between frames, as from a thread of its own.

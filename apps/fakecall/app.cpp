@@ -12,14 +12,14 @@
 #include "app_core.h"
 #include "camera_choice.h"
 #include "checked_file.h"
-#include "host/audio/sdl_audio_output.h"
-#include "host/desktop/ad_overlay.h"
-#include "host/desktop/camera_permission.h"
-#include "host/desktop/desktop_ui.h"
+#include "host/desktop/sdl_audio_output.h"
+#include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_permission.h"
+#include "host/sdl_ui/screen_ui.h"
 #include "host/desktop/permission_dialog.h"
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
-#include "host/os/xdg_address_opener.h"
+#include "host/desktop/xdg_address_opener.h"
 #include "runtime/audio/wav_recorder.h"
 #include "runtime/replay_script.h"
 #include "stop_signals.h"
@@ -101,7 +101,7 @@ private:
     runtime::Runtime* runtime_ = nullptr;            // the core's
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
     std::unique_ptr<host::AdOverlay> adOverlay_;
-    std::unique_ptr<host::DesktopUi> ui_;
+    std::unique_ptr<host::ScreenUi> ui_;
     std::unique_ptr<runtime::WavRecorder> recorder_;
     std::string recorderFailure_;
     double end_ = 0.0;  // app seconds
@@ -159,7 +159,7 @@ App::App(const Options& options, std::ostream& err)
         throw InputError(std::string("--audio-out: ") + e.what());
     }
 
-    ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
+    ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     ui_->addOverlay(shareSheet_);

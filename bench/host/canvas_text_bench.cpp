@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/canvas.h"
+#include "host/sdl_ui/canvas.h"
 #include "host/desktop/video.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/camera/gstreamer_cameras.h"
+#include "host/desktop/gstreamer_cameras.h"
 
 #include <gst/video/video.h>
 

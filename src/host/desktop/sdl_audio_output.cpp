@@ -1,4 +1,4 @@
-#include "host/audio/sdl_audio_output.h"
+#include "host/desktop/sdl_audio_output.h"
 
 #include <filesystem>
 #include <span>

@@ -1,4 +1,4 @@
-#include "host/os/xdg_address_opener.h"
+#include "host/desktop/xdg_address_opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "host/desktop/ad_overlay.h"
+#include "host/sdl_ui/ad_overlay.h"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "adsim/simulated_ads.h"
-#include "host/desktop/overlay.h"
+#include "host/sdl_ui/overlay.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/desktop/camera_permission.h"
+#include "host/sdl_ui/camera_permission.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/desktop/canvas.h"
+#include "host/sdl_ui/canvas.h"
 
 #include <fmt/format.h>
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/desktop/letterbox.h"
-#include "host/desktop/text_lines.h"
+#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/text_lines.h"
 #include "platform/engine/types.h"
 
 namespace host {

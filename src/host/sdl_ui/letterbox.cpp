@@ -1,4 +1,4 @@
-#include "host/desktop/letterbox.h"
+#include "host/sdl_ui/letterbox.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/desktop/overlay.h"
+#include "host/sdl_ui/overlay.h"
 
 namespace host {
 

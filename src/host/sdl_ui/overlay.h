@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/desktop/canvas.h"
+#include "host/sdl_ui/canvas.h"
 
 namespace host {
 

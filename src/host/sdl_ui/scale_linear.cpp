@@ -1,4 +1,4 @@
-#include "host/desktop/scale_linear.h"
+#include "host/sdl_ui/scale_linear.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/desktop/scene_renderer.h"
+#include "host/sdl_ui/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>

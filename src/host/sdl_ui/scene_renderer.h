@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "host/desktop/canvas.h"
-#include "host/desktop/texture_cache.h"
-#include "host/desktop/video.h"
+#include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/renderer_kind.h"
+#include "host/sdl_ui/texture_cache.h"
 #include "runtime/runtime.h"
 #include "runtime/widgets/layout.h"
 #include "runtime/widgets/widgets.h"

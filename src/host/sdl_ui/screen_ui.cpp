@@ -1,4 +1,4 @@
-#include "host/desktop/desktop_ui.h"
+#include "host/sdl_ui/screen_ui.h"
 
 #include "runtime/button.h"
 
@@ -10,10 +10,10 @@ constexpr engine::Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace
 
-DesktopUi::DesktopUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind)
+ScreenUi::ScreenUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind)
     : runtime_(runtime), canvas_(canvas), scene_(canvas, kind) {}
 
-bool DesktopUi::needsDraw(const Viewport& viewport) const {
+bool ScreenUi::needsDraw(const Viewport& viewport) const {
     if (!drawn_.any || redrawAsked_ || !(viewport == drawn_.viewport) || runtime_.visibleChanges() != drawn_.changes ||
         presses_ != drawn_.presses || drawn_.looks.size() != overlays_.size())
         return true;
@@ -22,7 +22,7 @@ bool DesktopUi::needsDraw(const Viewport& viewport) const {
     return false;
 }
 
-void DesktopUi::draw(const Viewport& viewport) {
+void ScreenUi::draw(const Viewport& viewport) {
     redrawAsked_ = false;
     drawn_.any = true;
     drawn_.viewport = viewport;
@@ -37,18 +37,18 @@ void DesktopUi::draw(const Viewport& viewport) {
     for (Overlay* overlay : overlays_) overlay->draw(canvas_, overlay == pressedOverlay_ ? pressedIndex_ : -1);
 }
 
-void DesktopUi::endFrame() {
+void ScreenUi::endFrame() {
     canvas_.end();
     scene_.endFrame();
 }
 
-Overlay* DesktopUi::topOverlay() const {
+Overlay* ScreenUi::topOverlay() const {
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
         if ((*it)->modal()) return *it;
     return nullptr;
 }
 
-int DesktopUi::overlayButtonAt(const Overlay& overlay, Point p) const {
+int ScreenUi::overlayButtonAt(const Overlay& overlay, Point p) const {
     const float unit = canvas_.unit();
     const Point reference{p.x / unit, p.y / unit};
     const auto buttons = overlay.buttons();
@@ -57,7 +57,7 @@ int DesktopUi::overlayButtonAt(const Overlay& overlay, Point p) const {
     return -1;
 }
 
-void DesktopUi::pointerDown(Point output) {
+void ScreenUi::pointerDown(Point output) {
     ++presses_;
     pressedOverlay_ = nullptr;
     pressedIndex_ = -1;
@@ -72,7 +72,7 @@ void DesktopUi::pointerDown(Point output) {
     pressedButton_ = scene_.buttonAt(*p);
 }
 
-void DesktopUi::pointerUp(Point output) {
+void ScreenUi::pointerUp(Point output) {
     ++presses_;
     Overlay* overlay = std::exchange(pressedOverlay_, nullptr);
     const int index = std::exchange(pressedIndex_, -1);
@@ -89,7 +89,7 @@ void DesktopUi::pointerUp(Point output) {
         if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
 }
 
-bool DesktopUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight) {
+bool ScreenUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight) {
     Point p;
     if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
@@ -104,7 +104,7 @@ bool DesktopUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outpu
     return true;
 }
 
-bool DesktopUi::key(Key key) {
+bool ScreenUi::key(Key key) {
     Overlay* overlay = topOverlay();
     if (!overlay) return false;
     overlay->key(key);

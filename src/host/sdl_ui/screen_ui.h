@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "host/desktop/canvas.h"
-#include "host/desktop/overlay.h"
-#include "host/desktop/scene_renderer.h"
+#include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/overlay.h"
+#include "host/sdl_ui/scene_renderer.h"
 #include "runtime/runtime.h"
 
 namespace host {
 
-class DesktopUi {
+class ScreenUi {
 public:
-    DesktopUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind);
+    ScreenUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind);
 
     // Later overlays are drawn over earlier ones and get input first. They must outlive this.
     void addOverlay(Overlay& overlay) { overlays_.push_back(&overlay); }

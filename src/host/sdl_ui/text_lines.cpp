@@ -1,4 +1,4 @@
-#include "host/desktop/text_lines.h"
+#include "host/sdl_ui/text_lines.h"
 
 #include <algorithm>
 #include <string>

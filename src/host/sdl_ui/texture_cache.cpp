@@ -1,10 +1,10 @@
-#include "host/desktop/texture_cache.h"
+#include "host/sdl_ui/texture_cache.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "host/desktop/scale_linear.h"
+#include "host/sdl_ui/scale_linear.h"
 
 namespace host {
 

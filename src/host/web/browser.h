@@ -1,4 +1,4 @@
-// The browser's side of the web host (library.js over page/host.js). Main thread only; each
+// The browser's side of the web host (library.js over host.js). Main thread only; each
 // call returns at once, and what the browser answers later is polled for once per frame.
 #pragma once
 

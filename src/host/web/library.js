@@ -1,5 +1,5 @@
 // The wasm side's way to the browser's devices (linked with --js-library): thin calls into
-// FakeCallHost (page/host.js), with strings and buffers taken from and put into wasm memory.
+// FakeCallHost (host.js), with strings and buffers taken from and put into wasm memory.
 mergeInto(LibraryManager.library, {
   fakecall_camera_devices: function () {
     return (FakeCallHost.cameraList.front ? 1 : 0) | (FakeCallHost.cameraList.rear ? 2 : 0);

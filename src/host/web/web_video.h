@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "host/desktop/letterbox.h"
-#include "host/desktop/video.h"
+#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/renderer_kind.h"
 
 namespace host {
 

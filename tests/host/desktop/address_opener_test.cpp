@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "host/os/xdg_address_opener.h"
+#include "host/desktop/xdg_address_opener.h"
 #include "runtime/log.h"
 
 namespace {

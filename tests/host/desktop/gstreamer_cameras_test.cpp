@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "host/camera/gstreamer_cameras.h"
+#include "host/desktop/gstreamer_cameras.h"
 #include "runtime/log.h"
 
 namespace {

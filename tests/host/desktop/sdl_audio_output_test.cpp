@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/audio/sdl_audio_output.h"
+#include "host/desktop/sdl_audio_output.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/log.h"
 

@@ -1,7 +1,7 @@
 // Camera textures deliver nothing until the camera permission is granted, then start by themselves.
 #include <gtest/gtest.h>
 
-#include "host/desktop/camera_permission.h"
+#include "host/sdl_ui/camera_permission.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/headless_os.h"
 #include "runtime/log.h"

@@ -2,7 +2,7 @@
 // where the whole text would have put them.
 #include <gtest/gtest.h>
 
-#include "host/desktop/canvas.h"
+#include "host/sdl_ui/canvas.h"
 #include "host/desktop/video.h"
 
 namespace {

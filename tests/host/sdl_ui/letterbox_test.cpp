@@ -1,8 +1,8 @@
 // The portrait frame inside windows of any shape, and points in the bars.
 #include <gtest/gtest.h>
 
-#include "host/desktop/letterbox.h"
-#include "host/desktop/texture_cache.h"
+#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/texture_cache.h"
 
 namespace {
 

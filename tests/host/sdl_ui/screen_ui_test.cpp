@@ -5,8 +5,9 @@
 
 #include <functional>
 
-#include "host/desktop/desktop_ui.h"
 #include "host/desktop/permission_dialog.h"
+#include "host/desktop/video.h"
+#include "host/sdl_ui/screen_ui.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "BackHit", "active": false},
   {"name": "TopHit", "active": false}]})";
 
-class DesktopUiTest : public ::testing::Test {
+class ScreenUiTest : public ::testing::Test {
 protected:
     // A headless output of width x height pixels.
     void open(int width, int height) {
@@ -40,7 +41,7 @@ protected:
         canvas = std::make_unique<host::Canvas>(video->renderer());
         rt.addScene("S", kScene);
         ASSERT_TRUE(rt->loadScene("S")) << rt.errors().at(0);
-        ui = std::make_unique<host::DesktopUi>(rt.runtime(), *canvas, video->kind());
+        ui = std::make_unique<host::ScreenUi>(rt.runtime(), *canvas, video->kind());
         dialog = std::make_unique<host::PermissionDialog>(rt->log());
         ui->addOverlay(*dialog);
         frame();
@@ -63,10 +64,10 @@ protected:
     std::unique_ptr<host::PermissionDialog> dialog;
     std::unique_ptr<host::Video> video;
     std::unique_ptr<host::Canvas> canvas;
-    std::unique_ptr<host::DesktopUi> ui;
+    std::unique_ptr<host::ScreenUi> ui;
 };
 
-TEST_F(DesktopUiTest, TheButtonSeenOnTopGetsTheClick) {
+TEST_F(ScreenUiTest, TheButtonSeenOnTopGetsTheClick) {
     open(540, 960);
     struct Case {
         host::Point down, up;
@@ -86,7 +87,7 @@ TEST_F(DesktopUiTest, TheButtonSeenOnTopGetsTheClick) {
     }
 }
 
-TEST_F(DesktopUiTest, ClicksInTheLetterboxBarsReachNothing) {
+TEST_F(ScreenUiTest, ClicksInTheLetterboxBarsReachNothing) {
     open(1080, 960);  // the 540x960 frame sits in the middle
     click({100, 480});
     click({1000, 480});
@@ -95,7 +96,7 @@ TEST_F(DesktopUiTest, ClicksInTheLetterboxBarsReachNothing) {
     EXPECT_EQ(hits(), std::make_pair(false, true));
 }
 
-TEST_F(DesktopUiTest, TheDialogTakesEveryClickUntilAnswered) {
+TEST_F(ScreenUiTest, TheDialogTakesEveryClickUntilAnswered) {
     open(540, 960);
     dialog->request(engine::kCameraPermission);
     frame();
@@ -110,7 +111,7 @@ TEST_F(DesktopUiTest, TheDialogTakesEveryClickUntilAnswered) {
     EXPECT_EQ(hits(), std::make_pair(false, true));
 }
 
-TEST_F(DesktopUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
+TEST_F(ScreenUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
     open(540, 960);
     EXPECT_FALSE(ui->key(host::Key::Escape)) << "nothing to close";
     dialog->request(engine::kCameraPermission);
@@ -121,7 +122,7 @@ TEST_F(DesktopUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
     EXPECT_EQ(rt.infos(), std::vector<std::string>{"permission dialog: android.permission.CAMERA denied"});
 }
 
-TEST_F(DesktopUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
+TEST_F(ScreenUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
     open(540, 960);
     const host::Viewport v = video->viewport();
     struct Case {

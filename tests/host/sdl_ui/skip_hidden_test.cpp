@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app_classes/app_classes.h"
-#include "host/desktop/desktop_ui.h"
+#include "host/desktop/video.h"
+#include "host/sdl_ui/screen_ui.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
@@ -47,7 +48,7 @@ TEST_P(SkipHiddenTest, TheAnsweredCallLooksTheSameWithAndWithoutTheSkip) {
     app.setAssetLoader(&files);
     runtime::useCameras(app, cameras);
     runtime::installAudio(app, audio);
-    host::DesktopUi ui(app, canvas, video.kind());
+    host::ScreenUi ui(app, canvas, video.kind());
     ASSERT_TRUE(app.loadScene("Call"));
     app.step();
     ASSERT_TRUE(app.press("AnswerButton"));

@@ -2,8 +2,8 @@
 // the texture it had is written again at the new size, and only that part of it is shown.
 #include <gtest/gtest.h>
 
-#include "host/desktop/canvas.h"
-#include "host/desktop/texture_cache.h"
+#include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/texture_cache.h"
 #include "host/desktop/video.h"
 #include "runtime/widgets/picture.h"
 
