@@ -2,8 +2,8 @@
 // where the whole text would have put them.
 #include <gtest/gtest.h>
 
-#include "host/sdl_ui/canvas.h"
 #include "host/desktop/video.h"
+#include "host/sdl_ui/canvas.h"
 
 namespace {
 

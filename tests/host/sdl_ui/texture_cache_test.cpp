@@ -2,9 +2,9 @@
 // the texture it had is written again at the new size, and only that part of it is shown.
 #include <gtest/gtest.h>
 
+#include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
 #include "host/sdl_ui/texture_cache.h"
-#include "host/desktop/video.h"
 #include "runtime/widgets/picture.h"
 
 namespace {
