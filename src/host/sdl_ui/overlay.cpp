@@ -8,6 +8,14 @@ std::optional<Key> keyByName(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<Key> keyPressed(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return std::nullopt;
+    const SDL_Keycode k = e.key.keysym.sym;
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return Key::Escape;
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return Key::Return;
+    return std::nullopt;
+}
+
 Rect toViewport(Rect reference, const Canvas& canvas) {
     const float u = canvas.unit();
     return {reference.x * u, reference.y * u, reference.width * u, reference.height * u};

@@ -18,6 +18,9 @@ enum class Key { Escape, Return };
 
 // "Escape" or "Return" (as replay scripts write them); nullopt for any other name.
 std::optional<Key> keyByName(std::string_view name);
+// A key pressed, as SDL reports it: Escape or the back key (a phone's, a browser's) is Escape,
+// Return or the keypad's Enter is Return; nullopt for any other event and for a held key's repeats.
+std::optional<Key> keyPressed(const SDL_Event& e);
 
 struct OverlayButton {
     Rect rect;  // reference pixels
