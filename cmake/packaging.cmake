@@ -6,14 +6,9 @@
 include(GNUInstallDirs)
 set(FAKECALL_VERSION 0.1.0)
 
-pkg_check_modules(FAKECALL_ICON_PNG REQUIRED IMPORTED_TARGET libpng)
-add_executable(fakecall_make_icon ${PROJECT_SOURCE_DIR}/packaging/make_icon.cpp)
-target_link_libraries(fakecall_make_icon PRIVATE PkgConfig::FAKECALL_ICON_PNG)
+include(${PROJECT_SOURCE_DIR}/cmake/make_icon.cmake)
 set(icon ${CMAKE_CURRENT_BINARY_DIR}/packaging/fakecall.png)
-add_custom_command(OUTPUT ${icon}
-  COMMAND fakecall_make_icon ${PROJECT_SOURCE_DIR}/assets/pictures/caller.png ${icon} 256
-  DEPENDS fakecall_make_icon ${PROJECT_SOURCE_DIR}/assets/pictures/caller.png
-  COMMENT "The package's icon from the caller's picture")
+fakecall_icon(${icon} 256)
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
   COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
