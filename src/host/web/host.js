@@ -5,6 +5,13 @@
 'use strict';
 
 const FakeCallHost = (() => {
+  // The values that cross to the app, as browser.h names them too (CONTRIBUTING: mirrored names).
+  const CameraDevice = Object.freeze({ front: 1, rear: 2 });  // bits of the devices listed
+  const CameraPoll = Object.freeze({ none: 0, frame: 1 });    // or minus the bytes a frame needs
+  const PermissionAnswer = Object.freeze({ none: 0, granted: 1, denied: 2, dismissed: 3 });
+  // A camera's own course, for the page and its tests.
+  const CameraState = Object.freeze({ starting: 0, playing: 1, failed: 2 });
+
   // ------------------------------------------------------------------ page messages
   const note = (text) => {
     const el = document.getElementById('note');
@@ -41,14 +48,14 @@ const FakeCallHost = (() => {
 
   function openCamera(front, width, height) {
     const id = nextCamera++;
-    cameras.set(id, { front, width, height, state: 0, message: '', stream: null, video: null,
+    cameras.set(id, { front, width, height, state: CameraState.starting, message: '', stream: null, video: null,
       fresh: false, busy: false, ready: null, canvas: null, lastTime: -1, copied: 0, copyMs: 0 });
     return id;
   }
 
   async function playCamera(id) {
     const cam = cameras.get(id);
-    if (!cam || cam.stream || cam.state === 2) return;
+    if (!cam || cam.stream || cam.state === CameraState.failed) return;
     try {
       if (!navigator.mediaDevices?.getUserMedia) throw new Error('this browser gives no camera here (it needs HTTPS)');
       const stream = await navigator.mediaDevices.getUserMedia({ audio: false, video: {
@@ -56,7 +63,7 @@ const FakeCallHost = (() => {
       if (!cameras.has(id)) { stream.getTracks().forEach((t) => t.stop()); return; }  // closed meanwhile
       cam.stream = stream;
       const track = stream.getVideoTracks()[0];
-      track.addEventListener('ended', () => { cam.state = 2; cam.message = 'the camera stopped delivering'; });
+      track.addEventListener('ended', () => { cam.state = CameraState.failed; cam.message = 'the camera stopped delivering'; });
       const video = document.createElement('video');
       video.muted = true;
       video.playsInline = true;
@@ -69,9 +76,9 @@ const FakeCallHost = (() => {
         watch();
       });
       if (video.requestVideoFrameCallback) watch();
-      cam.state = 1;
+      cam.state = CameraState.playing;
     } catch (e) {
-      cam.state = 2;
+      cam.state = CameraState.failed;
       cam.message = e.message || String(e);
     }
   }
@@ -79,12 +86,12 @@ const FakeCallHost = (() => {
   // The reason a camera failed or stopped, once; null while it has not.
   function cameraFailure(id) {
     const cam = cameras.get(id);
-    if (!cam || cam.state !== 2 || cam.reported) return null;
+    if (!cam || cam.state !== CameraState.failed || cam.reported) return null;
     cam.reported = true;
     return cam.message;
   }
 
-  // For tests: each open camera's state (0 starting, 1 playing, 2 failed), frames copied, size.
+  // For tests: each open camera's state (a CameraState), frames copied, size.
   function cameraStats() {
     return [...cameras.entries()].map(([id, c]) => ({ id, state: c.state, copied: c.copied, copyMs: c.copyMs, message: c.message,
       streaming: c.stream !== null, width: c.video?.videoWidth ?? 0, height: c.video?.videoHeight ?? 0,
@@ -113,20 +120,20 @@ const FakeCallHost = (() => {
   }
 
   // One frame's turn of a camera, called by the app once per frame with its spare buffer in
-  // wasm memory. Returns 1 when a whole frame is in the buffer (info: width, height, degrees,
-  // mirrored), 0 when none is, or minus the bytes the buffer needs. A copy started here finishes
+  // wasm memory. Returns CameraPoll.frame when a whole frame is in the buffer (info: width,
+  // height, degrees, mirrored), CameraPoll.none when none is, or minus the bytes the buffer needs. A copy started here finishes
   // between frames (VideoFrame.copyTo), or at once where only a canvas read-back is there.
   function pollCamera(id, heap, ptr, capacity, info) {
     const cam = cameras.get(id);
-    if (!cam || cam.state !== 1) return 0;
+    if (!cam || cam.state !== CameraState.playing) return CameraPoll.none;
     if (cam.ready) {
       const r = cam.ready;
       cam.ready = null;
-      if (r.buffer !== heap().buffer || r.ptr !== ptr) return 0;  // memory grew or the buffer moved: drop it
+      if (r.buffer !== heap().buffer || r.ptr !== ptr) return CameraPoll.none;  // memory grew or the buffer moved: drop it
       info.set([r.width, r.height, r.degrees, 0]);
-      return 1;
+      return CameraPoll.frame;
     }
-    if (cam.busy || !newFrame(cam)) return 0;
+    if (cam.busy || !newFrame(cam)) return CameraPoll.none;
     return copyToRgba ? startCopy(cam, heap, ptr, capacity) : readBack(cam, heap, ptr, capacity, info);
   }
 
@@ -143,14 +150,14 @@ const FakeCallHost = (() => {
     try {
       frame = new VideoFrame(cam.video);
     } catch (e) {
-      return 0;  // no frame to take yet
+      return CameraPoll.none;  // no frame to take yet
     }
     try {
       bytes = frame.allocationSize(kRgba);
     } catch (e) {
       frame.close();
       copyToRgba = false;
-      return 0;
+      return CameraPoll.none;
     }
     if (capacity < bytes) {
       frame.close();
@@ -173,7 +180,7 @@ const FakeCallHost = (() => {
         frame.close();
         cam.busy = false;
       });
-    return 0;
+    return CameraPoll.none;
   }
 
   // The video drawn on a canvas and its pixels read back, at once.
@@ -194,43 +201,42 @@ const FakeCallHost = (() => {
     cam.copied++;
     cam.copyMs += performance.now() - start;
     info.set([width, height, 0, 0]);
-    return 1;
+    return CameraPoll.frame;
   }
 
 
   // ------------------------------------------------------------------ the camera permission
-  // Answers: 1 granted, 2 denied, 3 dismissed; 0 while none has come.
-  let permissionAnswer = 0;
+  let permissionAnswer = PermissionAnswer.none;
   let permissionAsked = false;
   async function askCamera() {
     if (navigator.permissions?.query) {
       try {
         const status = await navigator.permissions.query({ name: 'camera' });
-        if (status.state === 'granted') return 1;
-        if (status.state === 'denied') return 2;
+        if (status.state === 'granted') return PermissionAnswer.granted;
+        if (status.state === 'denied') return PermissionAnswer.denied;
       } catch (e) { /* a browser without the camera's name: ask by getUserMedia */ }
     }
-    if (!navigator.mediaDevices?.getUserMedia) return 2;
+    if (!navigator.mediaDevices?.getUserMedia) return PermissionAnswer.denied;
     try {
       const stream = await navigator.mediaDevices.getUserMedia({ video: true, audio: false });
       stream.getTracks().forEach((t) => t.stop());
-      return 1;
+      return PermissionAnswer.granted;
     } catch (e) {
-      if (e.name === 'NotAllowedError' && /dismiss/i.test(e.message)) return 3;
-      return 2;
+      if (e.name === 'NotAllowedError' && /dismiss/i.test(e.message)) return PermissionAnswer.dismissed;
+      return PermissionAnswer.denied;
     }
   }
   function requestPermission() {
     if (permissionAsked) return;
     permissionAsked = true;
     askCamera().then(async (answer) => {
-      if (answer === 1) await listCameras().catch(() => {});  // facing modes are known now
+      if (answer === PermissionAnswer.granted) await listCameras().catch(() => {});  // facing modes are known now
       permissionAnswer = answer;
     });
   }
   function takePermissionAnswer() {
     const answer = permissionAnswer;
-    permissionAnswer = 0;
+    permissionAnswer = PermissionAnswer.none;
     return answer;
   }
 
@@ -318,7 +324,7 @@ const FakeCallHost = (() => {
     shown();
   }
 
-  return { note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
+  return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress,
     presented, frames, finished: null };
 })();
