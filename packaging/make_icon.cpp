@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     }
     const auto side = static_cast<png_uint_32>(std::atoi(argv[3]));
     if (side == 0 || in.width != in.height || in.width < side) {
-        std::fprintf(stderr, "make_icon: %s is %ux%u, not a square of at least %s pixels\n", argv[1], in.width, in.height,
-                     argv[3]);
+        std::fprintf(stderr, "make_icon: %s is %ux%u, not a square of at least %s pixels\n", argv[1], in.width,
+                     in.height, argv[3]);
         return 1;
     }
     const unsigned long width = in.width;
