@@ -1,7 +1,7 @@
 # The Debian package of the program (cpack, or the "package" target): the program in /usr/bin,
 # assets and configuration in /usr/share/fakecall (the program finds them relative to itself), a
 # desktop entry and an icon scaled from the caller's picture. Its architecture is the one built
-# for (amd64, or armhf with cmake/toolchain-armhf.cmake); dpkg-shlibdeps computes the libraries'
+# for (amd64, or armhf and arm64 with their toolchain files); dpkg-shlibdeps computes the libraries'
 # dependencies.
 include(GNUInstallDirs)
 # Who built the package: Debian's DEBFULLNAME and DEBEMAIL when set, as its packaging tools take them.
@@ -12,14 +12,9 @@ endif()
 set(FAKECALL_MAINTAINER "${maintainer}" CACHE STRING "The packages' maintainer, \"Name <address>\"")
 set(maintainer "${FAKECALL_MAINTAINER}")
 
-pkg_check_modules(FAKECALL_ICON_PNG REQUIRED IMPORTED_TARGET libpng)
-add_executable(fakecall_make_icon ${PROJECT_SOURCE_DIR}/packaging/make_icon.cpp)
-target_link_libraries(fakecall_make_icon PRIVATE PkgConfig::FAKECALL_ICON_PNG)
+include(${PROJECT_SOURCE_DIR}/cmake/make_icon.cmake)
 set(icon ${CMAKE_CURRENT_BINARY_DIR}/packaging/fakecall.png)
-add_custom_command(OUTPUT ${icon}
-  COMMAND fakecall_make_icon ${PROJECT_SOURCE_DIR}/assets/pictures/caller.png ${icon} 256
-  DEPENDS fakecall_make_icon ${PROJECT_SOURCE_DIR}/assets/pictures/caller.png
-  COMMENT "The package's icon from the caller's picture")
+fakecall_icon(${icon} 256)
 # The changelog's first entry is this build's version: packaging/changelog, with an entry for a
 # build between releases put on top, dated as its commit.
 file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog history)

@@ -105,8 +105,11 @@ bool AppCore::loadFirstScene() {
     return loaded;
 }
 
-void appendLogLine(fmt::memory_buffer& out, const runtime::LogEntry& e) {
-    fmt::format_to(std::back_inserter(out), "{:.3f} {} {}", e.time, runtime::levelName(e.level), e.text);
+std::string_view LogLines::format(const runtime::LogEntry& e, char end) {
+    line_.clear();
+    fmt::format_to(std::back_inserter(line_), "{:.3f} {} {}", e.time, runtime::levelName(e.level), e.text);
+    line_.push_back(end);
+    return {line_.data(), line_.size()};
 }
 
 }  // namespace fakecall

@@ -123,8 +123,15 @@ private:
     std::string lastError_;
 };
 
-// Appends an entry as the engine log's lines read: "SECONDS LEVEL TEXT", seconds with 3
-// decimals, no line end. Into a kept buffer, writing the log allocates nothing.
-void appendLogLine(fmt::memory_buffer& out, const runtime::LogEntry& entry);
+// The engine log's lines as the programs write them: "SECONDS LEVEL TEXT", seconds with 3
+// decimals. Into a kept buffer: writing the log allocates nothing.
+class LogLines {
+public:
+    // The entry's line, ended by `end` ('\n' for a file, '\0' for a C string); valid until the next call.
+    std::string_view format(const runtime::LogEntry& entry, char end);
+
+private:
+    fmt::memory_buffer line_;
+};
 
 }  // namespace fakecall

@@ -4,15 +4,15 @@
 #include <emscripten/html5.h>
 #include <fmt/format.h>
 
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app_core.h"
-#include "host/desktop/ad_overlay.h"
-#include "host/desktop/camera_permission.h"
-#include "host/desktop/desktop_ui.h"
+#include "frame_driver.h"
+#include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_permission.h"
+#include "host/sdl_ui/screen_ui.h"
 #include "host/web/browser.h"
 #include "host/web/web_audio_output.h"
 #include "host/web/web_cameras.h"
@@ -25,7 +25,6 @@ namespace fakecall {
 
 namespace {
 
-constexpr double kTimeEpsilon = 1e-6;  // seconds: an action at T is due once app time reaches T
 constexpr double kAdEventsPeriod = 4;  // milliseconds between the first ad SDK's deliveries
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
@@ -36,17 +35,14 @@ public:
     ~WebApp();
     // One display frame; false once the run has ended.
     bool frame();
-    int status() const { return status_; }
+    // 0: the run went as asked; 1: a replayed press found no object.
+    int status() const { return driver_->failure().empty() ? 0 : 1; }
 
 private:
     // The engine log to the console, one line an entry.
     void writeLog(const runtime::LogEntry& e);
     void pollEvents();
-    // false when the run must stop.
-    bool perform(const runtime::ReplayAction& action);
-    double endTime() const;
 
-    WebOptions options_;
     LogRelay relay_;
     host::WebVideo video_;
     host::Canvas canvas_;
@@ -56,24 +52,20 @@ private:
     host::PermittedCameras permittedCameras_{cameras_, permissions_};
     host::WebShareSheet shareSheet_{relay_};
     host::WebAddressOpener addressOpener_{relay_};
-    std::vector<runtime::ReplayAction> script_;
-    std::size_t nextAction_ = 0;
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
     std::unique_ptr<host::AdOverlay> adOverlay_;
-    std::unique_ptr<host::DesktopUi> ui_;
-    fmt::memory_buffer logLine_;  // kept: writing the log allocates nothing
+    std::unique_ptr<host::ScreenUi> ui_;
+    std::unique_ptr<FrameDriver> driver_;
+    LogLines logLines_;
     int adTimer_ = 0;
-    int status_ = 0;
 };
 
 WebApp::WebApp(const WebOptions& options)
-    : options_(options),
-      video_(options.renderer, "#canvas"),
+    : video_(options.renderer, "#canvas"),
       canvas_(video_.renderer(), "/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf") {
-    if (options.script)
-        script_ = loadScript(*options.script, [](std::string_view name) { return host::keyByName(name).has_value(); });
+    Replay replay = Replay::load(options.script, {});
     core_ = std::make_unique<AppCore>(
         InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment});
     if (options.fixedFps)
@@ -94,9 +86,19 @@ WebApp::WebApp(const WebOptions& options)
                                 .adEvents = adsim::EventDelivery::Polled});
     runtime_ = &core_->runtime();
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
-    ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
+    ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
+    // With a fixed frame time, a script's run ends at its last action.
+    const DriverSettings settings{.seconds = options.seconds,
+                                  .endsWithReplay = options.fixedFps && !replay.actions.empty(),
+                                  .escapeQuits = false};  // a page is not closed by it
+    auto present = [this] {
+        video_.present();
+        fakecall_frame_presented();  // the page counts the frames shown
+    };
+    driver_ = std::make_unique<FrameDriver>(*runtime_, *ui_, std::move(replay), settings,
+                                            FrameOutput{.present = present, .saveScreenshot = {}});
     // The first SDK's events come from a browser timer, between frames, as from a thread of its own.
     adTimer_ = emscripten_set_interval(
         [](void* self) { static_cast<WebApp*>(self)->core_->ads().firstSdk().deliverQueued(); }, kAdEventsPeriod, this);
@@ -105,35 +107,14 @@ WebApp::WebApp(const WebOptions& options)
 }
 
 void WebApp::writeLog(const runtime::LogEntry& e) {
-    logLine_.clear();
-    appendLogLine(logLine_, e);
-    logLine_.push_back('\0');
-    fakecall_log(static_cast<int>(e.level), logLine_.data());
+    fakecall_log(static_cast<int>(e.level), logLines_.format(e, '\0').data());
 }
 
 WebApp::~WebApp() {
     emscripten_clear_interval(adTimer_);
+    driver_.reset();
     ui_.reset();
     core_.reset();
-}
-
-double WebApp::endTime() const {
-    if (options_.seconds) return *options_.seconds;
-    if (options_.fixedFps && !script_.empty()) return script_.back().seconds;
-    return std::numeric_limits<double>::infinity();
-}
-
-bool WebApp::perform(const runtime::ReplayAction& action) {
-    if (action.kind == runtime::ReplayAction::Kind::Key) {
-        if (const auto key = host::keyByName(action.target)) ui_->key(*key);
-        return true;
-    }
-    if (runtime_->press(action.target)) return true;
-    runtime_->log().error(fmt::format("{}:{}: no active object \"{}\" with a button at {:.3f} s",
-                                      options_.script.value_or("").string(), action.line, action.target,
-                                      runtime_->time().now()));
-    status_ = 1;
-    return false;
 }
 
 void WebApp::pollEvents() {
@@ -141,34 +122,19 @@ void WebApp::pollEvents() {
     while (SDL_PollEvent(&e)) {
         // The canvas's pixels are the window's coordinates: one output pixel each.
         if (ui_->pointerEvent(e, 1.0f, video_.outputWidth(), video_.outputHeight())) continue;
-        if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
-        const SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ui_->key(host::Key::Escape);  // a page is not closed by it
-        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) ui_->key(host::Key::Return);
+        if (const auto key = host::keyPressed(e)) driver_->key(*key);
     }
 }
 
 bool WebApp::frame() {
     if (video_.fitToPage()) ui_->redraw();  // a resized canvas has lost its pixels
     pollEvents();
-    bool goOn = true;
-    while (goOn && nextAction_ < script_.size() &&
-           script_[nextAction_].seconds <= runtime_->time().now() + kTimeEpsilon)
-        goOn = perform(script_[nextAction_++]);
-    if (!goOn) return false;
-
+    if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();
-    runtime_->setScreenSize(viewport.width, viewport.height);
-    runtime_->step();
-    // Drawn and presented only when it would look different: the canvas keeps the last frame.
-    if (ui_->needsDraw(viewport)) {
-        ui_->draw(viewport);
-        video_.present();
-        ui_->endFrame();
-        fakecall_frame_presented();
-    }
+    driver_->step(viewport);
+    driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
     sound_->post();
-    return runtime_->time().now() + kTimeEpsilon < endTime();
+    return driver_->goesOn();
 }
 
 std::unique_ptr<WebApp> app;

@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "host/desktop/video.h"
+#include "host/sdl_ui/renderer_kind.h"
 
 namespace fakecall {
 

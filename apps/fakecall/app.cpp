@@ -2,31 +2,27 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <thread>
 
 #include "app_core.h"
 #include "camera_choice.h"
 #include "checked_file.h"
-#include "host/audio/sdl_audio_output.h"
-#include "host/desktop/ad_overlay.h"
-#include "host/desktop/camera_permission.h"
-#include "host/desktop/desktop_ui.h"
+#include "frame_driver.h"
 #include "host/desktop/permission_dialog.h"
+#include "host/desktop/sdl_audio_output.h"
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
-#include "host/os/xdg_address_opener.h"
+#include "host/desktop/xdg_address_opener.h"
+#include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_permission.h"
+#include "host/sdl_ui/screen_ui.h"
 #include "runtime/audio/wav_recorder.h"
-#include "runtime/replay_script.h"
 #include "stop_signals.h"
 
 namespace fakecall {
-
-constexpr double kTimeEpsilon = 1e-6;  // seconds: an action or screenshot at T is due once app time reaches T
 
 namespace {
 
@@ -63,7 +59,7 @@ public:
     int finish();
     runtime::Runtime& runtime() { return *runtime_; }
     adsim::SimulatedAds& ads() { return core_->ads(); }
-    std::uint64_t presents() const { return presents_; }
+    std::uint64_t presents() const { return driver_->presents(); }
 
 private:
     void openLog();
@@ -73,22 +69,22 @@ private:
     // Closes the log and the sound file; false after telling err_ what could not be written.
     bool closeOutputs();
     // false after telling err_ of each screenshot that was not written; why: how the run ended.
-    bool allScreenshotsWritten(std::size_t nextShot, const char* why) const;
-    // false when the window was closed.
+    bool allScreenshotsWritten(const char* why) const;
+    // false when the window was closed or Escape closed it.
     bool pollEvents();
-    // false when the run must stop; failed tells whether it failed.
-    bool perform(const runtime::ReplayAction& action, bool& failed);
-    double endTime() const;
+    // The sound device opens when the first sound plays: a menu left alone wakes no audio thread.
+    void openSpeakerOnFirstSound();
+    // Writes what the frame recorded; false when a file could not be written.
+    bool drainOutputs();
     void pace(std::chrono::steady_clock::time_point frameStart) const;
 
     const Options& options_;
     std::ostream& err_;
     LogRelay relay_;
     std::unique_ptr<CheckedFile> log_;
-    fmt::memory_buffer logLine_;
+    LogLines logLines_;
     bool logToFile_ = false;  // --log names a file, not the standard output
-    std::vector<runtime::ReplayAction> script_;
-    std::vector<Screenshot> screenshots_;
+    Replay replay_;           // until the driver takes it
     host::Video video_;
     host::Canvas canvas_;
     std::unique_ptr<runtime::Clock> clock_;
@@ -101,15 +97,12 @@ private:
     runtime::Runtime* runtime_ = nullptr;            // the core's
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
     std::unique_ptr<host::AdOverlay> adOverlay_;
-    std::unique_ptr<host::DesktopUi> ui_;
+    std::unique_ptr<host::ScreenUi> ui_;
+    std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<runtime::WavRecorder> recorder_;
     std::string recorderFailure_;
-    double end_ = 0.0;  // app seconds
-    std::size_t nextAction_ = 0, nextShot_ = 0;
-    bool failed_ = false;
     bool screenshotFailed_ = false;
     const char* why_ = "";  // how the run ended, when not at its end time
-    std::uint64_t presents_ = 0;
 };
 
 App::App(const Options& options, std::ostream& err)
@@ -123,11 +116,7 @@ App::App(const Options& options, std::ostream& err)
       shareSheet_(relay_, host::copyToSdlClipboard),
       addressOpener_(relay_) {
     openLog();
-    if (options.script)
-        script_ = loadScript(*options.script, [](std::string_view name) { return host::keyByName(name).has_value(); });
-    screenshots_ = options.screenshots;
-    std::stable_sort(screenshots_.begin(), screenshots_.end(),
-                     [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
+    replay_ = Replay::load(options.script, options.screenshots);
 
     core_ = std::make_unique<AppCore>(InputFiles{.assets = options.assets,
                                                  .scene = options.scene,
@@ -159,14 +148,20 @@ App::App(const Options& options, std::ostream& err)
         throw InputError(std::string("--audio-out: ") + e.what());
     }
 
-    ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
+    ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     ui_->addOverlay(shareSheet_);
     ui_->addOverlay(permissions_);  // the system's dialog over everything
+    driver_ = std::make_unique<FrameDriver>(
+        *runtime_, *ui_, std::move(replay_),
+        DriverSettings{.seconds = options.seconds, .endsWithReplay = options.headless, .escapeQuits = true},
+        FrameOutput{.present = [this] { video_.present(); },
+                    .saveScreenshot = [this](const std::filesystem::path& file) { video_.saveScreenshot(file); }});
 }
 
 App::~App() {
+    driver_.reset();
     ui_.reset();
     recorder_.reset();
     speaker_.reset();
@@ -184,10 +179,7 @@ void App::openLog() {
 }
 
 void App::writeLog(const runtime::LogEntry& e) {
-    logLine_.clear();  // kept from line to line: writing the log allocates nothing
-    appendLogLine(logLine_, e);
-    logLine_.push_back('\n');
-    const std::string_view line(logLine_.data(), logLine_.size());
+    const std::string_view line = logLines_.format(e, '\n');
     if (log_) log_->write(line);
     else if (e.level != runtime::LogLevel::Info) fmt::print(stderr, "{}", line);  // warnings and errors reach the user
 }
@@ -209,35 +201,12 @@ bool App::closeOutputs() {
     return failure.empty();
 }
 
-bool App::allScreenshotsWritten(std::size_t nextShot, const char* why) const {
-    for (std::size_t i = nextShot; i < screenshots_.size(); ++i)
+bool App::allScreenshotsWritten(const char* why) const {
+    const auto left = driver_->screenshotsLeft();
+    for (const Screenshot& shot : left)
         err_ << fmt::format("fakecall: the screenshot {} at {:.3f} s was not written: the run ended at {:.3f} s{}\n",
-                            screenshots_[i].file.string(), screenshots_[i].seconds, runtime_->time().now(), why);
-    return nextShot == screenshots_.size();
-}
-
-double App::endTime() const {
-    if (options_.seconds) return *options_.seconds;
-    if (!options_.headless) return std::numeric_limits<double>::infinity();
-    double end = 0.0;  // headless: until the last action and screenshot are done
-    if (!script_.empty()) end = std::max(end, script_.back().seconds);
-    if (!screenshots_.empty()) end = std::max(end, screenshots_.back().seconds);
-    return end;
-}
-
-bool App::perform(const runtime::ReplayAction& action, bool& failed) {
-    if (action.kind == runtime::ReplayAction::Kind::Key) {
-        const std::optional<host::Key> key = host::keyByName(action.target);  // checked when the script loaded
-        return !key || ui_->key(*key) || *key != host::Key::Escape;           // Escape with nothing to close quits
-    }
-    const std::string where = fmt::format("{}:{}", options_.script.value_or("").string(), action.line);
-    if (runtime_->press(action.target)) return true;
-    const std::string message = fmt::format("{}: no active object \"{}\" with a button at {:.3f} s", where,
-                                            action.target, runtime_->time().now());
-    runtime_->log().error(message);
-    if (logToFile_) err_ << "fakecall: " << message << '\n';  // otherwise the log line already reached the user
-    failed = true;
-    return false;
+                            shot.file.string(), shot.seconds, runtime_->time().now(), why);
+    return left.empty();
 }
 
 bool App::pollEvents() {
@@ -252,17 +221,9 @@ bool App::pollEvents() {
                     e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
                     ui_->redraw();
                 break;
-            case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
-                const SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-                    if (!ui_->key(host::Key::Escape)) return false;
-                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-                    ui_->key(host::Key::Return);
-                }
+            default:
+                if (const auto key = host::keyPressed(e); key && !driver_->key(*key)) return false;
                 break;
-            }
-            default: break;
         }
     }
     return true;
@@ -281,8 +242,22 @@ bool App::start() {
             err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << core_->lastError() << '\n';
         return false;
     }
-    end_ = endTime();
     return true;
+}
+
+void App::openSpeakerOnFirstSound() {
+    if (!speaker_ && !mixOnFrameClock(options_) && core_->audio().mixer().anySounding())
+        speaker_ = std::make_unique<host::SdlAudioOutput>(core_->audio().mixer(), relay_);
+}
+
+bool App::drainOutputs() {
+    try {
+        if (recorder_) recorder_->drain();
+    } catch (const std::runtime_error& e) {
+        recorderFailure_ = e.what();
+    }
+    if (log_) log_->flush();
+    return writeFailure().empty();
 }
 
 bool App::frame() {
@@ -290,55 +265,26 @@ bool App::frame() {
         why_ = " (the window was closed)";
         return false;
     }
-    bool goOn = true;
-    while (goOn && nextAction_ < script_.size() &&
-           script_[nextAction_].seconds <= runtime_->time().now() + kTimeEpsilon)
-        goOn = perform(script_[nextAction_++], failed_);
-    if (!goOn) {
-        why_ = failed_ ? "" : " (Escape quit the app)";
+    if (!driver_->performDue()) {
+        if (driver_->failure().empty()) why_ = " (Escape quit the app)";
+        else if (logToFile_) err_ << "fakecall: " << driver_->failure() << '\n';  // else the log line reached the user
         return false;
     }
-
-    const host::Viewport viewport = video_.viewport();
-    runtime_->setScreenSize(viewport.width, viewport.height);
     // Headless: whatever the ad SDK's delivery thread was handed (by the last frame, or by a press
     // just now) has reached the main thread's queue before this frame takes it, however fast the
     // threads run, so a replay logs the same on every machine.
     if (options_.headless) core_->ads().waitUntilDelivered();
-    runtime_->step();
-    // The sound device opens when the first sound plays: a menu left alone wakes no audio thread.
-    if (!speaker_ && !mixOnFrameClock(options_) && core_->audio().mixer().anySounding())
-        speaker_ = std::make_unique<host::SdlAudioOutput>(core_->audio().mixer(), relay_);
-    const bool screenshotDue =
-        nextShot_ < screenshots_.size() && screenshots_[nextShot_].seconds <= runtime_->time().now() + kTimeEpsilon;
-    // Drawn and presented only when it would look different; a screenshot's frame always is.
-    if (screenshotDue || ui_->needsDraw(viewport)) {
-        ui_->draw(viewport);
-        for (; nextShot_ < screenshots_.size() &&
-               screenshots_[nextShot_].seconds <= runtime_->time().now() + kTimeEpsilon;
-             ++nextShot_) {
-            try {
-                video_.saveScreenshot(screenshots_[nextShot_].file);  // before present: the frame as drawn
-            } catch (const std::exception& e) {
-                err_ << "fakecall: " << e.what() << '\n';
-                screenshotFailed_ = true;
-                return false;
-            }
-        }
-        video_.present();
-        ++presents_;
-        ui_->endFrame();
-    }
+    const host::Viewport viewport = video_.viewport();
+    driver_->step(viewport);
+    openSpeakerOnFirstSound();
     try {
-        if (recorder_) recorder_->drain();
-    } catch (const std::runtime_error& e) {
-        recorderFailure_ = e.what();
+        driver_->drawIfChanged(viewport);
+    } catch (const std::exception& e) {
+        err_ << "fakecall: " << e.what() << '\n';
+        screenshotFailed_ = true;
+        return false;
     }
-    if (log_) log_->flush();
-    if (!writeFailure().empty()) return false;
-    // Actions due at the end time still happen, each in a frame of its own.
-    const bool actionDue = nextAction_ < script_.size() && script_[nextAction_].seconds <= end_ + kTimeEpsilon;
-    return runtime_->time().now() + kTimeEpsilon < end_ || actionDue;
+    return drainOutputs() && driver_->goesOn();
 }
 
 int App::finish() {
@@ -346,7 +292,7 @@ int App::finish() {
     if (screenshotFailed_) return kExitFailed;
     if (stopSignal()) return exitStatusForSignal(stopSignal());
     if (!written) return kExitFailed;
-    return allScreenshotsWritten(nextShot_, why_) && !failed_ ? kExitOk : kExitFailed;
+    return allScreenshotsWritten(why_) && driver_->failure().empty() ? kExitOk : kExitFailed;
 }
 
 int App::run() {

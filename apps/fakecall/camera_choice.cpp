@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/camera/gstreamer_cameras.h"
+#include "host/desktop/gstreamer_cameras.h"
 #include "runtime/camera/synthetic_cameras.h"
 
 namespace fakecall {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_driver.h"
+
 namespace fakecall {
 
 // A refused command line; what() says which option and why.
@@ -17,11 +19,6 @@ public:
 };
 
 enum class RendererChoice { Automatic, Gl, Software };
-
-struct Screenshot {
-    std::filesystem::path file;
-    double seconds = 0.0;  // app time
-};
 
 struct Options {
     bool help = false;

@@ -28,7 +28,7 @@ struct Setup {
         rt->runtimeLog().keepEntries(false);
         rt->loadScene("Ads");
         rt->run(2);
-        rt.component<AdsManger>("Ads").InitializeInterstitialAds();
+        rt.component<ads::AdsManger>("Ads").initializeInterstitialAds();
     }
     runtime::MainThreadQueue& queue() { return static_cast<runtime::MainThreadQueue&>(rt->mainThread()); }
     void raise() { first.events().interstitialLoaded.raise(unit); }

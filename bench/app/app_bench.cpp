@@ -74,6 +74,7 @@ std::unique_ptr<fakecall::AppFrames> startApp(benchmark::State& state, const cha
                                               std::ostringstream& err) {
     fakecall::Options o;
     o.assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
+    o.config = std::filesystem::path(FAKECALL_SOURCE_DIR) / "config";
     o.scene = scene;
     o.headless = true;
     o.camera = "synthetic";

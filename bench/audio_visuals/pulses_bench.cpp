@@ -47,11 +47,11 @@ void BM_TenThousandPulsingObjects(benchmark::State& state) {
         engine::ObjectRef object = rt->objects().create();
         if (i % 2 == 0) {
             rt->addComponent(object, "Image");
-            auto& color = add<AudioSyncColor>(rt.runtime(), object, "AudioSyncColor");
+            auto& color = add<audio_visuals::AudioSyncColor>(rt.runtime(), object, "AudioSyncColor");
             color.beatColors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
             color.restColor = {1, 1, 1, 1};
         } else {
-            auto& scale = add<AudioSyncScale>(rt.runtime(), object, "AudioSyncScale");
+            auto& scale = add<audio_visuals::AudioSyncScale>(rt.runtime(), object, "AudioSyncScale");
             scale.beatScale = {1.5f, 1.5f, 1.5f};
             scale.restScale = {1, 1, 1};
         }

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/camera/gstreamer_cameras.h"
+#include "host/desktop/gstreamer_cameras.h"
 #include "runtime/log.h"
 
 namespace {

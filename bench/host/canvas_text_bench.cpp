@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/canvas.h"
 #include "host/desktop/video.h"
+#include "host/sdl_ui/canvas.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/desktop/scale_linear.h"
+#include "host/sdl_ui/scale_linear.h"
 
 namespace {
 

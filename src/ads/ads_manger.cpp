@@ -5,7 +5,7 @@
 
 #include "platform/ads/deployment.h"
 
-AdsManger* AdsManger::Instance = nullptr;
+namespace ads {
 
 namespace {
 
@@ -21,43 +21,41 @@ void AdsManger::describe(engine::ClassBuilder<AdsManger>& c) {
     c.setting("maxInter1", &AdsManger::maxInter1);
     c.setting("maxInter2", &AdsManger::maxInter2);
     c.setting("maxInter3", &AdsManger::maxInter3);
-    c.setting("RewardedadUnitId", &AdsManger::RewardedadUnitId);
-    c.setting("BanneradUnitId", &AdsManger::BanneradUnitId);
+    c.setting("RewardedadUnitId", &AdsManger::rewardedAdUnitId);
+    c.setting("BanneradUnitId", &AdsManger::bannerAdUnitId);
     c.setting("korrinId", &AdsManger::korrinId);
     c.setting("korrinInter1", &AdsManger::korrinInter1);
     c.setting("korrinInter2", &AdsManger::korrinInter2);
     c.setting("conex", &AdsManger::conex);
-    c.operation("ShowBanner", &AdsManger::ShowBanner);
-    c.operation("HideBanner", &AdsManger::HideBanner);
-    c.operation("TestIntegration", &AdsManger::TestIntegration);
+    c.operation("ShowBanner", &AdsManger::showBanner);
+    c.operation("HideBanner", &AdsManger::hideBanner);
+    c.operation("TestIntegration", &AdsManger::testIntegration);
     c.operation("loadInters", &AdsManger::loadInters);
-    c.operation("IsInterstitialAvailable", &AdsManger::IsInterstitialAvailable);
+    c.operation("IsInterstitialAvailable", &AdsManger::isInterstitialAvailable);
     c.operation("showInterstitial", &AdsManger::showInterstitial);
-    c.operation("InitializeInterstitialAds", &AdsManger::InitializeInterstitialAds);
-    c.operation("ShowRewardedVideo", &AdsManger::ShowRewardedVideo);
-    c.operation("InitializeRewardedAds", &AdsManger::InitializeRewardedAds);
-    c.operation("ReloadInterstitials", &AdsManger::ReloadInterstitials);
-    c.operation("ReloadRewardedAd", &AdsManger::ReloadRewardedAd);
-    c.routine("InitializeSdks", &AdsManger::InitializeSdks);
+    c.operation("InitializeInterstitialAds", &AdsManger::initializeInterstitialAds);
+    c.operation("ShowRewardedVideo", &AdsManger::showRewardedVideo);
+    c.operation("InitializeRewardedAds", &AdsManger::initializeRewardedAds);
+    c.operation("ReloadInterstitials", &AdsManger::reloadInterstitials);
+    c.operation("ReloadRewardedAd", &AdsManger::reloadRewardedAd);
+    c.routine("InitializeSdks", &AdsManger::initializeSdks);
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void AdsManger::onCreate() {
-    Instance = this;
-    if (mySdkKey.empty() || BanneradUnitId.empty()) {
+    if (mySdkKey.empty() || bannerAdUnitId.empty()) {
         const auto& deployment = engine().service<ads::AdDeployment>();
         if (mySdkKey.empty()) mySdkKey = deployment.firstSdkKey;
-        if (BanneradUnitId.empty()) BanneradUnitId = deployment.bannerUnitId;
+        if (bannerAdUnitId.empty()) bannerAdUnitId = deployment.bannerUnitId;
     }
 }
 
 void AdsManger::onFirstFrame() { startRoutine("InitializeSdks"); }
 
 void AdsManger::onDestroy() {
-    subscriptions.clear();  // waits for a first-SDK handler running now; none runs afterwards
+    subscriptions_.clear();  // waits for a first-SDK handler running now; none runs afterwards
     // Work already handed to the frame loop resolves its handle there and finds no manager.
-    if (Instance == this) Instance = nullptr;
 }
 
 ads::FirstSdk& AdsManger::firstSdk() { return engine().service<ads::FirstSdk>(); }
@@ -84,7 +82,7 @@ std::function<void(const std::string&, const Args&...)> AdsManger::inFrameLoopWi
     };
 }
 
-void AdsManger::BackOff(int& retryAttempt, bool& reloadPending, std::string_view reload) {
+void AdsManger::backOff(int& retryAttempt, bool& reloadPending, std::string_view reload) {
     ++retryAttempt;
     if (reloadPending) return;  // one pending reload serves every failure before it
     reloadPending = true;
@@ -93,15 +91,15 @@ void AdsManger::BackOff(int& retryAttempt, bool& reloadPending, std::string_view
 
 // ---------------------------------------------------------------- start-up
 
-engine::Routine AdsManger::InitializeSdks() {
+engine::Routine AdsManger::initializeSdks() {
     co_yield engine::waitSeconds(0.0f);
 
     ads::FirstSdk& first = firstSdk();
     first.setSdkKey(mySdkKey);
     first.setAgeRestrictedUser(false);
     first.setDoNotSell(false);
-    subscriptions.push_back(
-        first.events().initialized.subscribe(inFrameLoop<ads::SdkConfiguration>(&AdsManger::OnSdkInitialized)));
+    subscriptions_.push_back(
+        first.events().initialized.subscribe(inFrameLoop<ads::SdkConfiguration>(&AdsManger::onSdkInitialized)));
     first.initialize({});
     first.loadInterstitial(maxInter3);
 
@@ -109,68 +107,68 @@ engine::Routine AdsManger::InitializeSdks() {
         secondSdk().initialize(korrinId, {korrinInter1, korrinInter2});
     ads::SecondSdkFacade& second = secondSdk();
     if (!second.isInterstitialReady()) second.loadInterstitial();
-    subscriptions.push_back(second.events().interstitialShowFailed.subscribe(
+    subscriptions_.push_back(second.events().interstitialShowFailed.subscribe(
         [this](const ads::SecondSdkError& error) { onInterstitialAdShowFailed(error); }));  // raised in the frame loop
 }
 
-void AdsManger::OnSdkInitialized() {
-    InitializeInterstitialAds();
-    SetUpBanner();
+void AdsManger::onSdkInitialized() {
+    initializeInterstitialAds();
+    setUpBanner();
 }
 
 // Bottom centre on grey; until this has run, showing the banner shows nothing.
-void AdsManger::SetUpBanner() {
-    firstSdk().createBanner(BanneradUnitId, ads::BannerPosition::BottomCentre);
-    firstSdk().setBannerBackgroundColor(BanneradUnitId, kBannerGrey);
+void AdsManger::setUpBanner() {
+    firstSdk().createBanner(bannerAdUnitId, ads::BannerPosition::BottomCentre);
+    firstSdk().setBannerBackgroundColor(bannerAdUnitId, kBannerGrey);
 }
 
 // ---------------------------------------------------------------- small operations
 
-void AdsManger::ShowBanner() {
-    firstSdk().showBanner(BanneradUnitId);
+void AdsManger::showBanner() {
+    firstSdk().showBanner(bannerAdUnitId);
     log().info("show banner");
 }
 
-void AdsManger::HideBanner() {
-    firstSdk().hideBanner(BanneradUnitId);
+void AdsManger::hideBanner() {
+    firstSdk().hideBanner(bannerAdUnitId);
     log().info("hide banner");
 }
 
-void AdsManger::TestIntegration() { firstSdk().showMediationDebugger(); }
+void AdsManger::testIntegration() { firstSdk().showMediationDebugger(); }
 
 void AdsManger::loadInters() { secondSdk().loadInterstitial(); }
 
-bool AdsManger::IsInterstitialAvailable() { return secondSdk().isInterstitialReady(); }
+bool AdsManger::isInterstitialAvailable() { return secondSdk().isInterstitialReady(); }
 
 // ---------------------------------------------------------------- interstitials
 
-void AdsManger::InitializeInterstitialAds() {
+void AdsManger::initializeInterstitialAds() {
     ads::FirstSdkEvents& events = firstSdk().events();
-    subscriptions.push_back(
-        events.interstitialLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::OnInterstitialLoaded)));
-    subscriptions.push_back(
-        events.interstitialLoadFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::OnInterstitialLoadFailed)));
-    subscriptions.push_back(
-        events.interstitialDisplayed.subscribe(inFrameLoopWithUnit<ads::AdInfo>(&AdsManger::OnInterstitialDisplayed)));
-    subscriptions.push_back(events.interstitialDisplayFailed.subscribe(
-        inFrameLoopWithUnit<ads::ErrorInfo, ads::AdInfo>(&AdsManger::OnInterstitialDisplayFailed)));
-    subscriptions.push_back(events.rewardedAdReceivedRewardWithInfo.subscribe(
+    subscriptions_.push_back(
+        events.interstitialLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::onInterstitialLoaded)));
+    subscriptions_.push_back(
+        events.interstitialLoadFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::onInterstitialLoadFailed)));
+    subscriptions_.push_back(
+        events.interstitialDisplayed.subscribe(inFrameLoopWithUnit<ads::AdInfo>(&AdsManger::onInterstitialDisplayed)));
+    subscriptions_.push_back(events.interstitialDisplayFailed.subscribe(
+        inFrameLoopWithUnit<ads::ErrorInfo, ads::AdInfo>(&AdsManger::onInterstitialDisplayFailed)));
+    subscriptions_.push_back(events.rewardedAdReceivedRewardWithInfo.subscribe(
         [](const std::string&, const ads::Reward&, const ads::AdInfo&) {}));
-    subscriptions.push_back(
-        events.interstitialHidden.subscribe(inFrameLoop<std::string>(&AdsManger::OnInterstitialHidden)));
-    LoadInterstitials();
+    subscriptions_.push_back(
+        events.interstitialHidden.subscribe(inFrameLoop<std::string>(&AdsManger::onInterstitialHidden)));
+    loadInterstitials();
 }
 
-void AdsManger::LoadInterstitials() {
+void AdsManger::loadInterstitials() {
     ads::FirstSdk& first = firstSdk();
     first.loadInterstitial(maxInter3);
     first.loadInterstitial(maxInter2);
     first.loadInterstitial(maxInter1);
 }
 
-void AdsManger::ReloadInterstitials() {
-    interstitialReloadPending = false;
-    LoadInterstitials();
+void AdsManger::reloadInterstitials() {
+    interstitialReloadPending_ = false;
+    loadInterstitials();
 }
 
 void AdsManger::showInterstitial() {
@@ -181,29 +179,29 @@ void AdsManger::showInterstitial() {
             return;
         }
     }
-    if (IsInterstitialAvailable()) {
+    if (isInterstitialAvailable()) {
         secondSdk().showInterstitial(korrinInter1);
         first.loadInterstitial(maxInter3);
     }
 }
 
-void AdsManger::OnInterstitialLoaded() { interstitialRetryAttempt = 0; }
+void AdsManger::onInterstitialLoaded() { interstitialRetryAttempt_ = 0; }
 
-void AdsManger::OnInterstitialLoadFailed() {
-    BackOff(interstitialRetryAttempt, interstitialReloadPending, "ReloadInterstitials");
+void AdsManger::onInterstitialLoadFailed() {
+    backOff(interstitialRetryAttempt_, interstitialReloadPending_, "ReloadInterstitials");
 }
 
 // "Dispayeeed" as written: the log line that replays and tests read; keep the spelling.
-void AdsManger::OnInterstitialDisplayed(const std::string& unitId) { log().info("Dispayeeed" + unitId); }
+void AdsManger::onInterstitialDisplayed(const std::string& unitId) { log().info("Dispayeeed" + unitId); }
 
-void AdsManger::OnInterstitialDisplayFailed(const std::string& unitId) {
+void AdsManger::onInterstitialDisplayFailed(const std::string& unitId) {
     ads::FirstSdk& first = firstSdk();
     const std::string& fallback = unitId == maxInter3 ? maxInter2 : maxInter1;
     if (first.isInterstitialReady(fallback)) first.showInterstitial(fallback);  // not ready: it would fail again
-    LoadInterstitials();
+    loadInterstitials();
 }
 
-void AdsManger::OnInterstitialHidden() { LoadInterstitials(); }
+void AdsManger::onInterstitialHidden() { loadInterstitials(); }
 
 void AdsManger::onInterstitialAdShowFailed(const ads::SecondSdkError&) {
     ads::SecondSdkFacade& second = secondSdk();
@@ -212,39 +210,41 @@ void AdsManger::onInterstitialAdShowFailed(const ads::SecondSdkError&) {
 
 // ---------------------------------------------------------------- rewarded
 
-void AdsManger::InitializeRewardedAds() {
+void AdsManger::initializeRewardedAds() {
     ads::FirstSdkEvents& events = firstSdk().events();
-    subscriptions.push_back(
-        events.rewardedAdLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::OnRewardedAdLoaded)));
-    subscriptions.push_back(
-        events.rewardedAdLoadFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::OnRewardedAdLoadFailed)));
-    subscriptions.push_back(
-        events.rewardedAdDisplayFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::OnRewardedAdDisplayFailed)));
-    subscriptions.push_back(events.rewardedAdDisplayed.subscribe([](const std::string&) {}));
-    subscriptions.push_back(events.rewardedAdClicked.subscribe([](const std::string&) {}));
-    subscriptions.push_back(events.rewardedAdHidden.subscribe([](const std::string&) {}));
-    subscriptions.push_back(events.rewardedAdReceivedReward.subscribe([](const std::string&, const ads::Reward&) {}));
-    LoadRewardedAd();
+    subscriptions_.push_back(
+        events.rewardedAdLoaded.subscribe(inFrameLoop<std::string>(&AdsManger::onRewardedAdLoaded)));
+    subscriptions_.push_back(
+        events.rewardedAdLoadFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::onRewardedAdLoadFailed)));
+    subscriptions_.push_back(
+        events.rewardedAdDisplayFailed.subscribe(inFrameLoop<std::string, int>(&AdsManger::onRewardedAdDisplayFailed)));
+    subscriptions_.push_back(events.rewardedAdDisplayed.subscribe([](const std::string&) {}));
+    subscriptions_.push_back(events.rewardedAdClicked.subscribe([](const std::string&) {}));
+    subscriptions_.push_back(events.rewardedAdHidden.subscribe([](const std::string&) {}));
+    subscriptions_.push_back(events.rewardedAdReceivedReward.subscribe([](const std::string&, const ads::Reward&) {}));
+    loadRewardedAd();
 }
 
-void AdsManger::ShowRewardedVideo() {
+void AdsManger::showRewardedVideo() {
     ads::FirstSdk& first = firstSdk();
-    if (first.isRewardedAdReady(RewardedadUnitId)) {
-        first.showRewardedAd(RewardedadUnitId);
+    if (first.isRewardedAdReady(rewardedAdUnitId)) {
+        first.showRewardedAd(rewardedAdUnitId);
     } else {
-        LoadRewardedAd();
+        loadRewardedAd();
     }
 }
 
-void AdsManger::LoadRewardedAd() { firstSdk().loadRewardedAd(RewardedadUnitId); }
+void AdsManger::loadRewardedAd() { firstSdk().loadRewardedAd(rewardedAdUnitId); }
 
-void AdsManger::ReloadRewardedAd() {
-    rewardedReloadPending = false;
-    LoadRewardedAd();
+void AdsManger::reloadRewardedAd() {
+    rewardedReloadPending_ = false;
+    loadRewardedAd();
 }
 
-void AdsManger::OnRewardedAdLoaded() { rewardedRetryAttempt = 0; }
+void AdsManger::onRewardedAdLoaded() { rewardedRetryAttempt_ = 0; }
 
-void AdsManger::OnRewardedAdLoadFailed() { BackOff(rewardedRetryAttempt, rewardedReloadPending, "ReloadRewardedAd"); }
+void AdsManger::onRewardedAdLoadFailed() { backOff(rewardedRetryAttempt_, rewardedReloadPending_, "ReloadRewardedAd"); }
 
-void AdsManger::OnRewardedAdDisplayFailed() { LoadRewardedAd(); }
+void AdsManger::onRewardedAdDisplayFailed() { loadRewardedAd(); }
+
+}  // namespace ads

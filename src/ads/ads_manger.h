@@ -19,41 +19,41 @@
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 
+namespace ads {
+
 // "AdsManger" as written: scenes name the class so (see docs/ARCHITECTURE.md); keep the spelling.
 class AdsManger : public engine::Component {
 public:
-    static AdsManger* Instance;  // the manager created most recently; nothing reads it
-
     std::string mySdkKey;          // the first SDK's key; left empty, the deployment's key
     std::string maxInter1;         // interstitial unit tried last
     std::string maxInter2;         // tried second
     std::string maxInter3;         // tried first, and loaded once already at start-up
-    std::string RewardedadUnitId;  // the rewarded unit; spelt as scenes bind it
-    std::string BanneradUnitId;    // left empty, the deployment's banner unit
+    std::string rewardedAdUnitId;  // the rewarded unit (scenes: "RewardedadUnitId")
+    std::string bannerAdUnitId;    // left empty, the deployment's banner unit
     // korrin*: the second SDK's settings under the names scenes bind them to.
     std::string korrinId;      // the second SDK's app key
     std::string korrinInter1;  // first ad-unit name of the second SDK; placement of the fallback show
     std::string korrinInter2;  // second ad-unit name; placement used after a failed show
 
 private:
-    int rewardedRetryAttempt = 0;      // rewarded load failures since the last rewarded load success
-    int interstitialRetryAttempt = 0;  // interstitial load failures since the last interstitial load success
+    int rewardedRetryAttempt_ = 0;      // rewarded load failures since the last rewarded load success
+    int interstitialRetryAttempt_ = 0;  // interstitial load failures since the last interstitial load success
 
 public:
     bool conex = false;  // read by nothing
 
     static void describe(engine::ClassBuilder<AdsManger>& c);
 
-    void ShowBanner();
-    void HideBanner();
-    void TestIntegration();
+    void showBanner();
+    void hideBanner();
+    void testIntegration();
     void loadInters();
-    bool IsInterstitialAvailable();
+    bool isInterstitialAvailable();
     void showInterstitial();
-    void InitializeInterstitialAds();
+    void initializeInterstitialAds();
     void onInterstitialAdShowFailed(const ads::SecondSdkError& error);
-    void ShowRewardedVideo();
-    void InitializeRewardedAds();
+    void showRewardedVideo();
+    void initializeRewardedAds();
 
 protected:
     void onCreate() override;
@@ -61,27 +61,27 @@ protected:
     void onDestroy() override;
 
 private:
-    engine::Routine InitializeSdks();
-    void OnSdkInitialized();
-    void SetUpBanner();
+    engine::Routine initializeSdks();
+    void onSdkInitialized();
+    void setUpBanner();
 
-    void LoadInterstitials();
-    void ReloadInterstitials();  // the delayed call of the back-off
-    void OnInterstitialLoaded();
-    void OnInterstitialLoadFailed();
-    void OnInterstitialDisplayed(const std::string& unitId);
-    void OnInterstitialDisplayFailed(const std::string& unitId);
-    void OnInterstitialHidden();
+    void loadInterstitials();
+    void reloadInterstitials();  // the delayed call of the back-off
+    void onInterstitialLoaded();
+    void onInterstitialLoadFailed();
+    void onInterstitialDisplayed(const std::string& unitId);
+    void onInterstitialDisplayFailed(const std::string& unitId);
+    void onInterstitialHidden();
 
-    void LoadRewardedAd();
-    void ReloadRewardedAd();  // the delayed call of the back-off
-    void OnRewardedAdLoaded();
-    void OnRewardedAdLoadFailed();
-    void OnRewardedAdDisplayFailed();
+    void loadRewardedAd();
+    void reloadRewardedAd();  // the delayed call of the back-off
+    void onRewardedAdLoaded();
+    void onRewardedAdLoadFailed();
+    void onRewardedAdDisplayFailed();
 
     // After a load failure: raises the counter, and schedules the reload operation after the
     // back-off delay unless a reload is pending already.
-    void BackOff(int& retryAttempt, bool& reloadPending, std::string_view reload);
+    void backOff(int& retryAttempt, bool& reloadPending, std::string_view reload);
 
     ads::FirstSdk& firstSdk();
     ads::SecondSdkFacade& secondSdk();
@@ -94,7 +94,9 @@ private:
     std::function<void(const std::string&, const Args&...)> inFrameLoopWithUnit(
         void (AdsManger::*work)(const std::string&));
 
-    bool interstitialReloadPending = false;  // at most one back-off reload per flow
-    bool rewardedReloadPending = false;
-    std::vector<ads::Subscription> subscriptions;
+    bool interstitialReloadPending_ = false;  // at most one back-off reload per flow
+    bool rewardedReloadPending_ = false;
+    std::vector<ads::Subscription> subscriptions_;
 };
+
+}  // namespace ads

@@ -2,13 +2,17 @@
 
 #include "platform/engine/audio.h"
 
-float AudioSpectrum::level = 0.0f;
+namespace audio_visuals {
+
+float AudioSpectrum::level_ = 0.0f;
 
 void AudioSpectrum::describe(engine::ClassBuilder<AudioSpectrum>&) {}
 
-void AudioSpectrum::onFirstFrame() { spectrumSamples.assign(128, 0.0f); }
+void AudioSpectrum::onFirstFrame() { spectrumSamples_.assign(128, 0.0f); }
 
 void AudioSpectrum::onFrame() {
-    engine().service<engine::AudioListener>().getOutputSpectrum(spectrumSamples, 0, engine::FftWindow::Hamming);
-    if (!spectrumSamples.empty()) level = spectrumSamples[0] * 100.0f;
+    engine().service<engine::AudioListener>().getOutputSpectrum(spectrumSamples_, 0, engine::FftWindow::Hamming);
+    if (!spectrumSamples_.empty()) level_ = spectrumSamples_[0] * 100.0f;
 }
+
+}  // namespace audio_visuals

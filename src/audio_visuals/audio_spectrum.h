@@ -7,19 +7,23 @@
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 
+namespace audio_visuals {
+
 class AudioSpectrum : public engine::Component {
-    static float level;  // written only here; the last write of any AudioSpectrum wins
+    static float level_;  // written only here; the last write of any AudioSpectrum wins
 
 public:
     // The level: 0 until the first sample, then kept until the next, whichever screen is shown.
-    static inline const float& spectrumValue = level;
+    static inline const float& spectrumValue = level_;
 
     static void describe(engine::ClassBuilder<AudioSpectrum>& c);
 
 protected:
-    void onFirstFrame() override;  // the creation call
+    void onFirstFrame() override;  // makes the buffer
     void onFrame() override;
 
 private:
-    std::vector<float> spectrumSamples;  // 128 magnitudes, band 0 lowest; made once, refilled every frame
+    std::vector<float> spectrumSamples_;  // 128 magnitudes, band 0 lowest; made once, refilled every frame
 };
+
+}  // namespace audio_visuals

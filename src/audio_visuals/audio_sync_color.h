@@ -10,6 +10,8 @@
 #include "platform/engine/types.h"
 #include "platform/engine/widgets.h"
 
+namespace audio_visuals {
+
 class AudioSyncColor : public AudioSyncer {
 public:
     std::vector<engine::Color> beatColors;  // may be empty: every beat pulses to white
@@ -17,19 +19,21 @@ public:
 
     static void describe(engine::ClassBuilder<AudioSyncColor>& c);
 
-    void OnUpdate() override;
-    void OnBeat() override;
+    void onUpdate() override;
+    void onBeat() override;
 
 protected:
-    // The creation call: finds the Image. An object without one gets a logged warning; its
+    // The first-frame call: finds the Image. An object without one gets a logged warning; its
     // beats are still detected and logged, and the colour steps are skipped.
     void onFirstFrame() override;
 
 private:
-    engine::Color RandomBeatColor();
-    engine::Routine MoveToColor(engine::Color _target);
+    engine::Color randomBeatColor();
+    engine::Routine moveToColor(engine::Color target);
 
-    int colorIndex = 0;
+    int colorIndex_ = 0;
     // On this component's own object, so it lives exactly as long as this component does.
-    engine::Image* image = nullptr;
+    engine::Image* image_ = nullptr;
 };
+
+}  // namespace audio_visuals

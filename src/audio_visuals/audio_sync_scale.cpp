@@ -1,32 +1,36 @@
 #include "audio_visuals/audio_sync_scale.h"
 
+namespace audio_visuals {
+
 void AudioSyncScale::describe(engine::ClassBuilder<AudioSyncScale>& c) {
     describeTiming(c);
     c.setting("beatScale", &AudioSyncScale::beatScale);
     c.setting("restScale", &AudioSyncScale::restScale);
-    c.routine("MoveToScale", &AudioSyncScale::MoveToScale);
+    c.routine("MoveToScale", &AudioSyncScale::moveToScale);
 }
 
-void AudioSyncScale::OnBeat() {
-    AudioSyncer::OnBeat();
+void AudioSyncScale::onBeat() {
+    AudioSyncer::onBeat();
     stopRoutines("MoveToScale");
     startRoutine("MoveToScale", beatScale);
 }
 
-engine::Routine AudioSyncScale::MoveToScale(engine::Vec3 _target) {
-    engine::Vec3 _curr = object().localScale();
-    const engine::Vec3 _initial = _curr;
-    float _timer = 0.0f;
-    while (!(_curr == _target)) {
-        _curr = engine::lerp(_initial, _target, _timer / timeToBeat);
-        _timer += deltaTime();
-        object().setLocalScale(_curr);
+engine::Routine AudioSyncScale::moveToScale(engine::Vec3 target) {
+    engine::Vec3 current = object().localScale();
+    const engine::Vec3 initial = current;
+    float elapsed = 0.0f;
+    while (!(current == target)) {
+        current = engine::lerp(initial, target, elapsed / timeToBeat);
+        elapsed += deltaTime();
+        object().setLocalScale(current);
         co_yield engine::nextFrame();
     }
-    isBeat = false;
+    isBeat_ = false;
 }
 
-void AudioSyncScale::OnUpdate() {
-    AudioSyncer::OnUpdate();
-    if (!isBeat) object().setLocalScale(engine::lerp(object().localScale(), restScale, restSmoothTime * deltaTime()));
+void AudioSyncScale::onUpdate() {
+    AudioSyncer::onUpdate();
+    if (!isBeat_) object().setLocalScale(engine::lerp(object().localScale(), restScale, restSmoothTime * deltaTime()));
 }
+
+}  // namespace audio_visuals

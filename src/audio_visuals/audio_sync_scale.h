@@ -6,6 +6,8 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/types.h"
 
+namespace audio_visuals {
+
 class AudioSyncScale : public AudioSyncer {
 public:
     engine::Vec3 beatScale;
@@ -13,9 +15,11 @@ public:
 
     static void describe(engine::ClassBuilder<AudioSyncScale>& c);
 
-    void OnUpdate() override;
-    void OnBeat() override;
+    void onUpdate() override;
+    void onBeat() override;
 
 private:
-    engine::Routine MoveToScale(engine::Vec3 _target);
+    engine::Routine moveToScale(engine::Vec3 target);
 };
+
+}  // namespace audio_visuals

@@ -2,16 +2,20 @@
 
 #include "audio_visuals/audio_spectrum.h"
 
-void AudioSyncer::OnUpdate() {
-    previousLevel = currentLevel;
-    currentLevel = AudioSpectrum::spectrumValue;
-    if (previousLevel > bias && currentLevel <= bias && beatTimer > timeStep) OnBeat();
-    if (previousLevel <= bias && currentLevel > bias && beatTimer > timeStep) OnBeat();
-    beatTimer += deltaTime();
+namespace audio_visuals {
+
+void AudioSyncer::onUpdate() {
+    previousLevel_ = currentLevel_;
+    currentLevel_ = AudioSpectrum::spectrumValue;
+    if (previousLevel_ > bias && currentLevel_ <= bias && beatTimer_ > timeStep) onBeat();
+    if (previousLevel_ <= bias && currentLevel_ > bias && beatTimer_ > timeStep) onBeat();
+    beatTimer_ += deltaTime();
 }
 
-void AudioSyncer::OnBeat() {
+void AudioSyncer::onBeat() {
     log().info("beat");
-    isBeat = true;
-    beatTimer = 0.0f;
+    isBeat_ = true;
+    beatTimer_ = 0.0f;
 }
+
+}  // namespace audio_visuals

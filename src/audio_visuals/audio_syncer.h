@@ -1,10 +1,12 @@
 // The beat detector: each frame it compares the spectrum level with bias and raises a beat
-// (OnBeat) when the level crosses it, either way, more than timeStep seconds after the last beat.
+// (onBeat) when the level crosses it, either way, more than timeStep seconds after the last beat.
 // The colour and scale pulses derive from it.
 #pragma once
 
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
+
+namespace audio_visuals {
 
 class AudioSyncer : public engine::Component {
 public:
@@ -14,20 +16,20 @@ public:
     float restSmoothTime = 0.0f;  // per second: fraction of the way back to rest closed per second
 
 private:
-    float previousLevel = 0.0f;
-    float currentLevel = 0.0f;
-    float beatTimer = 0.0f;  // seconds of frame time since the last beat
+    float previousLevel_ = 0.0f;
+    float currentLevel_ = 0.0f;
+    float beatTimer_ = 0.0f;  // seconds of frame time since the last beat
 
 protected:
-    bool isBeat = false;  // a pulse is under way; its routine clears it on arrival
+    bool isBeat_ = false;  // a pulse is under way; its routine clears it on arrival
 
 public:
     static void describe(engine::ClassBuilder<AudioSyncer>& c) { describeTiming(c); }
 
     // Per frame: detection; overrides call this first.
-    virtual void OnUpdate();
-    // On a beat: logs "beat", sets isBeat, restarts the timer; overrides call this first.
-    virtual void OnBeat();
+    virtual void onUpdate();
+    // On a beat: logs "beat", sets isBeat_, restarts the timer; overrides call this first.
+    virtual void onBeat();
 
 protected:
     // The four settings, for subclasses' describe().
@@ -40,5 +42,7 @@ protected:
     }
 
 private:
-    void onFrame() final { OnUpdate(); }  // virtual dispatch, so a subclass's OnUpdate runs
+    void onFrame() final { onUpdate(); }  // virtual dispatch, so a subclass's onUpdate runs
 };
+
+}  // namespace audio_visuals

@@ -8,11 +8,13 @@
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 
+namespace call {
+
 class ShowMSG : public engine::Component {
 public:
     engine::ObjectRef message;
     engine::ObjectRef answer;
-    engine::Ref<engine::AudioSource> AudioSource;
+    engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<engine::AudioClip> audioClip;
 
     static void describe(engine::ClassBuilder<ShowMSG>& c);
@@ -21,5 +23,7 @@ public:
     void restart();
 
 private:
-    void RevealAnswer();
+    void revealAnswer();
 };
+
+}  // namespace call

@@ -7,6 +7,8 @@
 
 #include "platform/engine/widgets.h"
 
+namespace call {
+
 namespace {
 
 // A whole number with at least two digits and a leading zero below 10: "05", "100", "-05".
@@ -18,11 +20,11 @@ std::string twoDigits(float wholeNumber) {
 
 void Timer::describe(engine::ClassBuilder<Timer>& c) {
     c.setting("timer", &Timer::timer);
-    c.setting("CallAnsweredPanel", &Timer::CallAnsweredPanel);
+    c.setting("CallAnsweredPanel", &Timer::callAnsweredPanel);
 }
 
 void Timer::onFrame() {
-    if (!CallAnsweredPanel->activeSelf()) return;
+    if (!callAnsweredPanel->activeSelf()) return;
     timer += deltaTime();
     const float minutes = std::floor(timer / 60.0f);
     const float seconds = std::floor(std::fmod(timer, 60.0f));
@@ -30,3 +32,5 @@ void Timer::onFrame() {
     log().info(text);
     object().requireComponent<engine::Text>().setText(text);
 }
+
+}  // namespace call

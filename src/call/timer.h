@@ -5,13 +5,17 @@
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 
+namespace call {
+
 class Timer : public engine::Component {
 public:
     float timer = 0.0f;  // seconds counted so far
-    engine::ObjectRef CallAnsweredPanel;
+    engine::ObjectRef callAnsweredPanel;
 
     static void describe(engine::ClassBuilder<Timer>& c);
 
 protected:
     void onFrame() override;
 };
+
+}  // namespace call

@@ -1,48 +1,52 @@
 #include "call/webcam.h"
 
+namespace call {
+
 void Webcam::describe(engine::ClassBuilder<Webcam>& c) {
     c.setting("background", &Webcam::background);
-    c.setting("backgroundpopup", &Webcam::backgroundpopup);
+    c.setting("backgroundpopup", &Webcam::backgroundPopup);
     c.setting("fit", &Webcam::fit);
-    c.setting("fitpopup", &Webcam::fitpopup);
+    c.setting("fitpopup", &Webcam::fitPopup);
     c.setting("frontFacing", &Webcam::frontFacing);
-    c.setting("Popup", &Webcam::Popup);
-    c.operation("goToPopUP", &Webcam::goToPopUP);
+    c.setting("Popup", &Webcam::popup);
+    c.operation("goToPopUP", &Webcam::goToPopup);
 }
 
 void Webcam::onFirstFrame() {
-    defaultBackground = background->texture();
+    defaultBackground_ = background->texture();
 
     engine::Cameras& cameras = engine().service<engine::Cameras>();
     const auto& devices = cameras.devices();
     if (devices.empty()) return;
     for (const engine::CameraDevice& device : devices) {
         if (device.isFrontFacing == frontFacing) {
-            cameraTexture = cameras.open(device.name, engine().screen().width(), engine().screen().height());
+            cameraTexture_ = cameras.open(device.name, engine().screen().width(), engine().screen().height());
             break;
         }
     }
-    if (!cameraTexture) return;
+    if (!cameraTexture_) return;
 
-    cameraTexture->play();
-    background->setTexture(cameraTexture);
-    cameraReady = true;
-    Popup->requireComponent<engine::RawImage>().setTexture(cameraTexture);
+    cameraTexture_->play();
+    background->setTexture(cameraTexture_);
+    cameraReady_ = true;
+    popup->requireComponent<engine::RawImage>().setTexture(cameraTexture_);
 }
 
 void Webcam::onFrame() {
-    if (!cameraReady) return;
+    if (!cameraReady_) return;
 
-    const float ratio = static_cast<float>(cameraTexture->width()) / static_cast<float>(cameraTexture->height());
+    const float ratio = static_cast<float>(cameraTexture_->width()) / static_cast<float>(cameraTexture_->height());
     fit->setAspectRatio(ratio);
-    const float yScale = cameraTexture->videoVerticallyMirrored() ? -1.0f : 1.0f;
+    const float yScale = cameraTexture_->videoVerticallyMirrored() ? -1.0f : 1.0f;
     background->object().setLocalScale({1.0f, yScale, 1.0f});
-    const float turn = static_cast<float>(-cameraTexture->videoRotationAngle());
+    const float turn = static_cast<float>(-cameraTexture_->videoRotationAngle());
     background->object().setLocalRotation({0.0f, 0.0f, turn});
 
-    fitpopup->setAspectRatio(ratio);
-    backgroundpopup->object().setLocalScale({1.0f, yScale, 1.0f});
-    backgroundpopup->object().setLocalRotation({0.0f, 0.0f, turn});
+    fitPopup->setAspectRatio(ratio);
+    backgroundPopup->object().setLocalScale({1.0f, yScale, 1.0f});
+    backgroundPopup->object().setLocalRotation({0.0f, 0.0f, turn});
 }
 
-void Webcam::goToPopUP() {}
+void Webcam::goToPopup() {}
+
+}  // namespace call

@@ -9,25 +9,29 @@
 #include "platform/engine/component.h"
 #include "platform/engine/widgets.h"
 
+namespace call {
+
 class Webcam : public engine::Component {
 private:
-    bool cameraReady = false;
-    std::shared_ptr<engine::CameraTexture> cameraTexture;
-    std::shared_ptr<engine::Texture> defaultBackground;
+    bool cameraReady_ = false;
+    std::shared_ptr<engine::CameraTexture> cameraTexture_;
+    std::shared_ptr<engine::Texture> defaultBackground_;
 
 public:
     engine::Ref<engine::RawImage> background;
-    engine::Ref<engine::RawImage> backgroundpopup;
+    engine::Ref<engine::RawImage> backgroundPopup;
     engine::Ref<engine::AspectRatioFitter> fit;
-    engine::Ref<engine::AspectRatioFitter> fitpopup;
+    engine::Ref<engine::AspectRatioFitter> fitPopup;
     bool frontFacing = false;
-    engine::ObjectRef Popup;
+    engine::ObjectRef popup;
 
     static void describe(engine::ClassBuilder<Webcam>& c);
 
-    void goToPopUP();
+    void goToPopup();
 
 protected:
     void onFirstFrame() override;
     void onFrame() override;
 };
+
+}  // namespace call

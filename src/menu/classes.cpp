@@ -6,7 +6,7 @@ namespace menu {
 
 void addClasses(engine::ClassRegistry& classes) {
     classes.add<OpenScenes>("OpenScenes");
-    classes.add<showbanner>("showbanner");
+    classes.add<ShowBanner>("showbanner");  // the name scenes give it
 }
 
 }  // namespace menu

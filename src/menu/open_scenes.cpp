@@ -2,37 +2,41 @@
 
 #include "platform/engine/os.h"
 
+namespace menu {
+
 void OpenScenes::describe(engine::ClassBuilder<OpenScenes>& c) {
-    c.operation("OpenScene", &OpenScenes::OpenScene);
-    c.operation("Share", &OpenScenes::Share);
-    c.operation("RateUs", &OpenScenes::RateUs);
-    c.operation("ShowAds", &OpenScenes::ShowAds);
-    c.operation("ShowBanner", &OpenScenes::ShowBanner);
-    c.operation("HideBanner", &OpenScenes::HideBanner);
+    c.operation("OpenScene", &OpenScenes::openScene);
+    c.operation("Share", &OpenScenes::share);
+    c.operation("RateUs", &OpenScenes::rateUs);
+    c.operation("ShowAds", &OpenScenes::showAds);
+    c.operation("ShowBanner", &OpenScenes::showBanner);
+    c.operation("HideBanner", &OpenScenes::hideBanner);
 }
 
 void OpenScenes::onFirstFrame() {
     engine::Permissions& permissions = engine().permissions();
     if (permissions.isGranted(engine::kCameraPermission)) return;
     permissions.request(engine::kCameraPermission);  // answered later by the system's dialog; not awaited
-    permissionDialog = engine().objects().create();
+    permissionDialog_ = engine().objects().create();
 }
 
-void OpenScenes::OpenScene(const std::string& sceneName) {
+void OpenScenes::openScene(const std::string& sceneName) {
     engine().scenes().load(sceneName);
     log().info("ShowInter");
 }
 
-void OpenScenes::Share() {
+void OpenScenes::share() {
     engine::ShareRequest request;
     request.text = "";
     engine().shareSheet().show(request);
 }
 
-void OpenScenes::RateUs() { engine().addresses().open(""); }
+void OpenScenes::rateUs() { engine().addresses().open(""); }
 
-void OpenScenes::ShowAds() { log().info("ShowInter"); }
+void OpenScenes::showAds() { log().info("ShowInter"); }
 
-void OpenScenes::ShowBanner() { log().info("ShowBanner"); }
+void OpenScenes::showBanner() { log().info("ShowBanner"); }
 
-void OpenScenes::HideBanner() { log().info("HideBanner"); }
+void OpenScenes::hideBanner() { log().info("HideBanner"); }
+
+}  // namespace menu

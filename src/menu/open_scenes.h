@@ -7,26 +7,30 @@
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 
+namespace menu {
+
 class OpenScenes : public engine::Component {
 public:
     static void describe(engine::ClassBuilder<OpenScenes>& c);
 
-    void OpenScene(const std::string& sceneName);
-    void Share();
-    void RateUs();
-    void ShowAds();
-    void ShowBanner();
-    void HideBanner();
+    void openScene(const std::string& sceneName);
+    void share();
+    void rateUs();
+    void showAds();
+    void showBanner();
+    void hideBanner();
 
 protected:
     void onFirstFrame() override;
 
 private:
-    engine::ObjectRef permissionDialog;  // the empty object made when the permission was requested
+    engine::ObjectRef permissionDialog_;  // the empty object made when the permission was requested
 };
 
 // A component without behaviour; a scene may carry it to no effect.
-class showbanner : public engine::Component {
+class ShowBanner : public engine::Component {
 public:
-    static void describe(engine::ClassBuilder<showbanner>&) {}
+    static void describe(engine::ClassBuilder<ShowBanner>&) {}
 };
+
+}  // namespace menu

@@ -64,7 +64,7 @@ public:  // open to the table cases
         first.clearCalls();
         second->clearCalls();
     }
-    AdsManger& manager() { return rt.component<AdsManger>("Ads"); }
+    ads::AdsManger& manager() { return rt.component<ads::AdsManger>("Ads"); }
 
     // Runs `raise` on a thread of its own, as the first SDK delivers its events, and waits for it.
     template <class F>

@@ -10,7 +10,7 @@ namespace {
 
 struct Flow {
     const char* name;
-    std::function<void(AdsManger&)> initialise;
+    std::function<void(ads::AdsManger&)> initialise;
     std::function<void(adsim::RecordingFirstSdk&)> fail;
     std::function<void(adsim::RecordingFirstSdk&)> succeed;
     const char* reloadCall;  // the first load call of a reload
@@ -19,11 +19,11 @@ struct Flow {
 inline void PrintTo(const Flow& f, std::ostream* os) { *os << f.name; }
 
 const Flow kInterstitials{
-    "Interstitials", [](AdsManger& m) { m.InitializeInterstitialAds(); },
+    "Interstitials", [](ads::AdsManger& m) { m.initializeInterstitialAds(); },
     [](adsim::RecordingFirstSdk& s) { s.events().interstitialLoadFailed.raise("u2", ads::kErrorNoFill); },
     [](adsim::RecordingFirstSdk& s) { s.events().interstitialLoaded.raise("u1"); }, "loadInterstitial(u3)"};
 
-const Flow kRewarded{"Rewarded", [](AdsManger& m) { m.InitializeRewardedAds(); },
+const Flow kRewarded{"Rewarded", [](ads::AdsManger& m) { m.initializeRewardedAds(); },
                      [](adsim::RecordingFirstSdk& s) { s.events().rewardedAdLoadFailed.raise("r", ads::kErrorNoFill); },
                      [](adsim::RecordingFirstSdk& s) { s.events().rewardedAdLoaded.raise("r"); }, "loadRewardedAd(r)"};
 

@@ -30,7 +30,7 @@ public:
             network->waitUntilDelivered();
         }
     }
-    AdsManger& manager() { return rt.component<AdsManger>("Ads"); }
+    ads::AdsManger& manager() { return rt.component<ads::AdsManger>("Ads"); }
 
     testing_support::TestRuntime rt{0.25f};
     std::optional<adsim::SimulatedAds> network;
@@ -38,7 +38,7 @@ public:
 
 TEST_F(OverSimulatedNetworks, AnInterstitialIsShownSeenClosedAndReplaced) {
     install(adsim::UnitBehaviour{.loadLatencySeconds = 0.5});
-    manager().ShowBanner();
+    manager().showBanner();
     manager().showInterstitial();
     runFor(0.5);
     const adsim::AdScreen screen = network->screen();

@@ -12,14 +12,14 @@ TEST_F(RewardedTest, ShowsWhenReadyElseRequestsOneLoad) {
     for (bool ready : {true, false}) {
         first.clearCalls();
         first.setRewardedAdReady("r", ready);
-        manager().ShowRewardedVideo();
+        manager().showRewardedVideo();
         EXPECT_EQ(first.calls(), (Calls{"isRewardedAdReady(r)", ready ? "showRewardedAd(r)" : "loadRewardedAd(r)"}));
     }
 }
 
 TEST_F(RewardedTest, FailedDisplayLoadsAtOnceAndKeepsTheCounter) {
     start();
-    manager().InitializeRewardedAds();
+    manager().initializeRewardedAds();
     first.events().rewardedAdLoadFailed.raise("r", ads::kErrorNoFill);  // counter 1: reload after 2 s
     rt->step();
     clearCalls();
@@ -40,7 +40,7 @@ TEST_F(RewardedTest, FailedDisplayLoadsAtOnceAndKeepsTheCounter) {
 
 TEST_F(RewardedTest, RewardsClicksAndClosesChangeNothing) {
     startInitialised();
-    manager().InitializeRewardedAds();
+    manager().initializeRewardedAds();
     clearCalls();
     const std::size_t logLines = rt->runtimeLog().entries().size();
     const ads::Reward reward{"coins", 10};
@@ -57,7 +57,7 @@ TEST_F(RewardedTest, RewardsClicksAndClosesChangeNothing) {
 
 TEST_F(RewardedTest, WithoutInitialisationAFailedLoadIsNotRetried) {
     start();
-    manager().ShowRewardedVideo();
+    manager().showRewardedVideo();
     EXPECT_EQ(first.events().rewardedAdLoadFailed.handlerCount(), 0u);
     first.events().rewardedAdLoadFailed.raise("r", ads::kErrorNoFill);
     rt->step();

@@ -42,7 +42,7 @@ TEST(AdsSoak, ThreadedHoursOfFailingLoadsKeepOneReloadPerFlowAndFlatMemory) {
 
     ASSERT_TRUE(rt->loadScene("Ads"));
     rt->run(2);
-    rt.component<AdsManger>("Ads").InitializeRewardedAds();
+    rt.component<ads::AdsManger>("Ads").initializeRewardedAds();
 
     std::size_t mostPending = 0;
     auto runHour = [&] {

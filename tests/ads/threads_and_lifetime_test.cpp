@@ -29,7 +29,7 @@ TEST_F(ThreadsTest, ThreadedEventsAreHandledInTheNextFrameOnTheMainThread) {
 
 TEST_F(ThreadsTest, ThreadedStreamOfEventsWhileTheManagerIsDestroyedNeverReachesIt) {
     startInitialised();
-    manager().InitializeRewardedAds();
+    manager().initializeRewardedAds();
     std::atomic<bool> stop = false;
     std::thread sdk([this, &stop] {
         while (!stop) {
@@ -51,11 +51,10 @@ TEST_F(ThreadsTest, ThreadedStreamOfEventsWhileTheManagerIsDestroyedNeverReaches
 
 TEST_F(ThreadsTest, DestroyedManagerLeavesNoHandlerWithEitherSdk) {
     startInitialised();
-    manager().InitializeRewardedAds();
-    manager().InitializeRewardedAds();
+    manager().initializeRewardedAds();
+    manager().initializeRewardedAds();
     first.events().interstitialHidden.raise("u3");  // queued for the frame loop, not yet handled
     ASSERT_TRUE(rt->loadScene("Other"));
-    EXPECT_EQ(AdsManger::Instance, nullptr);
 
     ads::FirstSdkEvents& e = first.events();
     for (std::size_t handlers :

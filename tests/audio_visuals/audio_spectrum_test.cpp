@@ -13,7 +13,8 @@ TEST(AudioSpectrum, PublishesOneHundredTimesBandZero) {
     s.load("AudioSyncer", "{}");
     for (float band0 : {0.25f, 0.0f, 0.5f}) {
         s.frame(band0);
-        EXPECT_EQ(AudioSpectrum::spectrumValue, band0 * 100.0f) << "bands 1.. read 0.125 and do not count";
+        EXPECT_EQ(audio_visuals::AudioSpectrum::spectrumValue, band0 * 100.0f)
+            << "bands 1.. read 0.125 and do not count";
     }
     EXPECT_EQ(s.listener.size, 128u);
     EXPECT_EQ(s.listener.channel, 0);
@@ -36,10 +37,10 @@ TEST(AudioSpectrum, TheLastWriterWinsAndTheLevelOutlivesItsScreen) {
     rt->provide<engine::AudioListener>(listener);
     ASSERT_TRUE(rt->loadScene("S"));
     rt->step();
-    EXPECT_EQ(AudioSpectrum::spectrumValue, 50.0f) << "B runs after A";
+    EXPECT_EQ(audio_visuals::AudioSpectrum::spectrumValue, 50.0f) << "B runs after A";
     rt->scenes().load("Empty");
     rt->run(3);
-    EXPECT_EQ(AudioSpectrum::spectrumValue, 50.0f);
+    EXPECT_EQ(audio_visuals::AudioSpectrum::spectrumValue, 50.0f);
     EXPECT_EQ(listener.calls, 4) << "the screen is left at the end of the next frame";
 }
 

@@ -93,7 +93,7 @@ TEST_P(Pulses, MoveInThirdsThenEndThenEaseBack) {
 TEST_P(Pulses, TimeToBeatChangedMidPulseTakesEffectAtTheNextStep) {
     load(0.05f, 5.0f);
     std::vector<float> seen = run({0, 50, 50});  // the beat, then a third of the way in 0.3 s
-    s.rt.component<AudioSyncer>("Pulse").timeToBeat = 0.6f;
+    s.rt.component<audio_visuals::AudioSyncer>("Pulse").timeToBeat = 0.6f;
     for (float p : run({50, 50, 50})) seen.push_back(p);
     // 0.2 s into the pulse, now of 0.6 s: a third still, then a sixth more per step.
     expectProgress(seen, {0, 0, 1.0f / 3, 1.0f / 3, 0.5f, 2.0f / 3});

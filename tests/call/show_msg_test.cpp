@@ -43,7 +43,7 @@ struct CallScreen {
         ASSERT_TRUE(rt->loadScene(sceneName));
         rt->step();
     }
-    ShowMSG& showMsg() { return rt.component<ShowMSG>("Call"); }
+    call::ShowMSG& showMsg() { return rt.component<call::ShowMSG>("Call"); }
     const auto& plays() { return rt.component<runtime::RuntimeAudioSource>("Voice").oneShots(); }
     bool answerShown() { return rt.object("Answer").activeSelf(); }
 

@@ -25,7 +25,7 @@ protected:
         rt.addScene("Menu", kMenu);
         rt.addScene("Other", R"({"objects": []})");
     }
-    OpenScenes& menuComponent() { return rt.component<OpenScenes>("Menu"); }
+    menu::OpenScenes& menuComponent() { return rt.component<menu::OpenScenes>("Menu"); }
     std::size_t objectCount() { return rt.objectCount(); }
     TestRuntime rt{0.1f, refusingPermissions()};
 };
@@ -45,7 +45,7 @@ TEST_F(OpenScenesTest, EachCreationWithoutPermissionRequestsOnceAndMakesOneEmpty
     ASSERT_EQ(objectCount(), 2u);
 
     // Reloading the same screen makes a new component that asks again (the user refused).
-    menuComponent().OpenScene("Menu");
+    menuComponent().openScene("Menu");
     rt->step();
     rt->step();
     EXPECT_EQ(rt->headlessPermissions().requests().size(), 2u);
@@ -56,7 +56,7 @@ TEST_F(OpenScenesTest, EachCreationWithoutPermissionRequestsOnceAndMakesOneEmpty
 TEST_F(OpenScenesTest, OpenSceneLoadsTheNamedSceneThenLogs) {
     ASSERT_TRUE(rt->loadScene("Menu"));
     rt->step();
-    menuComponent().OpenScene("Other");
+    menuComponent().openScene("Other");
     EXPECT_EQ(rt.infos(), std::vector<std::string>{"ShowInter"});
     rt->step();
     EXPECT_EQ(rt->scenes().activeSceneName(), "Other");
@@ -64,9 +64,9 @@ TEST_F(OpenScenesTest, OpenSceneLoadsTheNamedSceneThenLogs) {
 
 TEST_F(OpenScenesTest, ShareAndRateHandOverEmptyTexts) {
     ASSERT_TRUE(rt->loadScene("Menu"));
-    menuComponent().Share();
-    menuComponent().Share();
-    menuComponent().RateUs();
+    menuComponent().share();
+    menuComponent().share();
+    menuComponent().rateUs();
     ASSERT_EQ(rt->recordingShareSheet().shown().size(), 2u);
     EXPECT_EQ(rt->recordingShareSheet().shown()[1].text, "");
     EXPECT_EQ(rt->recordingAddresses().opened(), std::vector<std::string>{""});
@@ -75,9 +75,9 @@ TEST_F(OpenScenesTest, ShareAndRateHandOverEmptyTexts) {
 
 TEST_F(OpenScenesTest, AdButtonsOnlyLog) {
     ASSERT_TRUE(rt->loadScene("Menu"));
-    menuComponent().ShowAds();
-    menuComponent().ShowBanner();
-    menuComponent().HideBanner();
+    menuComponent().showAds();
+    menuComponent().showBanner();
+    menuComponent().hideBanner();
     EXPECT_EQ(rt.infos(), (std::vector<std::string>{"ShowInter", "ShowBanner", "HideBanner"}));
 }
 

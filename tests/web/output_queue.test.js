@@ -1,4 +1,4 @@
-// The sound output's queue (page/output-queue.js), as the worklet drives it: it waits for a
+// The sound output's queue (src/host/web/output-queue.js), as the worklet drives it: it waits for a
 // start amount, plays blocks in order across quanta, starts again after running dry, and drops
 // its oldest blocks past its bound.
 'use strict';
@@ -8,7 +8,7 @@ const fs = require('fs');
 const path = require('path');
 const vm = require('vm');
 
-const source = fs.readFileSync(path.join(__dirname, '..', '..', 'src', 'host', 'web', 'page', 'output-queue.js'), 'utf8');
+const source = fs.readFileSync(path.join(__dirname, '..', '..', 'src', 'host', 'web', 'output-queue.js'), 'utf8');
 const OutputQueue = vm.runInNewContext(`${source}; OutputQueue`);
 
 // A block of frames whose left samples count up from first (right: the negatives).

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/overlay.h"
+#include "host/sdl_ui/overlay.h"
 #include "platform/engine/os.h"
 #include "platform/engine/services.h"
 

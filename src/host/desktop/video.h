@@ -8,11 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "host/desktop/letterbox.h"
+#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/renderer_kind.h"
 
 namespace host {
-
-enum class RendererKind { Gl, Software };
 
 struct VideoSettings {
     bool headless = false;          // SDL's offscreen driver, set explicitly; nothing on screen

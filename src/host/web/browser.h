@@ -1,12 +1,21 @@
-// The browser's side of the web host (library.js over page/host.js). Main thread only; each
+// The browser's side of the web host (library.js over host.js). Main thread only; each
 // call returns at once, and what the browser answers later is polled for once per frame.
 #pragma once
 
 #include <cstdint>
 
+namespace host::browser {
+
+// The values that cross from host.js, as it names them too (FakeCallHost.CameraDevice, ...).
+enum CameraDevice : int { kFrontCamera = 1, kRearCamera = 2 };  // bits: facing "user", "environment"
+enum CameraPoll : int { kNoFrame = 0, kFrame = 1 };             // or minus the bytes a frame needs
+enum class PermissionAnswer : int { None = 0, Granted = 1, Denied = 2, Dismissed = 3 };
+
+}  // namespace host::browser
+
 extern "C" {
 
-// Bit 0: a front camera (facing "user"), bit 1: a rear one ("environment").
+// The cameras there are: CameraDevice bits.
 int fakecall_camera_devices();
 // A camera stream for frames of about width x height pixels; nothing starts until play.
 int fakecall_camera_open(int front, int width, int height);
@@ -15,14 +24,14 @@ void fakecall_camera_play(int id);
 void fakecall_camera_close(int id);
 // 1 with the reason in text (size bytes, terminated) once the camera failed or stopped, else 0.
 int fakecall_camera_failure(int id, char* text, int size);
-// 1: a whole RGBA frame is in pixels (info: width, height, degrees clockwise, mirrored); 0: none
-// yet; negative: minus the bytes pixels must hold for the next frame.
+// kFrame: a whole RGBA frame is in pixels (info: width, height, degrees clockwise, mirrored);
+// kNoFrame: none yet; negative: minus the bytes pixels must hold for the next frame.
 int fakecall_camera_poll(int id, std::uint8_t* pixels, int capacity, int* info);
 
 // Asks for the camera: the browser's stored answer or its prompt.
 void fakecall_permission_request();
-// 0: no answer yet; 1 granted, 2 denied, 3 dismissed (each given once).
-int fakecall_permission_answer();
+// The answer once it has come (given once), else None.
+host::browser::PermissionAnswer fakecall_permission_answer();
 
 // Opens the page's sound output at that rate (frames per second).
 void fakecall_audio_start(int sampleRate);

@@ -1,8 +1,9 @@
 // The wasm side's way to the browser's devices (linked with --js-library): thin calls into
-// FakeCallHost (page/host.js), with strings and buffers taken from and put into wasm memory.
+// FakeCallHost (host.js), with strings and buffers taken from and put into wasm memory.
 mergeInto(LibraryManager.library, {
   fakecall_camera_devices: function () {
-    return (FakeCallHost.cameraList.front ? 1 : 0) | (FakeCallHost.cameraList.rear ? 2 : 0);
+    const list = FakeCallHost.cameraList, device = FakeCallHost.CameraDevice;
+    return (list.front ? device.front : 0) | (list.rear ? device.rear : 0);
   },
   fakecall_camera_open: function (front, width, height) { return FakeCallHost.openCamera(!!front, width, height); },
   fakecall_camera_play: function (id) { FakeCallHost.playCamera(id); },

@@ -41,7 +41,7 @@ void WebCameraTexture::poll() {
         back_.resize(static_cast<std::size_t>(-got));
         got = fakecall_camera_poll(id_, back_.data(), static_cast<int>(back_.size()), info.data());
     }
-    if (got != 1) return;
+    if (got != browser::kFrame) return;
     std::swap(front_, back_);
     width_ = info[0], height_ = info[1];
     degrees_ = info[2];
@@ -53,8 +53,8 @@ const std::vector<engine::CameraDevice>& WebCameras::devices() const {
     if (!listed_) {
         listed_ = true;
         const int found = fakecall_camera_devices();
-        if (found & 1) devices_.push_back({kFront, true});
-        if (found & 2) devices_.push_back({kRear, false});
+        if (found & browser::kFrontCamera) devices_.push_back({kFront, true});
+        if (found & browser::kRearCamera) devices_.push_back({kRear, false});
     }
     return devices_;
 }

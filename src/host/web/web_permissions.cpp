@@ -16,12 +16,15 @@ void WebPermissions::request(std::string_view permission) {
 
 void WebPermissions::answerPending() {
     if (!asked_ || answered_) return;
-    const int answer = fakecall_permission_answer();
-    if (answer == 0) return;
+    using browser::PermissionAnswer;
+    const PermissionAnswer answer = fakecall_permission_answer();
+    if (answer == PermissionAnswer::None) return;
     answered_ = true;
     const std::string permission(engine::kCameraPermission);
-    if (answer == 1) granted_.insert(permission);
-    log_.info("permission dialog: " + permission + (answer == 1 ? " allowed" : answer == 2 ? " denied" : " dismissed"));
+    if (answer == PermissionAnswer::Granted) granted_.insert(permission);
+    const char* said = answer == PermissionAnswer::Granted ? " allowed" : " denied";
+    if (answer == PermissionAnswer::Dismissed) said = " dismissed";
+    log_.info("permission dialog: " + permission + said);
 }
 
 }  // namespace host

@@ -45,9 +45,9 @@ WebVideo::~WebVideo() {
 bool WebVideo::fitToPage() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
-    ratio_ = emscripten_get_device_pixel_ratio();
-    const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio_)));
-    const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio_)));
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     if (w == width_ && h == height_) return false;
     width_ = w, height_ = h;
     SDL_SetWindowSize(window_, w, h);  // the canvas's pixels; its CSS size stays the page's

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "host/desktop/letterbox.h"
-#include "host/desktop/video.h"
+#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/renderer_kind.h"
 
 namespace host {
 
@@ -30,8 +30,6 @@ public:
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
     Viewport viewport() const { return letterbox(width_, height_); }
-    // Canvas pixels per CSS pixel (pointer positions come in CSS pixels).
-    double pixelRatio() const { return ratio_; }
 
     void present();
 
@@ -41,7 +39,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     RendererKind kind_;
     int width_ = 0, height_ = 0;
-    double ratio_ = 1.0;
 };
 
 }  // namespace host

@@ -1,0 +1,62 @@
+#include "host/desktop/sdl_audio_output.h"
+
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+constexpr Uint16 kBufferFrames = 512;  // about 11 ms at 48 kHz
+}
+
+SdlAudioOutput::SdlAudioOutput(runtime::Mixer& mixer, engine::Log& log) : mixer_(mixer) {
+    std::string failure;
+    if (!open(failure)) {
+        log.warning("audio: no sound device (" + failure + "); playing to SDL's dummy driver");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!open(failure)) throw std::runtime_error("audio: not even SDL's dummy driver opens: " + failure);
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    SDL_CloseAudioDevice(device_);  // waits for a running callback to return
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioOutput::open(std::string& failure) {
+    // Without sound devices ALSA can only fail, printing lines of its own: the sound servers then,
+    // else SDL's dummy driver below.
+    std::error_code ignored;
+    if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) && !std::filesystem::exists("/dev/snd", ignored))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = mixer_.sampleRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioOutput::fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // no changes allowed: SDL converts
+    if (device_ == 0) {
+        failure = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    driver_ = SDL_GetCurrentAudioDriver();
+    return true;
+}
+
+void SdlAudioOutput::fill(void* self, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<float*>(stream);
+    static_cast<SdlAudioOutput*>(self)->mixer_.mix(
+        std::span<float>(samples, static_cast<std::size_t>(bytes) / sizeof(float)));
+}
+
+}  // namespace host

@@ -1,0 +1,340 @@
+#include "host/sdl_ui/canvas.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// Text is set as a 1-bit mask at this many times its size and averaged down to coverage: the
+// same pixels on every processor. (FreeType's own anti-aliasing divides with the precision of
+// `long`, 64 bits on x86-64 and 32 on 32-bit ARM, and the edges come out a level apart.)
+constexpr int kTextSupersampling = 4;
+
+// White RGBA pixels whose alpha is the share of each kTextSupersampling-square block of mask
+// (an 8-bit surface, non-zero where the text is) that the text covers, the mask taken as
+// starting emptyRows (less than kTextSupersampling) rows further down.
+SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows) {
+    constexpr int k = kTextSupersampling;
+    const int w = (mask->w + k - 1) / k, h = (mask->h + emptyRows + k - 1) / k;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    const auto* in = static_cast<const Uint8*>(mask->pixels);
+    for (int y = 0; y < h; ++y) {
+        Uint8* row = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+        for (int x = 0; x < w; ++x) {
+            int covered = 0;
+            for (int sy = std::max(y * k - emptyRows, 0); sy < std::min((y + 1) * k - emptyRows, mask->h); ++sy)
+                for (int sx = x * k; sx < std::min((x + 1) * k, mask->w); ++sx)
+                    covered += in[static_cast<std::ptrdiff_t>(sy) * mask->pitch + sx] != 0;
+            Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<Uint8>((covered * 255 + k * k / 2) / (k * k));
+        }
+    }
+    return out;
+}
+
+// The font at kTextSupersampling times the text's size: text is measured and set at that size.
+void useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
+    TTF_SetFontSize(font, pixelSize * kTextSupersampling);
+    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+}
+
+// A line's height at kTextSupersampling times the size, in mask rows.
+int maskLineSkip(float lineSkip) { return static_cast<int>(std::lround(lineSkip * kTextSupersampling)); }
+
+TTF_Font* openFont(const std::filesystem::path& file) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    if (!font) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
+    return font;
+}
+
+}  // namespace
+
+Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont)
+    : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
+    try {
+        regular_ = openFont(regularFont);
+        bold_ = openFont(boldFont);
+    } catch (...) {
+        if (regular_) TTF_CloseFont(regular_);
+        TTF_Quit();
+        throw;
+    }
+}
+
+Canvas::~Canvas() {
+    for (TextEntry& entry : texts_) SDL_DestroyTexture(entry.texture);
+    TTF_CloseFont(regular_);
+    TTF_CloseFont(bold_);
+    TTF_Quit();
+}
+
+void Canvas::begin(const Viewport& viewport, engine::Color background, bool viewportCovered) {
+    ++frame_;
+    viewport_ = viewport;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (viewportCovered) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        // The bars beside or above and below the viewport.
+        const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
+                                  {viewport.x + viewport.width, 0, w - viewport.x - viewport.width, h},
+                                  {0, 0, w, viewport.y},
+                                  {0, viewport.y + viewport.height, w, h - viewport.y - viewport.height}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
+    // Nothing the app draws spills into the bars; without bars the output's own edges clip it.
+    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outputWidth || viewport.height < outputHeight)
+        SDL_RenderSetClipRect(renderer_, &area);
+    if (!viewportCovered && (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f))
+        fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
+}
+
+void Canvas::end() {
+    bool freed = false;
+    for (TextEntry& entry : texts_)
+        if (entry.texture && entry.usedInFrame != frame_) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+            freed = true;
+        }
+    if (freed) rebuildTextIndex();
+}
+
+Canvas::TextEntry* Canvas::findText(std::string_view key) {
+    if (textIndex_.empty()) return nullptr;
+    const std::size_t mask = textIndex_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(key)&mask; textIndex_[at] >= 0; at = (at + 1) & mask) {
+        TextEntry& entry = texts_[static_cast<std::size_t>(textIndex_[at])];
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+void Canvas::indexText(std::size_t slot) {
+    if (2 * (indexedTexts_ + 1) > textIndex_.size()) {  // grow, keeping it at most half full
+        textIndex_.resize(std::bit_ceil(std::max<std::size_t>(64, 4 * (indexedTexts_ + 1))));  // a power of two
+        rebuildTextIndex();  // the slot has its texture: it is among them
+        return;
+    }
+    placeInIndex(slot);
+}
+
+void Canvas::placeInIndex(std::size_t slot) {
+    const std::size_t mask = textIndex_.size() - 1;
+    std::size_t at = std::hash<std::string_view>{}(texts_[slot].key) & mask;
+    while (textIndex_[at] >= 0) at = (at + 1) & mask;
+    textIndex_[at] = static_cast<int>(slot);
+    ++indexedTexts_;
+}
+
+void Canvas::rebuildTextIndex() {
+    std::fill(textIndex_.begin(), textIndex_.end(), -1);
+    indexedTexts_ = 0;
+    for (std::size_t slot = 0; slot < texts_.size(); ++slot)
+        if (texts_[slot].texture) placeInIndex(slot);
+}
+
+SDL_FRect Canvas::toOutput(Rect r) const {
+    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.width, r.height};
+}
+
+void Canvas::fill(Rect r, engine::Color color) {
+    const SDL_Color c = sdlColor(color);
+    if (c.a == 0) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // Opaque fills skip blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_FRect out = toOutput(r);
+    SDL_RenderFillRectF(renderer_, &out);
+}
+
+void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
+    const SDL_FRect out = toOutput(r);
+    const SDL_Color c = sdlColor(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A fan from the centre round the outline: four quarter circles joined by straight edges.
+    constexpr int kSegments = 8;  // per corner
+    const SDL_FPoint centre{out.x + out.w / 2, out.y + out.h / 2};
+    const SDL_FPoint corners[4] = {{out.x + out.w - radius, out.y + out.h - radius},
+                                   {out.x + radius, out.y + out.h - radius},
+                                   {out.x + radius, out.y + radius},
+                                   {out.x + out.w - radius, out.y + radius}};
+    std::vector<SDL_FPoint>& outline = outline_;
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    outline.clear();
+    vertices.clear();
+    for (int corner = 0; corner < 4; ++corner)
+        for (int s = 0; s <= kSegments; ++s) {
+            const double angle = (corner + static_cast<double>(s) / kSegments) * M_PI / 2;
+            outline.push_back({corners[corner].x + radius * static_cast<float>(std::cos(angle)),
+                               corners[corner].y + radius * static_cast<float>(std::sin(angle))});
+        }
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        vertices.push_back({centre, c, {}});
+        vertices.push_back({outline[i], c, {}});
+        vertices.push_back({outline[(i + 1) % outline.size()], c, {}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+    // A picture copied pixel for pixel is sampled at the nearest texel: the same pixels as a
+    // smooth scaling gives there, at a fraction of a GL renderer's cost without a GPU.
+    // (The software renderer's textures keep the mode they were made with.)
+    if (!software_) {
+        int w = 0, h = 0;
+        if (!part) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const bool oneToOne = dst.x == std::round(dst.x) && dst.y == std::round(dst.y) &&
+                              dst.width == static_cast<float>(part ? part->w : w) &&
+                              dst.height == static_cast<float>(part ? part->h : h);
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &mode);
+        if (oneToOne != (mode == SDL_ScaleModeNearest)) {
+            SDL_RenderFlush(renderer_);  // what is queued with the texture is drawn in the mode it had
+            SDL_SetTextureScaleMode(texture, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+    }
+    const SDL_Color c = sdlColor(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // Blending is what the software renderer spends most on; opaque pictures skip it.
+    SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_FRect out = toOutput(dst);
+    SDL_RenderCopyF(renderer_, texture, part, &out);
+}
+
+void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {
+    const SDL_Color c = sdlColor(tint);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = {
+            {corners[i].x + static_cast<float>(viewport_.x), corners[i].y + static_cast<float>(viewport_.y)}, c, uv[i]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine) {
+    const char* terminated = nullptr;
+    Uint32 wrapWidth = static_cast<Uint32>(std::max(width, 1) * kTextSupersampling);
+    if (firstLine == 0 && endLine == entry.lines) {
+        // The key ends with the text: its tail is the text with the terminating zero SDL2_ttf wants.
+        terminated = entry.key.c_str() + (entry.key.size() - text.size());
+    } else {  // the lines that can be seen, already wrapped
+        lines_.clear();
+        for (int line = firstLine; line < endLine; ++line) {
+            const TextLine& l = wrapped_[static_cast<std::size_t>(line)];
+            lines_.append(text.substr(l.begin, l.end - l.begin)).push_back('\n');
+        }
+        lines_.pop_back();
+        terminated = lines_.c_str();
+        wrapWidth = 0;  // SDL2_ttf then breaks at the newlines only
+    }
+    SDL_Surface* mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255}, wrapWidth);
+    // Rendered white; the colour is applied as a tint, so one texture serves every colour. RGBA
+    // like the pictures: SDL blends that format with the same arithmetic on every processor (its
+    // ARGB-onto-ARGB blend has MMX and NEON paths that round apart).
+    // The first line set starts where it does in the whole text's mask, on the same grid of blocks.
+    const int emptyRows = firstLine * maskLineSkip(entry.lineSkip) % kTextSupersampling;
+    SDL_Surface* surface = mask ? coverage(mask, emptyRows) : nullptr;
+    SDL_FreeSurface(mask);
+    if (!surface) return false;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!uploaded) {
+        SDL_DestroyTexture(texture);
+        return false;
+    }
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = texture;
+    entry.width = w, entry.height = h;
+    entry.firstLine = firstLine, entry.endLine = endLine;
+    return true;
+}
+
+void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
+    const int pixelSize = static_cast<int>(std::lround(style.size));
+    const int width = static_cast<int>(std::min(box.width, static_cast<float>(viewport_.width)));
+    if (text.empty() || pixelSize < 1 || width < 1) return;
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
+                   style.bold ? 'b' : 'r', text);
+    TTF_Font* font = style.bold ? bold_ : regular_;
+    TextEntry* entry = findText(key_);
+    const bool known = entry != nullptr;
+    if (!known) {
+        auto slot = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
+        if (slot == texts_.end()) slot = texts_.emplace(texts_.end());
+        entry = &*slot;
+        entry->key = key_;  // into the slot's kept memory when it is big enough
+        useFont(font, style, pixelSize);
+        wrapLines(font, text, width * kTextSupersampling, wrapped_);
+        entry->lines = static_cast<int>(wrapped_.size());
+        entry->lineSkip = static_cast<float>(TTF_FontLineSkip(font)) / kTextSupersampling;
+        entry->firstLine = entry->endLine = 0;
+    }
+    // The lines within the viewport, of the whole text centred in the box.
+    const float top = box.y + (box.height - entry->lineSkip * static_cast<float>(entry->lines)) / 2;
+    if (!std::isfinite(top)) return;
+    const auto clampedLine = [&](double line) {
+        return static_cast<int>(std::clamp(line, 0.0, static_cast<double>(entry->lines)));
+    };
+    const int firstLine = clampedLine(std::floor(-top / entry->lineSkip));
+    const int endLine =
+        std::max(firstLine, clampedLine(std::ceil((static_cast<float>(viewport_.height) - top) / entry->lineSkip)));
+    if (firstLine != entry->firstLine || endLine != entry->endLine) {
+        if (known) {  // a text taller than the screen, moved: other lines show now
+            useFont(font, style, pixelSize);
+            wrapLines(font, text, width * kTextSupersampling, wrapped_);
+        }
+        if (firstLine == endLine || !setLines(*entry, text, width, font, firstLine, endLine)) return;
+        if (!known) indexText(static_cast<std::size_t>(entry - texts_.data()));
+    }
+    entry->usedInFrame = frame_;
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    const float x = style.align == Align::Left    ? box.x
+                    : style.align == Align::Right ? box.x + box.width - w
+                                                  : box.x + (box.width - w) / 2;
+    const bool whole = entry->firstLine == 0 && entry->endLine == entry->lines;
+    // Set lines start on the whole text's grid of output rows (whole rows, rounded down).
+    const int firstRow = entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling;
+    const float y = whole ? box.y + (box.height - h) / 2 : top + static_cast<float>(firstRow);
+    // At whole pixels: the text's texture is copied pixel for pixel.
+    picture(entry->texture, {std::round(x), std::round(y), w, h}, style.color);
+}
+
+}  // namespace host

@@ -1,0 +1,107 @@
+// Drawing into the viewport with the renderer: filled shapes, pictures, and text set with
+// SDL2_ttf. Rectangles are in viewport pixels (0,0 is the viewport's top-left corner).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/text_lines.h"
+#include "platform/engine/types.h"
+
+namespace host {
+
+using engine::Rect;
+
+enum class Align { Left, Center, Right };
+
+struct TextStyle {
+    float size = 40.0f;  // font height in viewport pixels
+    engine::Color color = engine::kWhite;
+    Align align = Align::Center;
+    bool bold = false;
+};
+
+// The DejaVu fonts of Debian's fonts-dejavu-core.
+inline constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class Canvas {
+public:
+    // Throws std::runtime_error naming a font that cannot be opened.
+    explicit Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont = kDejaVuSans,
+                    const std::filesystem::path& boldFont = kDejaVuSansBold);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    const Viewport& viewport() const { return viewport_; }
+    // Viewport pixels per reference pixel.
+    float unit() const { return viewport_.scale(); }
+
+    // Starts a frame: the whole output black (the bars), then the viewport in the background
+    // colour. viewportCovered: what is drawn next covers the viewport, so only the bars are cleared.
+    void begin(const Viewport& viewport, engine::Color background, bool viewportCovered = false);
+    // Ends a frame: drops text that was not drawn in it.
+    void end();
+
+    void fill(Rect r, engine::Color color);
+    void fillRounded(Rect r, float radius, engine::Color color);
+    // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
+    // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
+    // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed.
+    void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
+                 const SDL_Rect* part = nullptr);
+    // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
+    // tinted, or filled with the tint when texture is nullptr.
+    void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint);
+    // Text wrapped to the box's width (at most the viewport's), placed by the style's alignment and
+    // centred vertically. Only the lines within the viewport are set, so a text taller than the
+    // screen costs what the screen shows.
+    void text(std::string_view text, Rect box, const TextStyle& style);
+
+private:
+    struct TextEntry {
+        std::string key;                 // size, width, alignment, weight and the text
+        SDL_Texture* texture = nullptr;  // nullptr: a free slot, its key's memory kept for reuse
+        int width = 0, height = 0;
+        int lines = 0;                   // of the whole text, wrapped
+        float lineSkip = 1.0f;           // pixels from one line to the next
+        int firstLine = 0, endLine = 0;  // the lines set in the texture: those that can be seen
+        std::uint64_t usedInFrame = 0;
+    };
+    SDL_FRect toOutput(Rect r) const;
+    TextEntry* findText(std::string_view key);
+    void indexText(std::size_t slot);
+    void placeInIndex(std::size_t slot);
+    void rebuildTextIndex();
+    // Sets the lines [firstLine, endLine) of the text into the entry's texture; false on failure.
+    bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine);
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    Viewport viewport_;
+    std::vector<TextEntry> texts_;  // as many as were drawn in one frame, at most
+    // Slots of texts_ with a texture, by their key's hash: open addressing, -1 an empty place;
+    // at most half full, so a lookup takes a few probes however many texts a frame draws.
+    std::vector<int> textIndex_;
+    std::size_t indexedTexts_ = 0;
+    std::uint64_t frame_ = 0;
+    // Reused every call, so steady frames allocate nothing.
+    std::string key_;
+    std::string lines_;
+    std::vector<TextLine> wrapped_;
+    std::vector<SDL_FPoint> outline_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace host

@@ -1,0 +1,212 @@
+#include "host/sdl_ui/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/button.h"
+#include "runtime/widgets/widgets.h"
+
+namespace host {
+
+namespace {
+
+constexpr float kAxisTolerance = 0.01f;  // pixels: a rectangle this close to the axes counts as upright
+
+struct Axes {
+    float xx, xy;  // where the picture's left-to-right runs on screen
+    float yx, yy;  // where its top-to-bottom runs
+};
+
+Axes axesOf(const std::array<engine::Point, 4>& q) {
+    return {q[1].x - q[0].x, q[1].y - q[0].y, q[3].x - q[0].x, q[3].y - q[0].y};
+}
+
+// Upright, quarter-turned or mirrored, but not at another angle.
+bool axisAligned(const Axes& a) {
+    return (std::abs(a.xy) < kAxisTolerance && std::abs(a.yx) < kAxisTolerance) ||
+           (std::abs(a.xx) < kAxisTolerance && std::abs(a.yy) < kAxisTolerance);
+}
+
+Orientation orientationOf(const Axes& a) {
+    if (std::abs(a.xx) >= kAxisTolerance) return {false, a.xx < 0, a.yy < 0};
+    return {true, a.yx < 0, a.xy < 0};
+}
+
+Rect bounds(const std::array<engine::Point, 4>& q) {
+    float left = q[0].x, right = q[0].x, top = q[0].y, bottom = q[0].y;
+    for (const auto& p : q) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// Inside the convex quad (either winding: mirrored rectangles wind the other way).
+bool inside(const std::array<engine::Point, 4>& q, Point p) {
+    bool anyPositive = false, anyNegative = false;
+    for (int i = 0; i < 4; ++i) {
+        const auto& a = q[i];
+        const auto& b = q[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        anyPositive |= cross > 0, anyNegative |= cross < 0;
+    }
+    return !(anyPositive && anyNegative);
+}
+
+engine::Color darker(engine::Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }
+
+Align alignOf(runtime::TextAlignment a) {
+    switch (a) {
+        case runtime::TextAlignment::Left: return Align::Left;
+        case runtime::TextAlignment::Right: return Align::Right;
+        case runtime::TextAlignment::Center: break;
+    }
+    return Align::Center;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Canvas& canvas, RendererKind kind)
+    : canvas_(canvas), kind_(kind), textures_(canvas.renderer()) {}
+
+void SceneRenderer::prepare(runtime::Runtime& runtime, engine::Handle pressedButton) {
+    layout_.update(runtime);
+    hits_.clear();
+    items_.clear();
+    runtime.world().forEachRoot([&](runtime::ObjectNode& root) {
+        if (root.activeSelf() && !root.destroying()) gather(runtime, root, pressedButton, {});
+    });
+    covered_ = false;
+    skipped_ = 0;
+    if (skipHidden_)
+        skipHidden(static_cast<float>(runtime.screen().width()), static_cast<float>(runtime.screen().height()));
+}
+
+void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
+                           engine::Handle buttonAbove) {
+    if (node.getComponent<runtime::Button>()) buttonAbove = node.handle();
+    if (const runtime::ScreenRect* rect = runtime::Layout::rectOf(node)) {
+        const Quad& quad = rect->corners;
+        const bool pressed = !pressedButton.empty() && pressedButton == node.handle();
+        bool catchesClicks = false;
+        if (const auto* image = node.getComponent<runtime::RuntimeImage>()) {
+            const engine::Color tint = pressed ? darker(image->color()) : image->color();
+            if (image->picture()) addPicture(image->picture(), quad, tint);
+            else items_.emplace_back(Item::Kind::Rectangle, quad, tint);
+            catchesClicks = true;
+        }
+        if (const auto* raw = node.getComponent<runtime::RuntimeRawImage>()) {
+            addPicture(raw->texture(), quad, engine::kWhite);
+            catchesClicks = true;
+        }
+        if (const auto* text = node.getComponent<runtime::RuntimeText>())
+            items_.emplace_back(Item::Kind::Text, quad, text->color, text);
+        if (catchesClicks || node.getComponent<runtime::Button>()) hits_.push_back({quad, buttonAbove});
+    }
+    for (engine::Handle child : node.children()) {
+        runtime::ObjectNode* c = runtime.world().node(child);
+        if (c && c->activeSelf() && !c->destroying()) gather(runtime, *c, pressedButton, buttonAbove);
+    }
+}
+
+void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint) {
+    if (!picture) return;
+    Item item(Item::Kind::Picture, quad, tint);
+    const Axes axes = axesOf(quad);
+    const bool upright = axisAligned(axes) && axes.xx > 0 && axes.yy > 0;
+    // The software renderer turns a picture while writing its texture; GL turns it when drawing.
+    const bool turnWhileWriting = !upright && kind_ == RendererKind::Software && axisAligned(axes);
+    if (upright || turnWhileWriting) {
+        // Whole pixels, and a still picture stored at that size: it is then copied pixel for pixel
+        // (the software renderer's scaled copies are slow, and so are GL's without a GPU).
+        const Rect b = bounds(quad);
+        item.upright = true;
+        item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
+                     std::round(b.y + b.height) - std::round(b.y)};
+        item.uploaded = textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
+                                      static_cast<int>(item.rect.width), static_cast<int>(item.rect.height));
+        if (!item.uploaded.texture || item.rect.width <= 0 || item.rect.height <= 0) return;
+    } else {
+        // Any other angle or mirror: the picture's corners as two textured triangles.
+        item.uploaded = textures_.get(picture);
+        if (!item.uploaded.texture) return;
+    }
+    items_.push_back(item);
+}
+
+Rect SceneRenderer::opaqueArea(const Item& item) const {
+    if (item.tint.a < 1.0f || item.kind == Item::Kind::Text) return {};
+    if (item.kind == Item::Kind::Picture && !item.uploaded.opaque) return {};
+    if (item.kind == Item::Kind::Picture && item.upright) return item.rect;  // drawn without blending, to the pixel
+    if (!axisAligned(axesOf(item.quad))) return {};
+    const Rect b = bounds(item.quad);  // edge pixels may be left out when it is drawn: one fewer on each side
+    return {b.x + 1, b.y + 1, b.width - 2, b.height - 2};
+}
+
+namespace {
+
+bool encloses(const Rect& outer, const Rect& inner) {
+    return outer.width > 0 && outer.height > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width && inner.y + inner.height <= outer.y + outer.height;
+}
+
+}  // namespace
+
+void SceneRenderer::skipHidden(float viewportWidth, float viewportHeight) {
+    // Everything is clipped to the viewport: under a picture that covers all of it nothing shows.
+    const Rect viewport{0, 0, viewportWidth, viewportHeight};
+    std::size_t first = 0;
+    for (std::size_t i = items_.size(); i-- > 0;)
+        if (encloses(opaqueArea(items_[i]), viewport)) {
+            covered_ = true;
+            first = i;
+            break;
+        }
+    for (std::size_t i = 0; i < first; ++i) items_[i].hidden = true;
+    // Pictures and rectangles inside a later opaque one; a text's extent is known only once set.
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (item.kind == Item::Kind::Text) continue;
+        const Rect b = item.kind == Item::Kind::Picture && item.upright ? item.rect : bounds(item.quad);
+        const Rect footprint{b.x - 1, b.y - 1, b.width + 2, b.height + 2};
+        for (std::size_t j = i + 1; j < items_.size() && !item.hidden; ++j)
+            item.hidden = encloses(opaqueArea(items_[j]), footprint);
+    }
+    for (const Item& item : items_) skipped_ += item.hidden ? 1 : 0;
+}
+
+void SceneRenderer::draw() {
+    for (const Item& item : items_)
+        if (!item.hidden) drawItem(item);
+}
+
+void SceneRenderer::drawItem(const Item& item) {
+    const Quad& quad = item.quad;
+    const SDL_FPoint corners[4] = {
+        {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
+    switch (item.kind) {
+        case Item::Kind::Picture:
+            if (item.upright)
+                canvas_.picture(item.uploaded.texture, item.rect, item.tint, item.uploaded.opaque, &item.uploaded.part);
+            else canvas_.quad(item.uploaded.texture, corners, item.tint);
+            break;
+        case Item::Kind::Rectangle:
+            if (axisAligned(axesOf(quad))) canvas_.fill(bounds(quad), item.tint);
+            else canvas_.quad(nullptr, corners, item.tint);
+            break;
+        case Item::Kind::Text:
+            canvas_.text(item.text->text(), bounds(quad),
+                         {.size = item.text->fontSize * layout_.canvasScale(),
+                          .color = item.tint,
+                          .align = alignOf(item.text->alignment)});
+            break;
+    }
+}
+
+engine::Handle SceneRenderer::buttonAt(Point p) const {
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+        if (inside(it->quad, p)) return it->button;
+    return {};
+}
+
+}  // namespace host

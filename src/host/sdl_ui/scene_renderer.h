@@ -1,0 +1,85 @@
+// Draws the app's widgets from the runtime's layout, in hierarchy order (parents under their
+// children, earlier siblings under later ones), and remembers where the buttons were drawn so
+// that clicks reach the one that is seen on top.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/renderer_kind.h"
+#include "host/sdl_ui/texture_cache.h"
+#include "runtime/runtime.h"
+#include "runtime/widgets/layout.h"
+#include "runtime/widgets/widgets.h"
+
+namespace host {
+
+class SceneRenderer {
+public:
+    SceneRenderer(Canvas& canvas, RendererKind kind);
+
+    // Lays the widgets out for the viewport and gathers what the active objects show, leaving
+    // out what is hidden under an opaque picture that covers it entirely. pressedButton: the
+    // object whose button is held down (drawn darker), or an empty handle.
+    void prepare(runtime::Runtime& runtime, engine::Handle pressedButton);
+    // Whether an opaque picture covers the whole viewport: nothing under it, the background
+    // included, needs drawing.
+    bool coversViewport() const { return covered_; }
+    // Draws what prepare() gathered.
+    void draw();
+    // Ends a frame: lets go of pictures that were not drawn.
+    void endFrame() { textures_.endFrame(); }
+
+    // On by default; off draws everything (to check that the skip changes no pixel).
+    void setSkipHidden(bool skip) { skipHidden_ = skip; }
+    // Pictures, rectangles and texts of the last prepare() left out as hidden.
+    std::size_t skipped() const { return skipped_; }
+
+    // The object with the button under a viewport point, as last drawn: the topmost picture
+    // there, then its nearest object (itself or an ancestor) with a button. Empty handle: none.
+    engine::Handle buttonAt(Point p) const;
+
+    const runtime::Layout& layout() const { return layout_; }
+
+private:
+    using Quad = std::array<engine::Point, 4>;  // top-left, top-right, bottom-right, bottom-left
+    struct Hit {
+        Quad quad;
+        engine::Handle button;  // empty: the picture catches the click but nothing is pressed
+    };
+    // One thing to draw, in drawing order.
+    struct Item {
+        enum class Kind { Picture, Rectangle, Text } kind = Kind::Rectangle;
+        Quad quad{};
+        engine::Color tint;
+        const runtime::RuntimeText* text = nullptr;  // Text
+        TextureCache::Uploaded uploaded;             // Picture: its texture, fetched when gathered
+        bool upright = false;                        // Picture: drawn into `rect` (else at its corners)
+        Rect rect;                                   // whole pixels, when upright
+        bool hidden = false;
+
+        Item(Kind k, const Quad& q, engine::Color c, const runtime::RuntimeText* t = nullptr)
+            : kind(k), quad(q), tint(c), text(t) {}
+    };
+
+    void gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
+                engine::Handle buttonAbove);
+    void addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint);
+    // The rectangle an item surely paints over entirely, or an empty one when it is not opaque.
+    Rect opaqueArea(const Item& item) const;
+    void skipHidden(float viewportWidth, float viewportHeight);
+    void drawItem(const Item& item);
+
+    Canvas& canvas_;
+    RendererKind kind_;
+    TextureCache textures_;
+    runtime::Layout layout_;
+    std::vector<Hit> hits_;    // in drawing order; reused every frame
+    std::vector<Item> items_;  // in drawing order; reused every frame
+    bool covered_ = false;
+    std::size_t skipped_ = 0;
+    bool skipHidden_ = true;
+};
+
+}  // namespace host

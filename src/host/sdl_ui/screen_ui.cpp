@@ -1,0 +1,114 @@
+#include "host/sdl_ui/screen_ui.h"
+
+#include "runtime/button.h"
+
+namespace host {
+
+namespace {
+
+constexpr engine::Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+ScreenUi::ScreenUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind)
+    : runtime_(runtime), canvas_(canvas), scene_(canvas, kind) {}
+
+bool ScreenUi::needsDraw(const Viewport& viewport) const {
+    if (!drawn_.any || redrawAsked_ || !(viewport == drawn_.viewport) || runtime_.visibleChanges() != drawn_.changes ||
+        presses_ != drawn_.presses || drawn_.looks.size() != overlays_.size())
+        return true;
+    for (std::size_t i = 0; i < overlays_.size(); ++i)
+        if (overlays_[i]->look() != drawn_.looks[i]) return true;
+    return false;
+}
+
+void ScreenUi::draw(const Viewport& viewport) {
+    redrawAsked_ = false;
+    drawn_.any = true;
+    drawn_.viewport = viewport;
+    drawn_.presses = presses_;
+    drawn_.changes = runtime_.visibleChanges();
+    drawn_.looks.resize(overlays_.size());
+    for (std::size_t i = 0; i < overlays_.size(); ++i) drawn_.looks[i] = overlays_[i]->look();
+    viewport_ = viewport;
+    scene_.prepare(runtime_, pressedButton_);
+    canvas_.begin(viewport, kBackground, scene_.coversViewport());
+    scene_.draw();
+    for (Overlay* overlay : overlays_) overlay->draw(canvas_, overlay == pressedOverlay_ ? pressedIndex_ : -1);
+}
+
+void ScreenUi::endFrame() {
+    canvas_.end();
+    scene_.endFrame();
+}
+
+Overlay* ScreenUi::topOverlay() const {
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+        if ((*it)->modal()) return *it;
+    return nullptr;
+}
+
+int ScreenUi::overlayButtonAt(const Overlay& overlay, Point p) const {
+    const float unit = canvas_.unit();
+    const Point reference{p.x / unit, p.y / unit};
+    const auto buttons = overlay.buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].rect.contains(reference)) return static_cast<int>(i);
+    return -1;
+}
+
+void ScreenUi::pointerDown(Point output) {
+    ++presses_;
+    pressedOverlay_ = nullptr;
+    pressedIndex_ = -1;
+    pressedButton_ = {};
+    const auto p = toViewport(viewport_, output);
+    if (!p) return;
+    if (Overlay* overlay = topOverlay()) {
+        pressedOverlay_ = overlay;
+        pressedIndex_ = overlayButtonAt(*overlay, *p);
+        return;
+    }
+    pressedButton_ = scene_.buttonAt(*p);
+}
+
+void ScreenUi::pointerUp(Point output) {
+    ++presses_;
+    Overlay* overlay = std::exchange(pressedOverlay_, nullptr);
+    const int index = std::exchange(pressedIndex_, -1);
+    const engine::Handle button = std::exchange(pressedButton_, {});
+    const auto p = toViewport(viewport_, output);
+    if (!p) return;
+    if (overlay) {
+        // The overlay may have gone meanwhile; a release on the same button of the same one counts.
+        if (index >= 0 && overlay == topOverlay() && overlayButtonAt(*overlay, *p) == index) overlay->activate(index);
+        return;
+    }
+    if (button.empty() || topOverlay() || scene_.buttonAt(*p) != button) return;
+    if (engine::SceneObject* object = runtime_.world().node(button))
+        if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
+}
+
+bool ScreenUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight) {
+    Point p;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        p = {static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
+    } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+        p = {e.tfinger.x * static_cast<float>(outputWidth), e.tfinger.y * static_cast<float>(outputHeight)};
+    } else {
+        return false;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) pointerDown(p);
+    else pointerUp(p);
+    return true;
+}
+
+bool ScreenUi::key(Key key) {
+    Overlay* overlay = topOverlay();
+    if (!overlay) return false;
+    overlay->key(key);
+    return true;
+}
+
+}  // namespace host

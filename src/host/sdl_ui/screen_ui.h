@@ -1,0 +1,74 @@
+// The app as the desktop shows it: the scene's widgets with the overlays on top, and the way
+// clicks and keys get to them. A click is a press and a release on the same target: a button of
+// the topmost modal overlay (it takes every click), else the scene button seen on top under the
+// pointer. Points in the letterbox bars reach nothing.
+#pragma once
+
+#include <vector>
+
+#include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/overlay.h"
+#include "host/sdl_ui/scene_renderer.h"
+#include "runtime/runtime.h"
+
+namespace host {
+
+class ScreenUi {
+public:
+    ScreenUi(runtime::Runtime& runtime, Canvas& canvas, RendererKind kind);
+
+    // Later overlays are drawn over earlier ones and get input first. They must outlive this.
+    void addOverlay(Overlay& overlay) { overlays_.push_back(&overlay); }
+
+    // The host's one question per frame, after the runtime's step: whether a frame drawn now
+    // would differ from the one last drawn (the runtime's visible changes, an overlay's look, a
+    // button held or let go, another viewport, or a redraw asked for). When it is false the
+    // output still shows that frame: the host neither draws nor presents.
+    //   runtime.step(); if (ui.needsDraw(viewport)) { ui.draw(viewport); present(); ui.endFrame(); }
+    bool needsDraw(const Viewport& viewport) const;
+    // Makes the next needsDraw true: the window was exposed, resized or its pixels lost.
+    void redraw() { redrawAsked_ = true; }
+
+    // Draws a frame into the viewport of the output (whether or not anything changed).
+    void draw(const Viewport& viewport);
+    // After the frame is shown: releases what it did not use.
+    void endFrame();
+
+    // Output pixels (the window's, bars included).
+    void pointerDown(Point output);
+    void pointerUp(Point output);
+    // An SDL event of the left mouse button (at window coordinates of pixelsPerPoint output
+    // pixels) or of a finger (at fractions of the output's size) as a press or release; false
+    // for any other event. SDL's mouse events made from touches are left out: a touch counts once.
+    bool pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight);
+    // Gives the key to the topmost modal overlay; false when there is none to take it.
+    bool key(Key key);
+
+    SceneRenderer& scene() { return scene_; }
+
+private:
+    Overlay* topOverlay() const;
+    // The overlay button under a viewport point, or -1.
+    int overlayButtonAt(const Overlay& overlay, Point p) const;
+
+    runtime::Runtime& runtime_;
+    Canvas& canvas_;
+    SceneRenderer scene_;
+    std::vector<Overlay*> overlays_;
+    Viewport viewport_;
+    // What the last drawn frame showed, for needsDraw.
+    struct Drawn {
+        bool any = false;
+        Viewport viewport;
+        std::uint64_t changes = 0;
+        std::uint64_t presses = 0;
+        std::vector<std::uint64_t> looks;  // one per overlay
+    } drawn_;
+    bool redrawAsked_ = false;
+    std::uint64_t presses_ = 0;  // counts changes of the button held down
+    Overlay* pressedOverlay_ = nullptr;
+    int pressedIndex_ = -1;
+    engine::Handle pressedButton_;
+};
+
+}  // namespace host

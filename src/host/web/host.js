@@ -1,0 +1,330 @@
+// The browser's devices for the app in wasm: cameras (getUserMedia), the camera permission,
+// sound (an AudioWorklet fed with the mixer's output), the share sheet and the address opener.
+// The wasm side reaches these through library.js; nothing here calls into wasm, so the app
+// polls once per frame and the browser's promises never run inside a frame.
+'use strict';
+
+const FakeCallHost = (() => {
+  // The values that cross to the app, as browser.h names them too (CONTRIBUTING: mirrored names).
+  const CameraDevice = Object.freeze({ front: 1, rear: 2 });  // bits of the devices listed
+  const CameraPoll = Object.freeze({ none: 0, frame: 1 });    // or minus the bytes a frame needs
+  const PermissionAnswer = Object.freeze({ none: 0, granted: 1, denied: 2, dismissed: 3 });
+  // A camera's own course, for the page and its tests.
+  const CameraState = Object.freeze({ starting: 0, playing: 1, failed: 2 });
+
+  // ------------------------------------------------------------------ page messages
+  const note = (text) => {
+    const el = document.getElementById('note');
+    if (!el) return;
+    el.textContent = text;
+    el.hidden = false;
+    clearTimeout(note.timer);
+    note.timer = setTimeout(() => { el.hidden = true; }, 4000);
+  };
+  // A message in place of the app: nothing of it is shown.
+  const fail = (text) => {
+    const el = document.getElementById('message');
+    el.textContent = text;
+    el.hidden = false;
+    const canvas = document.getElementById('canvas');
+    if (canvas) canvas.hidden = true;
+  };
+
+  // ------------------------------------------------------------------ cameras
+  // Devices as the app lists them: a front camera when there is any camera, a rear one where
+  // one faces the environment (known once the permission is granted) or where there are two.
+  const cameraList = { front: false, rear: false };
+  async function listCameras() {
+    if (!navigator.mediaDevices?.enumerateDevices) return;
+    const inputs = (await navigator.mediaDevices.enumerateDevices()).filter((d) => d.kind === 'videoinput');
+    const facing = inputs.map((d) => d.getCapabilities?.().facingMode ?? []);
+    cameraList.front = inputs.length > 0;
+    cameraList.rear = facing.some((f) => f.includes('environment')) || inputs.length > 1;
+  }
+
+  const cameras = new Map();  // id -> camera
+  let nextCamera = 1;
+  let copyToRgba = typeof VideoFrame === 'function' && 'copyTo' in VideoFrame.prototype;
+
+  function openCamera(front, width, height) {
+    const id = nextCamera++;
+    cameras.set(id, { front, width, height, state: CameraState.starting, message: '', stream: null, video: null,
+      fresh: false, busy: false, ready: null, canvas: null, lastTime: -1, copied: 0, copyMs: 0 });
+    return id;
+  }
+
+  async function playCamera(id) {
+    const cam = cameras.get(id);
+    if (!cam || cam.stream || cam.state === CameraState.failed) return;
+    try {
+      if (!navigator.mediaDevices?.getUserMedia) throw new Error('this browser gives no camera here (it needs HTTPS)');
+      const stream = await navigator.mediaDevices.getUserMedia({ audio: false, video: {
+        facingMode: cam.front ? 'user' : 'environment', width: { ideal: cam.width }, height: { ideal: cam.height } } });
+      if (!cameras.has(id)) { stream.getTracks().forEach((t) => t.stop()); return; }  // closed meanwhile
+      cam.stream = stream;
+      const track = stream.getVideoTracks()[0];
+      track.addEventListener('ended', () => { cam.state = CameraState.failed; cam.message = 'the camera stopped delivering'; });
+      const video = document.createElement('video');
+      video.muted = true;
+      video.playsInline = true;
+      video.srcObject = stream;
+      cam.video = video;
+      await video.play();
+      const watch = () => video.requestVideoFrameCallback((now, meta) => {
+        cam.fresh = true;
+        cam.rotation = meta.rotation ?? 0;
+        watch();
+      });
+      if (video.requestVideoFrameCallback) watch();
+      cam.state = CameraState.playing;
+    } catch (e) {
+      cam.state = CameraState.failed;
+      cam.message = e.message || String(e);
+    }
+  }
+
+  // The reason a camera failed or stopped, once; null while it has not.
+  function cameraFailure(id) {
+    const cam = cameras.get(id);
+    if (!cam || cam.state !== CameraState.failed || cam.reported) return null;
+    cam.reported = true;
+    return cam.message;
+  }
+
+  // For tests: each open camera's state (a CameraState), frames copied, size.
+  function cameraStats() {
+    return [...cameras.entries()].map(([id, c]) => ({ id, state: c.state, copied: c.copied, copyMs: c.copyMs, message: c.message,
+      streaming: c.stream !== null, width: c.video?.videoWidth ?? 0, height: c.video?.videoHeight ?? 0,
+      path: copyToRgba ? 'copyTo' : 'canvas' }));
+  }
+
+  // For tests: the video elements the open cameras play into.
+  function cameraVideos() {
+    return [...cameras.values()].map((c) => c.video).filter((v) => v);
+  }
+
+  function closeCamera(id) {
+    const cam = cameras.get(id);
+    if (!cam) return;
+    cameras.delete(id);
+    cam.stream?.getTracks().forEach((t) => t.stop());
+    if (cam.video) cam.video.srcObject = null;
+  }
+
+  // Whether the video shows a frame the app has not taken yet.
+  function newFrame(cam) {
+    const v = cam.video;
+    if (!v || v.readyState < 2 || !v.videoWidth) return false;
+    if (v.requestVideoFrameCallback) return cam.fresh;
+    return v.currentTime !== cam.lastTime;
+  }
+
+  // One frame's turn of a camera, called by the app once per frame with its spare buffer in
+  // wasm memory. Returns CameraPoll.frame when a whole frame is in the buffer (info: width,
+  // height, degrees, mirrored), CameraPoll.none when none is, or minus the bytes the buffer needs. A copy started here finishes
+  // between frames (VideoFrame.copyTo), or at once where only a canvas read-back is there.
+  function pollCamera(id, heap, ptr, capacity, info) {
+    const cam = cameras.get(id);
+    if (!cam || cam.state !== CameraState.playing) return CameraPoll.none;
+    if (cam.ready) {
+      const r = cam.ready;
+      cam.ready = null;
+      if (r.buffer !== heap().buffer || r.ptr !== ptr) return CameraPoll.none;  // memory grew or the buffer moved: drop it
+      info.set([r.width, r.height, r.degrees, 0]);
+      return CameraPoll.frame;
+    }
+    if (cam.busy || !newFrame(cam)) return CameraPoll.none;
+    return copyToRgba ? startCopy(cam, heap, ptr, capacity) : readBack(cam, heap, ptr, capacity, info);
+  }
+
+  const kRgba = { format: 'RGBA', colorSpace: 'srgb' };
+  function taken(cam) {
+    cam.fresh = false;
+    cam.lastTime = cam.video.currentTime;
+  }
+
+  // VideoFrame.copyTo, converting to RGBA; done between frames. Where the browser cannot
+  // convert (an older VideoFrame), the canvas read-back from then on.
+  function startCopy(cam, heap, ptr, capacity) {
+    let frame, bytes;
+    try {
+      frame = new VideoFrame(cam.video);
+    } catch (e) {
+      return CameraPoll.none;  // no frame to take yet
+    }
+    try {
+      bytes = frame.allocationSize(kRgba);
+    } catch (e) {
+      frame.close();
+      copyToRgba = false;
+      return CameraPoll.none;
+    }
+    if (capacity < bytes) {
+      frame.close();
+      return -bytes;
+    }
+    taken(cam);
+    const { width, height } = frame.visibleRect;
+    const view = heap().subarray(ptr, ptr + bytes);
+    const degrees = frame.rotation ?? cam.rotation ?? 0;
+    cam.busy = true;
+    const start = performance.now();
+    frame.copyTo(view, kRgba)
+      .then(() => {
+        cam.ready = { buffer: view.buffer, ptr, width, height, degrees };
+        cam.copied++;
+        cam.copyMs += performance.now() - start;
+      })
+      .catch(() => {})  // a frame that could not be copied: the next one will be
+      .finally(() => {
+        frame.close();
+        cam.busy = false;
+      });
+    return CameraPoll.none;
+  }
+
+  // The video drawn on a canvas and its pixels read back, at once.
+  function readBack(cam, heap, ptr, capacity, info) {
+    const v = cam.video;
+    const width = v.videoWidth, height = v.videoHeight, bytes = width * height * 4;
+    if (capacity < bytes) return -bytes;
+    taken(cam);
+    const start = performance.now();
+    cam.canvas ??= document.createElement('canvas');
+    if (cam.canvas.width !== width || cam.canvas.height !== height) {
+      cam.canvas.width = width;
+      cam.canvas.height = height;
+      cam.context = cam.canvas.getContext('2d', { willReadFrequently: true });
+    }
+    cam.context.drawImage(v, 0, 0);
+    heap().set(cam.context.getImageData(0, 0, width, height).data, ptr);
+    cam.copied++;
+    cam.copyMs += performance.now() - start;
+    info.set([width, height, 0, 0]);
+    return CameraPoll.frame;
+  }
+
+
+  // ------------------------------------------------------------------ the camera permission
+  let permissionAnswer = PermissionAnswer.none;
+  let permissionAsked = false;
+  async function askCamera() {
+    if (navigator.permissions?.query) {
+      try {
+        const status = await navigator.permissions.query({ name: 'camera' });
+        if (status.state === 'granted') return PermissionAnswer.granted;
+        if (status.state === 'denied') return PermissionAnswer.denied;
+      } catch (e) { /* a browser without the camera's name: ask by getUserMedia */ }
+    }
+    if (!navigator.mediaDevices?.getUserMedia) return PermissionAnswer.denied;
+    try {
+      const stream = await navigator.mediaDevices.getUserMedia({ video: true, audio: false });
+      stream.getTracks().forEach((t) => t.stop());
+      return PermissionAnswer.granted;
+    } catch (e) {
+      if (e.name === 'NotAllowedError' && /dismiss/i.test(e.message)) return PermissionAnswer.dismissed;
+      return PermissionAnswer.denied;
+    }
+  }
+  function requestPermission() {
+    if (permissionAsked) return;
+    permissionAsked = true;
+    askCamera().then(async (answer) => {
+      if (answer === PermissionAnswer.granted) await listCameras().catch(() => {});  // facing modes are known now
+      permissionAnswer = answer;
+    });
+  }
+  function takePermissionAnswer() {
+    const answer = permissionAnswer;
+    permissionAnswer = PermissionAnswer.none;
+    return answer;
+  }
+
+  // ------------------------------------------------------------------ sound
+  // The mixer's output, posted block by block to a worklet that plays it. Browsers start sound
+  // only after a user gesture: until then the blocks are dropped (the mix goes on all the same).
+  const audio = { context: null, sink: null, ready: false, stats: { posted: 0, dropped: 0, played: 0, level: 0,
+    callbacks: 0, kind: '' }, levels: [] };  // levels: { at: page milliseconds, level } of the latest reports
+  // The context is made after the first frame: making one takes tens of milliseconds.
+  function startAudio(sampleRate) {
+    frames.first.then(() => openAudio(sampleRate));
+  }
+  function openAudio(sampleRate) {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    const context = new Context({ sampleRate, latencyHint: 'interactive' });
+    audio.context = context;
+    const unlock = () => { if (context.state !== 'running') context.resume(); };
+    for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlock, true);
+    const onStats = (s) => {
+      Object.assign(audio.stats, s);
+      audio.levels.push({ at: performance.now(), level: s.level });
+      if (audio.levels.length > 240) audio.levels.shift();
+    };
+    if (context.audioWorklet) {
+      context.audioWorklet.addModule('audio-worklet.js').then(() => {
+        const node = new AudioWorkletNode(context, 'fakecall-output', { numberOfInputs: 0, outputChannelCount: [2] });
+        node.port.onmessage = (e) => onStats(e.data);
+        node.connect(context.destination);
+        audio.sink = (block) => node.port.postMessage(block, [block.buffer]);
+        audio.stats.kind = 'worklet';
+        audio.ready = true;
+      }).catch((e) => console.warn('audio: the worklet did not load:', e.message));
+      return;
+    }
+    // Without worklets: the same queue on the main thread.
+    const queue = new OutputQueue(sampleRate);
+    const node = context.createScriptProcessor(1024, 0, 2);
+    let sinceReport = 0;
+    node.onaudioprocess = (e) => {
+      queue.fill(e.outputBuffer.getChannelData(0), e.outputBuffer.getChannelData(1));
+      sinceReport += e.outputBuffer.length;
+      if (sinceReport >= sampleRate / 2) {
+        sinceReport = 0;
+        onStats(queue.stats());
+      }
+    };
+    node.connect(context.destination);
+    audio.sink = (block) => queue.push(block);
+    audio.stats.kind = 'script-processor';
+    audio.ready = true;
+  }
+  // frames interleaved stereo samples, copied out of wasm memory.
+  function pushAudio(samples) {
+    if (!audio.ready || audio.context.state !== 'running') {
+      audio.stats.dropped += samples.length / 2;
+      return;
+    }
+    audio.stats.posted += samples.length / 2;
+    audio.sink(samples.slice());
+  }
+
+  // ------------------------------------------------------------------ share sheet and addresses
+  function share(text) {
+    if (navigator.share) {
+      navigator.share({ text }).catch((e) => { if (e.name !== 'AbortError') console.warn('share:', e.message); });
+      return;
+    }
+    if (navigator.clipboard?.writeText) {
+      navigator.clipboard.writeText(text).then(() => note('Copied to the clipboard: ' + text),
+        () => note('Could not share or copy the text'));
+      return;
+    }
+    note('This browser can neither share nor copy the text');
+  }
+  function openAddress(address) { window.open(address, '_blank', 'noopener'); }
+
+  // ------------------------------------------------------------------ frames
+  // Frames presented, and the time of the first (for tests and benchmarks).
+  let shown;
+  const frames = { presented: 0, firstAt: null, first: new Promise((done) => { shown = done; }) };
+  function presented() {
+    if (frames.presented++ > 0) return;
+    frames.firstAt = performance.now();
+    shown();
+  }
+
+  return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
+    requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress,
+    presented, frames, finished: null };
+})();

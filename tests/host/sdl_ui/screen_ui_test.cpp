@@ -1,0 +1,156 @@
+// Clicks on the desktop: the button seen on top gets them, a press and a release on the same
+// one make a click, the bars and pictures over a button take clicks away, and a modal dialog
+// takes them all.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/desktop/permission_dialog.h"
+#include "host/desktop/video.h"
+#include "host/sdl_ui/screen_ui.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+// A full-screen button at the back with a 200x200 one in the middle as its child (with an icon
+// of its own), and a plain picture over the back one's top-left part. Each button shows its "...Hit" object.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Back", "components": [
+     {"class": "RectTransform", "settings": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}},
+     {"class": "Image"},
+     {"class": "Button", "onClick": [{"object": "BackHit", "operation": "setActive", "argument": true}]}],
+   "children": [
+     {"name": "Top", "components": [
+        {"class": "RectTransform", "settings": {"size": [200, 200, 0]}},
+        {"class": "Image", "settings": {"color": "#ff0000"}},
+        {"class": "Button", "onClick": [{"object": "TopHit", "operation": "setActive", "argument": true}]}],
+      "children": [{"name": "TopIcon", "components": [
+        {"class": "RectTransform", "settings": {"size": [60, 60, 0]}}, {"class": "Image"}]}]}]},
+  {"name": "Cover", "components": [
+     {"class": "RectTransform", "settings": {"anchorMin": [0.2, 0.2, 0], "anchorMax": [0.2, 0.2, 0], "size": [300, 300, 0]}},
+     {"class": "Image"}]},
+  {"name": "BackHit", "active": false},
+  {"name": "TopHit", "active": false}]})";
+
+class ScreenUiTest : public ::testing::Test {
+protected:
+    // A headless output of width x height pixels.
+    void open(int width, int height) {
+        video = std::make_unique<host::Video>(
+            host::VideoSettings{.headless = true, .width = width, .height = height, .preferGl = false});
+        canvas = std::make_unique<host::Canvas>(video->renderer());
+        rt.addScene("S", kScene);
+        ASSERT_TRUE(rt->loadScene("S")) << rt.errors().at(0);
+        ui = std::make_unique<host::ScreenUi>(rt.runtime(), *canvas, video->kind());
+        dialog = std::make_unique<host::PermissionDialog>(rt->log());
+        ui->addOverlay(*dialog);
+        frame();
+    }
+    void frame() {
+        const host::Viewport v = video->viewport();
+        rt->setScreenSize(v.width, v.height);
+        rt->step();
+        ui->draw(v);
+        ui->endFrame();
+    }
+    void click(host::Point down, host::Point up) {
+        ui->pointerDown(down);
+        ui->pointerUp(up);
+    }
+    void click(host::Point at) { click(at, at); }
+    std::pair<bool, bool> hits() { return {rt.object("BackHit").activeSelf(), rt.object("TopHit").activeSelf()}; }
+
+    testing_support::TestRuntime rt;
+    std::unique_ptr<host::PermissionDialog> dialog;
+    std::unique_ptr<host::Video> video;
+    std::unique_ptr<host::Canvas> canvas;
+    std::unique_ptr<host::ScreenUi> ui;
+};
+
+TEST_F(ScreenUiTest, TheButtonSeenOnTopGetsTheClick) {
+    open(540, 960);
+    struct Case {
+        host::Point down, up;
+        std::pair<bool, bool> want;  // back hit, top hit
+    };
+    const Case cases[] = {
+        {{270, 480}, {270, 480}, {false, true}},   // the middle button's icon: the nearest button, not the back one
+        {{108, 192}, {108, 192}, {false, false}},  // the picture over the back button takes it
+        {{270, 480}, {50, 900}, {false, false}},   // pressed on one, released on another: no click
+        {{50, 900}, {50, 900}, {true, false}},     // the back button where nothing covers it
+    };
+    for (const Case& c : cases) {
+        rt.object("BackHit").setActive(false);
+        rt.object("TopHit").setActive(false);
+        click(c.down, c.up);
+        EXPECT_EQ(hits(), c.want) << c.down.x << "," << c.down.y << " to " << c.up.x << "," << c.up.y;
+    }
+}
+
+TEST_F(ScreenUiTest, ClicksInTheLetterboxBarsReachNothing) {
+    open(1080, 960);  // the 540x960 frame sits in the middle
+    click({100, 480});
+    click({1000, 480});
+    EXPECT_EQ(hits(), std::make_pair(false, false));
+    click({540, 480});
+    EXPECT_EQ(hits(), std::make_pair(false, true));
+}
+
+TEST_F(ScreenUiTest, TheDialogTakesEveryClickUntilAnswered) {
+    open(540, 960);
+    dialog->request(engine::kCameraPermission);
+    frame();
+    click({270, 480});
+    EXPECT_EQ(hits(), std::make_pair(false, false)) << "the button under the dialog";
+    EXPECT_FALSE(dialog->isGranted(engine::kCameraPermission));
+    click({380, 562});  // Allow
+    EXPECT_TRUE(dialog->isGranted(engine::kCameraPermission));
+    EXPECT_FALSE(dialog->modal());
+    frame();
+    click({270, 480});
+    EXPECT_EQ(hits(), std::make_pair(false, true));
+}
+
+TEST_F(ScreenUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
+    open(540, 960);
+    EXPECT_FALSE(ui->key(host::Key::Escape)) << "nothing to close";
+    dialog->request(engine::kCameraPermission);
+    EXPECT_TRUE(ui->key(host::Key::Escape));  // Deny
+    EXPECT_FALSE(dialog->isGranted(engine::kCameraPermission));
+    dialog->request(engine::kCameraPermission);
+    EXPECT_FALSE(dialog->modal()) << "a denied permission is not asked again";
+    EXPECT_EQ(rt.infos(), std::vector<std::string>{"permission dialog: android.permission.CAMERA denied"});
+}
+
+TEST_F(ScreenUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
+    open(540, 960);
+    const host::Viewport v = video->viewport();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"an object shown", [&] { rt.object("TopHit").setActive(true); }},
+        {"the dialog up", [&] { dialog->request(engine::kCameraPermission); }},
+        {"a button held",
+         [&] {
+             ui->pointerDown({380, 562});
+         }},
+        {"the dialog answered",
+         [&] {
+             ui->pointerUp({380, 562});
+         }},
+        {"a redraw asked for (the window exposed)", [&] { ui->redraw(); }},
+    };
+    for (const Case& c : cases) {
+        rt->step();
+        EXPECT_FALSE(ui->needsDraw(v)) << "before " << c.what;
+        c.change();
+        EXPECT_TRUE(ui->needsDraw(v)) << c.what;
+        ui->draw(v);
+        ui->endFrame();
+    }
+    EXPECT_TRUE(ui->needsDraw({0, 0, 270, 480})) << "another viewport";
+}
+
+}  // namespace

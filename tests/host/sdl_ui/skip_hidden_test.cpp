@@ -1,0 +1,76 @@
+// Skipping what is hidden changes no pixel: the answered call, whose full-screen camera covers
+// the background, drawn with and without the skip.
+#include <gtest/gtest.h>
+
+#include "app_classes/app_classes.h"
+#include "host/desktop/video.h"
+#include "host/sdl_ui/screen_ui.h"
+#include "runtime/audio/audio_system.h"
+#include "runtime/camera/synthetic_cameras.h"
+#include "runtime/file_assets.h"
+
+namespace {
+
+std::vector<std::uint32_t> pixelsOf(const host::Video& video) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(video.outputWidth()) * video.outputHeight());
+    SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), video.outputWidth() * 4);
+    return pixels;
+}
+
+class SkipHiddenTest : public ::testing::TestWithParam<bool> {};  // GL or the software renderer
+
+TEST_P(SkipHiddenTest, TheAnsweredCallLooksTheSameWithAndWithoutTheSkip) {
+    const bool gl = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    if (gl) GTEST_SKIP() << "Mesa's GL driver keeps allocations to the end of the process, which the leak check blames";
+#endif
+    std::unique_ptr<host::Video> made;
+    try {
+        made = std::make_unique<host::Video>(
+            host::VideoSettings{.headless = true, .width = 540, .height = 960, .preferGl = gl, .requireGl = gl});
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << e.what();
+    }
+    host::Video& video = *made;
+    const std::filesystem::path assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
+    runtime::ClassTable classes;
+    fakecall::addAppClasses(classes);
+    runtime::FixedStepClock clock(1.0f / 60.0f);
+    runtime::FileAssets files(48000);
+    runtime::AudioSystem audio;
+    host::Canvas canvas(video.renderer());
+    runtime::RuntimeSettings settings;
+    settings.assetsRoot = assets;
+    settings.screenWidth = 540, settings.screenHeight = 960;
+    runtime::RuntimeLog cameraLog;
+    runtime::SyntheticCameras cameras(cameraLog);
+    runtime::Runtime app(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
+    app.setAssetLoader(&files);
+    runtime::useCameras(app, cameras);
+    runtime::installAudio(app, audio);
+    host::ScreenUi ui(app, canvas, video.kind());
+    ASSERT_TRUE(app.loadScene("Call"));
+    app.step();
+    ASSERT_TRUE(app.press("AnswerButton"));
+    app.runFor(2.5);  // past the reveal: every view shows
+
+    ui.draw(video.viewport());
+    EXPECT_TRUE(ui.scene().coversViewport()) << "the camera covers the screen";
+    EXPECT_GT(ui.scene().skipped(), 0u) << "the backdrop under it";
+    const auto skipped = pixelsOf(video);
+    ui.endFrame();
+    ui.scene().setSkipHidden(false);
+    ui.draw(video.viewport());
+    EXPECT_EQ(ui.scene().skipped(), 0u);
+    const auto everything = pixelsOf(video);
+    ui.endFrame();
+    ASSERT_EQ(skipped.size(), everything.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < skipped.size(); ++i) differing += skipped[i] != everything[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "pixels that differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SkipHiddenTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gl" : "Software"; });
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A still picture drawn at a new size each frame, as a pulse does, with the software renderer:
+// the texture it had is written again at the new size, and only that part of it is shown.
+#include <gtest/gtest.h>
+
+#include "host/desktop/video.h"
+#include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/texture_cache.h"
+#include "runtime/widgets/picture.h"
+
+namespace {
+
+// Left half red, right half blue, 4x2 pixels.
+std::shared_ptr<engine::Texture> redBlue() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels.insert(pixels.end(), {std::uint8_t(x < 2 ? 255 : 0), 0, std::uint8_t(x < 2 ? 0 : 255), 255});
+    return std::make_shared<runtime::PixelTexture>(4, 2, std::move(pixels));
+}
+
+SDL_Color pixelAt(SDL_Renderer* renderer, int x, int y) {
+    SDL_Color c{};
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &c, 4);
+    return c;
+}
+
+TEST(TextureCacheTest, APictureThatChangesSizeKeepsItsTextureAndShowsOnlyTheNewSize) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 200, .height = 200, .preferGl = false});
+    host::Canvas canvas(video.renderer());
+    host::TextureCache textures(video.renderer());
+    const auto picture = redBlue();
+    const host::Rect at{10, 10, 0, 0};
+    host::TextureCache::Uploaded shown;
+    SDL_Texture* grown = nullptr;
+    for (const auto& [w, h] : {std::pair{40, 20}, {60, 30}, {44, 22}}) {
+        canvas.begin(video.viewport(), {0, 0, 0, 1});
+        shown = textures.get(picture, {}, w, h);
+        ASSERT_TRUE(shown.texture);
+        canvas.picture(shown.texture, {at.x, at.y, float(w), float(h)}, engine::kWhite, shown.opaque, &shown.part);
+        if (w == 60) grown = shown.texture;
+        textures.endFrame();
+    }
+    EXPECT_EQ(shown.texture, grown) << "smaller again: the texture is reused";
+    EXPECT_EQ(shown.part.w, 44);
+    EXPECT_EQ(shown.part.h, 22);
+
+    const host::Viewport v = video.viewport();
+    const int x0 = v.x + 10, y = v.y + 10 + 11;
+    const SDL_Color left = pixelAt(video.renderer(), x0 + 16, y);
+    const SDL_Color right = pixelAt(video.renderer(), x0 + 28, y);
+    const SDL_Color past = pixelAt(video.renderer(), x0 + 50, y);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 60);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 60);
+    EXPECT_EQ(past.r + past.g + past.b, 0) << "nothing drawn past the picture's 44 pixels";
+}
+
+}  // namespace
