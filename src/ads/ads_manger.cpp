@@ -7,6 +7,8 @@
 
 namespace ads {
 
+AdsManger* AdsManger::Instance = nullptr;
+
 namespace {
 
 constexpr engine::Color kBannerGrey{0.5f, 0.5f, 0.5f, 1.0f};
@@ -44,6 +46,7 @@ void AdsManger::describe(engine::ClassBuilder<AdsManger>& c) {
 // ---------------------------------------------------------------- lifecycle
 
 void AdsManger::onCreate() {
+    Instance = this;
     if (mySdkKey.empty() || bannerAdUnitId.empty()) {
         const auto& deployment = engine().service<ads::AdDeployment>();
         if (mySdkKey.empty()) mySdkKey = deployment.firstSdkKey;
@@ -56,6 +59,7 @@ void AdsManger::onFirstFrame() { startRoutine("InitializeSdks"); }
 void AdsManger::onDestroy() {
     subscriptions_.clear();  // waits for a first-SDK handler running now; none runs afterwards
     // Work already handed to the frame loop resolves its handle there and finds no manager.
+    if (Instance == this) Instance = nullptr;
 }
 
 ads::FirstSdk& AdsManger::firstSdk() { return engine().service<ads::FirstSdk>(); }

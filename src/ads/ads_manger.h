@@ -24,6 +24,8 @@ namespace ads {
 // "AdsManger" as written: scenes name the class so (see docs/ARCHITECTURE.md); keep the spelling.
 class AdsManger : public engine::Component {
 public:
+    static AdsManger* Instance;  // the manager created most recently; nothing reads it
+
     std::string mySdkKey;          // the first SDK's key; left empty, the deployment's key
     std::string maxInter1;         // interstitial unit tried last
     std::string maxInter2;         // tried second

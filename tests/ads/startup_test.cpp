@@ -88,7 +88,11 @@ TEST_F(StartUpTest, DispatchObjectSurvivesASceneLoadSoTheNextManagerSkipsTheInit
 
 TEST_F(StartUpTest, EachInitialisedEventStartsTheInterstitialsOfEverySubscribedManagerOnly) {
     start();
-    ASSERT_NE(rt->addComponent(rt->objects().find("Ads"), "AdsManger"), nullptr);
+    ads::AdsManger* firstManager = &manager();
+    auto* later = static_cast<ads::AdsManger*>(rt->addComponent(rt->objects().find("Ads"), "AdsManger"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(ads::AdsManger::Instance, later);
+    EXPECT_NE(ads::AdsManger::Instance, firstManager);
     rt->run(2);
     clearCalls();
 

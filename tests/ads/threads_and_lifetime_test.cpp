@@ -55,6 +55,7 @@ TEST_F(ThreadsTest, DestroyedManagerLeavesNoHandlerWithEitherSdk) {
     manager().initializeRewardedAds();
     first.events().interstitialHidden.raise("u3");  // queued for the frame loop, not yet handled
     ASSERT_TRUE(rt->loadScene("Other"));
+    EXPECT_EQ(ads::AdsManger::Instance, nullptr);
 
     ads::FirstSdkEvents& e = first.events();
     for (std::size_t handlers :
