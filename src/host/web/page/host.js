@@ -309,12 +309,13 @@ const FakeCallHost = (() => {
   function openAddress(address) { window.open(address, '_blank', 'noopener'); }
 
   // ------------------------------------------------------------------ frames
-  // Frames presented, and the time of the first (for tests and benchmarks).
+  // Frames presented, and the time of the first (for tests and benchmarks, which also read the
+  // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
   let shown;
   const frames = { presented: 0, firstAt: null, first: new Promise((done) => { shown = done; }) };
   function presented() {
     if (frames.presented++ > 0) return;
-    frames.firstAt = performance.now();
+    frames.firstAt = performance.mark('fakecall-first-frame').startTime;
     shown();
   }
 
