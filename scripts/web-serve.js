@@ -34,9 +34,11 @@ function resolve(mounts, urlPath) {
 }
 
 // Resolves to { url, close() } once listening; port 0 picks a free one. onSend(file, status):
-// told of every file answered, with 200 (sent) or 304 (not modified).
-function startServer({ mounts, port = 0, onSend = () => {} }) {
-  const server = http.createServer((req, res) => {
+// told of every file answered, with 200 (sent) or 304 (not modified). hold(urlPath): a promise
+// the answer waits for (a test's slow network), or nothing.
+function startServer({ mounts, port = 0, onSend = () => {}, hold = () => null }) {
+  const server = http.createServer(async (req, res) => {
+    await hold(new URL(req.url, 'http://127.0.0.1').pathname);
     let urlPath;
     try {
       urlPath = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);

@@ -58,6 +58,8 @@
     return;
   }
 
+  const progress = downloadProgress();
+  host.frames.first.then(() => document.getElementById('splash')?.remove());
   const canvas = document.getElementById('canvas');
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
@@ -68,6 +70,25 @@
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // The preloaded files' download, as "Downloading data... (LOADED/TOTAL)".
+    setStatus(text) {
+      const m = /\((\d+)\/(\d+)\)/.exec(text);
+      if (m) progress.update('data', Number(m[1]), Number(m[2]));
+    },
+    // The program compiled while it downloads, its bytes counted on the way.
+    instantiateWasm(imports, done) {
+      fetch('fakecall.wasm', { credentials: 'same-origin' })
+        .then((response) => {
+          if (!response.ok) throw new Error(`HTTP ${response.status}`);
+          return instantiate(progress.counted('wasm', response), imports);
+        })
+        .then((result) => done(result.instance, result.module))
+        .catch((e) => {
+          console.error(`fakecall: the program did not load: ${e.message}`);
+          host.fail('Fake Call could not be loaded; check the connection and reload.');
+        });
+      return {};
+    },
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
       for (const f of files) {
@@ -81,3 +102,47 @@
   program.onerror = () => host.fail('Fake Call could not be loaded; check the connection and reload.');
   document.body.appendChild(program);
 })();
+
+// The splash's bar: the program's and the preloaded files' bytes, each file's share counted once
+// its size is known (a compressed response's size is not: its bar then waits for its end).
+function downloadProgress() {
+  const bar = document.getElementById('progress');
+  const files = { wasm: { loaded: 0, total: 0 }, data: { loaded: 0, total: 0 } };
+  const update = (name, loaded, total) => {
+    Object.assign(files[name], { loaded, total });
+    const shares = Object.values(files).map((f) => (f.total > 0 ? Math.min(f.loaded / f.total, 1) : 0));
+    const percent = Math.round(100 * shares.reduce((a, b) => a + b, 0) / shares.length);
+    if (!bar) return;
+    bar.firstElementChild.style.width = `${percent}%`;
+    bar.setAttribute('aria-valuenow', String(percent));
+  };
+  // The response's body through a counter, as a new response of the same type.
+  const counted = (name, response) => {
+    const encoded = response.headers.get('Content-Encoding');
+    const total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body?.getReader) return response;
+    const reader = response.body.getReader();
+    let loaded = 0;
+    const body = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          update(name, 1, 1);
+          controller.close();
+          return;
+        }
+        loaded += value.byteLength;
+        update(name, loaded, total);
+        controller.enqueue(value);
+      },
+    });
+    return new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
+  };
+  return { update, counted };
+}
+
+// Compiles while it downloads where the browser can; else from the whole download.
+async function instantiate(response, imports) {
+  if (typeof WebAssembly.instantiateStreaming === 'function') return WebAssembly.instantiateStreaming(response, imports);
+  return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+}

@@ -16,6 +16,7 @@ const FakeCallHost = (() => {
   };
   // A message in place of the app: nothing of it is shown.
   const fail = (text) => {
+    document.getElementById('splash')?.remove();
     const el = document.getElementById('message');
     el.textContent = text;
     el.hidden = false;

@@ -1,0 +1,48 @@
+// The page's start as a phone on a slow network sees it: the app's face (name, icon, progress of
+// the download) drawn by index.html itself while the program is still on its way, and gone once
+// the app's first frame is drawn.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { site, launchBrowser, openPage, colours } = require('./support.js');
+const { startServer } = require('../../scripts/web-serve.js');
+
+const kScale = 405 / 1080;
+
+test('the splash shows while the program has not arrived, with its progress, and goes at the first frame', { timeout: 60000 }, async () => {
+  let release;
+  const held = new Promise((done) => { release = done; });
+  const server = await startServer({ mounts: { '/': site }, hold: (urlPath) => (urlPath === '/fakecall.wasm' ? held : null) });
+  const browser = await launchBrowser();
+  try {
+    const { page, record, close } = await openPage(browser, server.url);
+    try {
+      await page.waitForFunction(() => {
+        const bar = document.querySelector('#splash [role=progressbar]');
+        return bar && Number(bar.getAttribute('aria-valuenow')) >= 50 && document.querySelector('#splash img').complete;
+      }, { timeout: 20000 });
+      const splash = await page.evaluate(() => {
+        const icon = document.querySelector('#splash img').getBoundingClientRect();
+        return { text: document.getElementById('splash').innerText.trim(), progress: Number(document.querySelector('#progress').getAttribute('aria-valuenow')),
+          icon: [icon.x + icon.width / 2, icon.y + icon.height / 2], presented: FakeCallHost.frames.presented };
+      });
+      assert.strictEqual(splash.text, 'Fake Call');
+      assert.ok(splash.progress < 100, `the held program is not counted as arrived (${splash.progress}%)`);
+      assert.strictEqual(splash.presented, 0, 'no frame before the program');
+      const [icon] = await colours(page, [splash.icon.map((v) => v / kScale)]);
+      assert.ok(icon.some((c) => c > 40), `the icon is on the screen (${icon})`);
+      assert.ok(!record.requests.some((u) => u.endsWith('service-worker.js')), 'no worker before the first frame');
+
+      release();
+      await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 30000 });
+      await page.waitForFunction(() => document.getElementById('splash') === null, { timeout: 5000 });
+      assert.deepStrictEqual(record.errors, []);
+    } finally {
+      await close();
+    }
+  } finally {
+    release();
+    await browser.close();
+    await server.close();
+  }
+});
