@@ -26,7 +26,7 @@ namespace fakecall {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // seconds: an action at T is due once app time reaches T
-constexpr double kAdEventsPeriod = 4;  // milliseconds between the first ad SDK's deliveries
+constexpr double kAdEventsDelay = 4;  // milliseconds from a first ad SDK's event to its delivery
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
 
@@ -97,9 +97,18 @@ WebApp::WebApp(const WebOptions& options)
     ui_ = std::make_unique<host::DesktopUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
-    // The first SDK's events come from a browser timer, between frames, as from a thread of its own.
-    adTimer_ = emscripten_set_interval(
-        [](void* self) { static_cast<WebApp*>(self)->core_->ads().firstSdk().deliverQueued(); }, kAdEventsPeriod, this);
+    // The first SDK's events come from a browser timer, between frames, as from a thread of its own;
+    // the timer is set only when an event is waiting, so an idle page has none.
+    core_->ads().firstSdk().setOnQueued([this] {
+        if (adTimer_ != 0) return;  // the pending one delivers this event too
+        adTimer_ = emscripten_set_timeout(
+            [](void* self) {
+                auto* app = static_cast<WebApp*>(self);
+                app->adTimer_ = 0;
+                app->core_->ads().firstSdk().deliverQueued();
+            },
+            kAdEventsDelay, this);
+    });
     if (!core_->loadFirstScene())  // checked at start: only a file changed since fails here
         throw InputError(fmt::format("cannot load the scene \"{}\": {}", options.scene, core_->lastError()));
 }
@@ -112,7 +121,7 @@ void WebApp::writeLog(const runtime::LogEntry& e) {
 }
 
 WebApp::~WebApp() {
-    emscripten_clear_interval(adTimer_);
+    if (adTimer_ != 0) emscripten_clear_timeout(adTimer_);
     ui_.reset();
     core_.reset();
 }
