@@ -54,7 +54,8 @@ AppCore::AppCore(const InputFiles& files) : files_(files) {
             fmt::format("--scene: no scene \"{}\" in {} (there are: {})", files.scene, sceneListFile.string(), names));
     }
     try {
-        checked_ = checkScenes(scenes_, runtime::SceneContext{classes_, files.assets, &assets_});
+        CheckedAssets checking(assets_);
+        checked_ = checkScenes(scenes_, runtime::SceneContext{classes_, files.assets, &checking});
     } catch (const runtime::SceneError& e) {
         throw InputError(e.what());
     }

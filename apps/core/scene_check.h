@@ -5,10 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "runtime/assets.h"
 #include "runtime/scene_file.h"
 #include "runtime/scene_list.h"
 
 namespace fakecall {
+
+// The assets as the check reads them: pictures through the app's loader (kept for the first
+// scene), sounds by their headers only, with loadClip's messages; a sound is decoded when its
+// scene is made.
+class CheckedAssets final : public runtime::AssetLoader {
+public:
+    explicit CheckedAssets(runtime::AssetLoader& pictures) : pictures_(pictures) {}
+    std::shared_ptr<engine::Texture> loadTexture(const std::filesystem::path& file) override;
+    std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file) override;
+
+private:
+    runtime::AssetLoader& pictures_;
+};
 
 struct CheckedScenes {
     std::vector<runtime::SceneData> scenes;  // held until the first scene is made: its assets stay loaded

@@ -39,4 +39,9 @@ inline constexpr double kMaxClipSeconds = 300.0;
 // be read, its rate is outside 8 to 192 kHz, or it lasts longer than kMaxClipSeconds.
 std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file, int outputRate);
 
+// What loadClip checks, from the header alone (nothing is decoded): raises the same errors for a
+// file that cannot be opened, has no channels, a rate outside 8 to 192 kHz or lasts too long.
+// Returns its length in seconds.
+double checkClipHeader(const std::filesystem::path& file);
+
 }  // namespace runtime
