@@ -18,6 +18,7 @@ const TYPES = {
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
   '.wav': 'audio/wav',
+  '.mp3': 'audio/mpeg',
 };
 
 // mounts: { '/': folder, '/fixtures': folder, ... }; the longest matching prefix serves.
