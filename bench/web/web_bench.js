@@ -15,7 +15,9 @@
 //                callback), against the desktop's software renderer (bench/app BM_CallScreenFrame)
 //   camera       a camera frame into wasm memory through the page's host, against a bare
 //                VideoFrame.copyTo of the same camera's frames
-// Usage: node bench/web/web_bench.js [--site DIR]   (scripts/web-browser-test's build first)
+// The server compresses as most hosts do; the uncompressed bytes are counted too.
+// Usage: node bench/web/web_bench.js [--site DIR] [--only transfer,first,phone,idle,frame,camera]
+// (scripts/web-browser-test's build first)
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -77,7 +79,9 @@ async function phoneVisit(context, url, { app }) {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(`${firstMark} !== undefined`, { timeout: 60000, polling: 20 });
     const first = await page.evaluate(firstMark);
-    const paint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null);
+    // The first paint is known once it has been composited: after the first frame at the latest.
+    const paint = await (await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+      { timeout: 10000, polling: 20 })).jsonValue();
     let answer = null;
     if (app) {
       const seen = await colours(page, [kStart, [540, 300]]);
@@ -215,10 +219,13 @@ async function camera(browser, url) {
 
 (async () => {
   const args = process.argv.slice(2);
-  const siteDir = args[0] === '--site' ? args[1] : require('../../tests/web/support.js').site;
+  const option = (name) => (args.includes(name) ? args[args.indexOf(name) + 1] : null);
+  const siteDir = option('--site') ?? require('../../tests/web/support.js').site;
+  const only = option('--only')?.split(',');
+  const measures = (group) => !only || only.includes(group);
   process.env.FAKECALL_WEB_SITE = siteDir;
   let gz = 0, raw = 0, counting = true;
-  const server = await startServer({ mounts: { '/': siteDir, '/bench': __dirname }, onSend: (file, status) => {
+  const server = await startServer({ mounts: { '/': siteDir, '/bench': __dirname }, gzip: true, onSend: (file, status) => {
     if (!counting || status !== 200) return;
     gz += gzipSize(file);
     raw += fs.statSync(file).size;
@@ -230,30 +237,43 @@ async function camera(browser, url) {
   const bareUrl = `${server.url}bench/bare.html`;
   const browser = await launchBrowser();
   try {
-    const sent = await transfer(browser, server.url, server, siteDir);
-    row('first visit before the first frame, gzipped', sent.beforeFirstFrame / 1e6, 1.0, 'MB');
-    row('first visit, whole app, gzipped', sent.gz / 1e6, 1.3, 'MB');
-    row('first visit, whole app, uncompressed', sent.raw / 1e6, 2.5, 'MB');
-    const first = await firstFrame(browser, server.url, bareUrl);
-    row('navigation to the first drawn frame', first.app, first.bare, 'ms');
-    const ph = await phone(browser, server.url, bareUrl);
-    row('phone: first paint (the app\'s face)', ph.pick(ph.app, 'paint'), ph.pick(ph.bare, 'first'), 'ms');
-    row('phone: first drawn frame (the menu)', ph.pick(ph.app, 'first'), ph.pick(ph.bare, 'first'), 'ms');
-    row('phone: the menu answers a tap', ph.pick(ph.app, 'answer'), 5000, 'ms');
-    row('phone: repeat visit to the menu (service worker)', await repeatVisits(browser, server.url), 600, 'ms');
-    const emptyFrames = await idleCpu(browser, `${server.url}bench/raf.html`, 'true');
-    const menu = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0');
-    row('idle menu, browser CPU', menu * 1000, emptyFrames * 1000, 'ms/s');
-    const desktop = desktopFrame();
-    for (const renderer of ['gl', 'software']) {
-      const t = await frameTimes(browser, `${server.url}?renderer=${renderer}`, { width: 540, height: 960, ratio: 1 });
-      row(`answered call, main thread per frame, median (${renderer}, 540x960)`, t.median, desktop, 'ms');
-      row(`answered call, main thread per frame, mean (${renderer}, 540x960)`, t.mean, desktop, 'ms');
+    if (measures('transfer')) {
+      const sent = await transfer(browser, server.url, server, siteDir);
+      row('first visit before the first frame, gzipped', sent.beforeFirstFrame / 1e6, 1.0, 'MB');
+      row('first visit, whole app, gzipped', sent.gz / 1e6, 1.3, 'MB');
+      row('first visit, whole app, uncompressed', sent.raw / 1e6, 2.5, 'MB');
     }
-    const t = await frameTimes(browser, `${server.url}`, { width: 405, height: 720, ratio: 2 });
-    row('answered call, main thread per frame, median (gl, 810x1440)', t.median, null, 'ms');
-    const cam = await camera(browser, server.url);
-    row(`camera frame into wasm memory (${cam.width}x${cam.height})`, cam.host, cam.bare, 'ms');
+    if (measures('first')) {
+      const first = await firstFrame(browser, server.url, bareUrl);
+      row('navigation to the first drawn frame', first.app, first.bare, 'ms');
+    }
+    if (measures('phone')) {
+      const ph = await phone(browser, server.url, bareUrl);
+      row('phone: first paint (the app\'s face)', ph.pick(ph.app, 'paint'), ph.pick(ph.bare, 'first'), 'ms');
+      row('phone: first drawn frame (the menu)', ph.pick(ph.app, 'first'), ph.pick(ph.bare, 'first'), 'ms');
+      row('phone: the menu answers a tap', ph.pick(ph.app, 'answer'), 5000, 'ms');
+      // The repeat visits need the worker that the transfer's visit installed.
+      if (measures('transfer')) row('phone: repeat visit to the menu (service worker)', await repeatVisits(browser, server.url), 600, 'ms');
+    }
+    if (measures('idle')) {
+      const emptyFrames = await idleCpu(browser, `${server.url}bench/raf.html`, 'true');
+      const menu = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0');
+      row('idle menu, browser CPU', menu * 1000, emptyFrames * 1000, 'ms/s');
+    }
+    if (measures('frame')) {
+      const desktop = desktopFrame();
+      for (const renderer of ['gl', 'software']) {
+        const t = await frameTimes(browser, `${server.url}?renderer=${renderer}`, { width: 540, height: 960, ratio: 1 });
+        row(`answered call, main thread per frame, median (${renderer}, 540x960)`, t.median, desktop, 'ms');
+        row(`answered call, main thread per frame, mean (${renderer}, 540x960)`, t.mean, desktop, 'ms');
+      }
+      const t = await frameTimes(browser, `${server.url}`, { width: 405, height: 720, ratio: 2 });
+      row('answered call, main thread per frame, median (gl, 810x1440)', t.median, null, 'ms');
+    }
+    if (measures('camera')) {
+      const cam = await camera(browser, server.url);
+      row(`camera frame into wasm memory (${cam.width}x${cam.height})`, cam.host, cam.bare, 'ms');
+    }
   } finally {
     await browser.close();
     await server.close();
