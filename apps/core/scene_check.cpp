@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "runtime/audio/sound_clip.h"
-
 namespace fakecall {
 
 namespace {
@@ -35,7 +33,7 @@ std::shared_ptr<engine::Texture> CheckedAssets::loadTexture(const std::filesyste
 }
 
 std::shared_ptr<engine::AudioClip> CheckedAssets::loadClip(const std::filesystem::path& file) {
-    return std::make_shared<CheckedClip>(file.string(), runtime::checkClipHeader(file));
+    return std::make_shared<CheckedClip>(file.string(), checkHeader_(file));
 }
 
 CheckedScenes checkScenes(const runtime::SceneList& list, const runtime::SceneContext& context) {

@@ -12,16 +12,19 @@
 namespace fakecall {
 
 // The assets as the check reads them: pictures through the app's loader (kept for the first
-// scene), sounds by their headers only, with loadClip's messages; a sound is decoded when its
-// scene is made.
+// scene), sounds by their headers only (checkHeader, with the loader's messages); a sound is
+// decoded when its scene is made.
 class CheckedAssets final : public runtime::AssetLoader {
 public:
-    explicit CheckedAssets(runtime::AssetLoader& pictures) : pictures_(pictures) {}
+    using CheckHeader = double (*)(const std::filesystem::path& file);
+    CheckedAssets(runtime::AssetLoader& pictures, CheckHeader checkHeader)
+        : pictures_(pictures), checkHeader_(checkHeader) {}
     std::shared_ptr<engine::Texture> loadTexture(const std::filesystem::path& file) override;
     std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file) override;
 
 private:
     runtime::AssetLoader& pictures_;
+    CheckHeader checkHeader_;
 };
 
 struct CheckedScenes {

@@ -18,6 +18,7 @@
 #include "host/web/web_cameras.h"
 #include "host/web/web_os.h"
 #include "host/web/web_permissions.h"
+#include "host/web/web_sounds.h"
 #include "host/web/web_video.h"
 #include "web_options.h"
 
@@ -75,7 +76,8 @@ WebApp::WebApp(const WebOptions& options)
     if (options.script)
         script_ = loadScript(*options.script, [](std::string_view name) { return host::keyByName(name).has_value(); });
     core_ = std::make_unique<AppCore>(
-        InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment});
+        InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment},
+        host::pageSounds());
     if (options.fixedFps)
         clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(*options.fixedFps));
     else clock_ = std::make_unique<runtime::SteadyClock>();

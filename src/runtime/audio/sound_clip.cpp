@@ -93,18 +93,22 @@ using SoundFile = std::unique_ptr<SNDFILE, FileCloser>;
 SoundFile openClip(const std::filesystem::path& file, SF_INFO& info) {
     SoundFile sound(sf_open(file.c_str(), SFM_READ, &info));
     if (!sound) throw clipError(file, sf_strerror(nullptr));
-    if (info.channels < 1) throw clipError(file, "no channels");
-    if (info.samplerate < kMinRate || info.samplerate > kMaxRate)
-        throw clipError(file, fmt::format("its sample rate of {} Hz is outside {} to {} kHz", info.samplerate,
-                                          kMinRate / 1000, kMaxRate / 1000));
-    const double seconds = static_cast<double>(info.frames) / info.samplerate;
-    if (info.frames < 0 || seconds > kMaxClipSeconds)
-        throw clipError(
-            file, fmt::format("it lasts {}; a clip lasts {} at most", duration(seconds), duration(kMaxClipSeconds)));
+    checkClipLimits(file, info.channels, info.samplerate, info.frames);
     return sound;
 }
 
 }  // namespace
+
+void checkClipLimits(const std::filesystem::path& file, int channels, int sampleRate, std::int64_t frames) {
+    if (channels < 1) throw clipError(file, "no channels");
+    if (sampleRate < kMinRate || sampleRate > kMaxRate)
+        throw clipError(file, fmt::format("its sample rate of {} Hz is outside {} to {} kHz", sampleRate,
+                                          kMinRate / 1000, kMaxRate / 1000));
+    const double seconds = static_cast<double>(frames) / sampleRate;
+    if (frames < 0 || seconds > kMaxClipSeconds)
+        throw clipError(
+            file, fmt::format("it lasts {}; a clip lasts {} at most", duration(seconds), duration(kMaxClipSeconds)));
+}
 
 double checkClipHeader(const std::filesystem::path& file) {
     SF_INFO info{};
