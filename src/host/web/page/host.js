@@ -284,10 +284,25 @@ const FakeCallHost = (() => {
     audio.stats.kind = 'script-processor';
     audio.ready = true;
   }
-  // frames interleaved stereo samples, copied out of wasm memory.
+  // frames interleaved stereo samples, copied out of wasm memory. After a second of nothing but
+  // silence the context is suspended, so that an idle page keeps no sound device busy; the next
+  // sound resumes it (its first milliseconds are lost while it does).
+  let silentFrames = 0;
+  let idle = false;
   function pushAudio(samples) {
-    if (!audio.ready || audio.context.state !== 'running') {
+    if (!audio.ready || (audio.context.state !== 'running' && !idle)) {
       audio.stats.dropped += samples.length / 2;
+      return;
+    }
+    const silent = samples.every((v) => v === 0);
+    silentFrames = silent ? silentFrames + samples.length / 2 : 0;
+    if (idle) {
+      if (silent) return;
+      idle = false;
+      audio.context.resume();
+    } else if (silentFrames >= audio.context.sampleRate) {
+      idle = true;
+      audio.context.suspend();
       return;
     }
     audio.stats.posted += samples.length / 2;
