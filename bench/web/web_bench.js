@@ -10,7 +10,8 @@
 //                no HTTP cache), there also the first paint of anything (the app's face), the
 //                menu answering a tap, and a repeat visit through the service worker
 //   idle         the browser's CPU (all its processes) while the menu shows, against a page
-//                that asks for every display frame and does nothing
+//                that asks for every display frame and does nothing; and while the answered call
+//                shows, against a page drawing the same camera into a canvas every frame
 //   frame        main-thread time of a display frame of the answered call (the program's frame
 //                callback), against the desktop's software renderer (bench/app BM_CallScreenFrame)
 //   camera       a camera frame into wasm memory through the page's host, against a bare
@@ -23,7 +24,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
-const { launchBrowser, openPage, sleep, colours, repo } = require('../../tests/web/support.js');
+const { launchBrowser, openPage, sleep, tap, colours, repo } = require('../../tests/web/support.js');
 const { startServer } = require('../../scripts/web-serve.js');
 
 const kStart = [540, 807];
@@ -147,11 +148,17 @@ function browserCpu(pid) {
   return sum / 100;  // clock ticks of USER_HZ
 }
 
-// The browser's CPU over some seconds with only this page open, once it is ready.
-async function idleCpu(browser, url, ready, seconds = 8) {
+// The browser's CPU over some seconds with only this page open, once it is ready (and, for the
+// call, answered).
+async function idleCpu(browser, url, ready, seconds = 8, { answer = false } = {}) {
   const { page, close } = await openPage(browser, url);
   await page.waitForFunction(ready, { timeout: 30000 });
-  await sleep(2000);  // past the start: the worker registered, the first ads loaded
+  if (answer) {
+    await tap(page, ...kStart);
+    await sleep(1500);
+    await tap(page, ...kAnswer);
+  }
+  await sleep(answer ? 3000 : 2000);  // past the start (the worker, the first ads) or the reveal
   const pid = browser.process().pid;
   const start = browserCpu(pid);
   await sleep(seconds * 1000);
@@ -259,6 +266,9 @@ async function camera(browser, url) {
       const emptyFrames = await idleCpu(browser, `${server.url}bench/raf.html`, 'true');
       const menu = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0');
       row('idle menu, browser CPU', menu * 1000, emptyFrames * 1000, 'ms/s');
+      const drawnCamera = await idleCpu(browser, `${server.url}bench/camera-canvas.html`, 'window.drawing === true');
+      const call = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0', 8, { answer: true });
+      row('answered call, browser CPU', call * 1000, drawnCamera * 1000, 'ms/s');
     }
     if (measures('frame')) {
       const desktop = desktopFrame();
