@@ -39,8 +39,7 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
     }
 }
 
-AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds)
-    : files_(files), assets_(kSampleRate, sounds) {
+AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds) : files_(files), assets_(kSampleRate, sounds) {
     addAppClasses(classes_);
     const auto sceneListFile = files.assets / "scenes" / "scenes.json";
     try {

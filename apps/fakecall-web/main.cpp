@@ -27,7 +27,7 @@ namespace fakecall {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // seconds: an action at T is due once app time reaches T
-constexpr double kAdEventsDelay = 4;  // milliseconds from a first ad SDK's event to its delivery
+constexpr double kAdEventsDelay = 4;   // milliseconds from a first ad SDK's event to its delivery
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
 
