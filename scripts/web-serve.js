@@ -7,6 +7,7 @@
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -18,6 +19,7 @@ const TYPES = {
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
   '.wav': 'audio/wav',
+  '.mp3': 'audio/mpeg',
 };
 
 // mounts: { '/': folder, '/fixtures': folder, ... }; the longest matching prefix serves.
@@ -34,9 +36,13 @@ function resolve(mounts, urlPath) {
 }
 
 // Resolves to { url, close() } once listening; port 0 picks a free one. onSend(file, status):
-// told of every file answered, with 200 (sent) or 304 (not modified).
-function startServer({ mounts, port = 0, onSend = () => {} }) {
-  const server = http.createServer((req, res) => {
+// told of every file answered, with 200 (sent) or 304 (not modified). hold(urlPath): a promise
+// the answer waits for (a test's slow network), or nothing. gzip: files sent compressed to a
+// browser that takes them so, as most hosts do.
+function startServer({ mounts, port = 0, onSend = () => {}, hold = () => null, gzip = false }) {
+  const compressed = new Map();  // file -> { tag, body }
+  const server = http.createServer(async (req, res) => {
+    await hold(new URL(req.url, 'http://127.0.0.1').pathname);
     let urlPath;
     try {
       urlPath = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
@@ -60,7 +66,13 @@ function startServer({ mounts, port = 0, onSend = () => {} }) {
       onSend(file, 304);
       return;
     }
-    const body = fs.readFileSync(file);
+    let body = fs.readFileSync(file);
+    if (gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      if (compressed.get(file)?.tag !== tag) compressed.set(file, { tag, body: zlib.gzipSync(body, { level: 9 }) });
+      body = compressed.get(file).body;
+      headers['Content-Encoding'] = 'gzip';
+      headers.Vary = 'Accept-Encoding';
+    }
     res.writeHead(200, { ...headers, 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Content-Length': body.length });
     res.end(req.method === 'HEAD' ? undefined : body);

@@ -39,7 +39,7 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
     }
 }
 
-AppCore::AppCore(const InputFiles& files) : files_(files) {
+AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds) : files_(files), assets_(kSampleRate, sounds) {
     addAppClasses(classes_);
     const auto sceneListFile = files.assets / "scenes" / "scenes.json";
     try {
@@ -54,7 +54,8 @@ AppCore::AppCore(const InputFiles& files) : files_(files) {
             fmt::format("--scene: no scene \"{}\" in {} (there are: {})", files.scene, sceneListFile.string(), names));
     }
     try {
-        checked_ = checkScenes(scenes_, runtime::SceneContext{classes_, files.assets, &assets_});
+        CheckedAssets checking(assets_, sounds.checkHeader);
+        checked_ = checkScenes(scenes_, runtime::SceneContext{classes_, files.assets, &checking});
     } catch (const runtime::SceneError& e) {
         throw InputError(e.what());
     }

@@ -86,8 +86,8 @@ public:
     // Registers every class, then reads and checks what the app starts from, in this order: the
     // scene list (assets/scenes/scenes.json) and its first scene, every listed scene as loading
     // it would, the ad settings (when given) and the deployment. Throws InputError naming the
-    // file and the place.
-    explicit AppCore(const InputFiles& files);
+    // file and the place. sounds: how sound files are read (the page's are decoded by the browser).
+    explicit AppCore(const InputFiles& files, runtime::SoundReader sounds = {});
     // Waits for the first ad SDK's events in flight, then unloads the scenes while the services
     // they use are still there.
     ~AppCore();
@@ -111,7 +111,7 @@ public:
 private:
     InputFiles files_;
     runtime::ClassTable classes_;
-    runtime::FileAssets assets_{kSampleRate};
+    runtime::FileAssets assets_;
     runtime::SceneList scenes_;
     CheckedScenes checked_;
     adsim::AdNetworkSettings adSettings_;

@@ -6,6 +6,18 @@ namespace fakecall {
 
 namespace {
 
+// A sound the check found readable: its name and length, no samples.
+class CheckedClip final : public engine::AudioClip {
+public:
+    CheckedClip(std::string name, double seconds) : name_(std::move(name)), seconds_(seconds) {}
+    const std::string& name() const override { return name_; }
+    double seconds() const override { return seconds_; }
+
+private:
+    std::string name_;
+    double seconds_;
+};
+
 constexpr const char* kOpenScene = "OpenScene";  // the menu's operation that changes the scene by name
 
 std::string sceneNames(const runtime::SceneList& list) {
@@ -15,6 +27,14 @@ std::string sceneNames(const runtime::SceneList& list) {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Texture> CheckedAssets::loadTexture(const std::filesystem::path& file) {
+    return pictures_.loadTexture(file);
+}
+
+std::shared_ptr<engine::AudioClip> CheckedAssets::loadClip(const std::filesystem::path& file) {
+    return std::make_shared<CheckedClip>(file.string(), checkHeader_(file));
+}
 
 CheckedScenes checkScenes(const runtime::SceneList& list, const runtime::SceneContext& context) {
     CheckedScenes checked;

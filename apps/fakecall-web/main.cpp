@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,14 +19,16 @@
 #include "host/web/web_cameras.h"
 #include "host/web/web_os.h"
 #include "host/web/web_permissions.h"
+#include "host/web/web_sounds.h"
 #include "host/web/web_video.h"
+#include "version.h"
 #include "web_options.h"
 
 namespace fakecall {
 
 namespace {
 
-constexpr double kAdEventsPeriod = 4;  // milliseconds between the first ad SDK's deliveries
+constexpr double kAdEventsDelay = 4;  // milliseconds from a first ad SDK's event to its delivery
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
 
@@ -67,7 +70,8 @@ WebApp::WebApp(const WebOptions& options)
       canvas_(video_.renderer(), "/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf") {
     Replay replay = Replay::load(options.script, {});
     core_ = std::make_unique<AppCore>(
-        InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment});
+        InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment},
+        host::pageSounds());
     if (options.fixedFps)
         clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(*options.fixedFps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
@@ -99,9 +103,18 @@ WebApp::WebApp(const WebOptions& options)
     };
     driver_ = std::make_unique<FrameDriver>(*runtime_, *ui_, std::move(replay), settings,
                                             FrameOutput{.present = present, .saveScreenshot = {}});
-    // The first SDK's events come from a browser timer, between frames, as from a thread of its own.
-    adTimer_ = emscripten_set_interval(
-        [](void* self) { static_cast<WebApp*>(self)->core_->ads().firstSdk().deliverQueued(); }, kAdEventsPeriod, this);
+    // The first SDK's events come from a browser timer, between frames, as from a thread of its own;
+    // the timer is set only when an event is waiting, so an idle page has none.
+    core_->ads().firstSdk().setOnQueued([this] {
+        if (adTimer_ != 0) return;  // the pending one delivers this event too
+        adTimer_ = emscripten_set_timeout(
+            [](void* self) {
+                auto* app = static_cast<WebApp*>(self);
+                app->adTimer_ = 0;
+                app->core_->ads().firstSdk().deliverQueued();
+            },
+            kAdEventsDelay, this);
+    });
     if (!core_->loadFirstScene())  // checked at start: only a file changed since fails here
         throw InputError(fmt::format("cannot load the scene \"{}\": {}", options.scene, core_->lastError()));
 }
@@ -111,7 +124,7 @@ void WebApp::writeLog(const runtime::LogEntry& e) {
 }
 
 WebApp::~WebApp() {
-    emscripten_clear_interval(adTimer_);
+    if (adTimer_ != 0) emscripten_clear_timeout(adTimer_);
     driver_.reset();
     ui_.reset();
     core_.reset();
@@ -151,6 +164,7 @@ void frame(void*) {
 
 int main(int argc, char** argv) {
     using namespace fakecall;
+    std::printf("Fake Call %s\n", kVersion);  // the page's console names the build
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         app = std::make_unique<WebApp>(parseWebOptions(args));

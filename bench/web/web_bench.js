@@ -1,46 +1,179 @@
 #!/usr/bin/env node
 // The web page's figures in headless chromium, each beside a reference measured in the same run:
-//   transfer     bytes of a first visit, gzipped (every response the page and its service worker
-//                take), against the 2 MB it should stay under
-//   first frame  navigation to the app's first drawn frame, against a bare page drawing one
-//                WebGL frame (medians of fresh visits)
+//   transfer     bytes of a first visit (every response the page and its service worker take),
+//                gzipped and as sent by a host that does not compress, and the bytes fetched
+//                before the first frame, against the bounds they should stay under
+//   first frame  navigation to the app's first drawn frame (the page's performance mark
+//                "fakecall-first-frame", its pixels checked), against a bare page drawing one
+//                WebGL frame (medians of fresh visits): unthrottled, and as a phone on mobile
+//                data sees it (CPU 4x slower, 150 ms latency, 1.6 Mbit/s down, 750 kbit/s up,
+//                no HTTP cache), there also the first paint of anything (the app's face), the
+//                menu answering a tap, and a repeat visit through the service worker
+//   idle         the browser's CPU (all its processes) while the menu shows, against a page
+//                that asks for every display frame and does nothing; and while the answered call
+//                shows, against a page drawing the same camera into a canvas every frame
 //   frame        main-thread time of a display frame of the answered call (the program's frame
 //                callback), against the desktop's software renderer (bench/app BM_CallScreenFrame)
 //   camera       a camera frame into wasm memory through the page's host, against a bare
 //                VideoFrame.copyTo of the same camera's frames
-// Usage: node bench/web/web_bench.js [--site DIR]   (scripts/web-browser-test's build first)
+// The server compresses as most hosts do; the uncompressed bytes are counted too.
+// Usage: node bench/web/web_bench.js [--site DIR] [--only transfer,first,phone,idle,frame,camera]
+// (scripts/web-browser-test's build first)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
-const { launchBrowser, startSite, openPage, sleep, tap, repo } = require('../../tests/web/support.js');
+const { launchBrowser, openPage, sleep, tap, colours, repo } = require('../../tests/web/support.js');
 const { startServer } = require('../../scripts/web-serve.js');
 
 const kStart = [540, 807];
 const kAnswer = [777, 1612];
+const kBlack = [0, 0, 0];
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const rows = [];
 const row = (name, value, reference, unit) => rows.push({ name, value, reference, unit });
+const firstMark = `performance.getEntriesByName('fakecall-first-frame')[0]?.startTime`;
+
+const gzipped = new Map();  // file -> bytes gzipped at level 9
+function gzipSize(file) {
+  if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length);
+  return gzipped.get(file);
+}
 
 // Counted at the server: the page's requests and its service worker's alike. In the browser's
 // first context, new with it (closing an incognito one that has a service worker confuses
-// puppeteer's later contexts).
-async function transfer(browser, url, server) {
+// puppeteer's later contexts), which keeps the service worker for the repeat visits. Also the
+// bytes of the files the page had fetched by its first frame (its resource timings then).
+async function transfer(browser, url, server, siteDir) {
   const { page, close } = await openPage(browser, url, { incognito: false });
+  await page.waitForFunction(`${firstMark} !== undefined`, { timeout: 30000 });
+  const before = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource')
+    .filter((e) => e.startTime < performance.getEntriesByName('fakecall-first-frame')[0].startTime).map((e) => e.name)]);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
   await sleep(500);
   await close();
-  return server.sent();
+  const files = [...new Set(before.map((u) => new URL(u).pathname))]
+    .map((p) => path.join(siteDir, p.endsWith('/') ? `${p}index.html` : p)).filter((f) => fs.existsSync(f));
+  return { ...server.sent(), beforeFirstFrame: files.reduce((sum, f) => sum + gzipSize(f), 0) };
+}
+
+// A page that sees the network and the CPU as a phone on mobile data does.
+async function phonePage(context) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  return page;
+}
+
+// One visit as a phone: milliseconds from navigation to the first paint of anything, to the
+// first drawn frame (whose pixels must not be all black), and (app only) to the menu's answer to
+// a tap on its start button at that frame (the next frame presented).
+async function phoneVisit(context, url, { app }) {
+  const page = await phonePage(context);
+  try {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(`${firstMark} !== undefined`, { timeout: 60000, polling: 20 });
+    const first = await page.evaluate(firstMark);
+    // The first paint is known once it has been composited: after the first frame at the latest.
+    const paint = await (await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+      { timeout: 10000, polling: 20 })).jsonValue();
+    let answer = null;
+    if (app) {
+      const seen = await colours(page, [kStart, [540, 300]]);
+      if (seen.every((c) => c.every((v, i) => Math.abs(v - kBlack[i]) < 8))) throw new Error('the first frame is black');
+      const presented = await page.evaluate(() => FakeCallHost.frames.presented);
+      const tapAt = await page.evaluate(() => performance.now());
+      await page.touchscreen.tap(kStart[0] * 405 / 1080, kStart[1] * 405 / 1080);
+      const answered = await page.waitForFunction((n) => FakeCallHost.frames.presented > n && performance.now(),
+        { timeout: 60000, polling: 20 }, presented);
+      answer = first + (await answered.jsonValue()) - tapAt;  // the time of the screenshot left out
+    }
+    return { first, paint, answer };
+  } finally {
+    await page.close();
+  }
+}
+
+async function phone(browser, url, bareUrl, visits = 3) {
+  const app = [], bare = [];
+  for (let i = 0; i < visits; ++i) {
+    for (const [target, out, isApp] of [[url, app, true], [bareUrl, bare, false]]) {
+      const context = await browser.createBrowserContext();
+      out.push(await phoneVisit(context, target, { app: isApp }));
+      await context.close();
+    }
+  }
+  const pick = (xs, key) => median(xs.map((x) => x[key] ?? Infinity));
+  return { app, bare, pick };
+}
+
+// Repeat visits as a phone in the first context, whose service worker the transfer installed.
+async function repeatVisits(browser, url, visits = 3) {
+  const times = [];
+  for (let i = 0; i < visits; ++i) times.push((await phoneVisit(browser.defaultBrowserContext(), url, { app: false })).first);
+  return median(times);
+}
+
+// CPU seconds of the browser's processes (the browser and every process under it).
+function browserCpu(pid) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch (e) {
+      continue;  // gone meanwhile
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const parent = Number(fields[1]);
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push(Number(entry));
+    ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+  }
+  let sum = 0;
+  const stack = [pid];
+  while (stack.length) {
+    const p = stack.pop();
+    sum += ticks.get(p) ?? 0;
+    stack.push(...(children.get(p) ?? []));
+  }
+  return sum / 100;  // clock ticks of USER_HZ
+}
+
+// The browser's CPU over some seconds with only this page open, once it is ready (and, for the
+// call, answered).
+async function idleCpu(browser, url, ready, seconds = 8, { answer = false } = {}) {
+  const { page, close } = await openPage(browser, url);
+  await page.waitForFunction(ready, { timeout: 30000 });
+  if (answer) {
+    await tap(page, ...kStart);
+    await sleep(1500);
+    await tap(page, ...kAnswer);
+  }
+  await sleep(answer ? 3000 : 2000);  // past the start (the worker, the first ads) or the reveal
+  const pid = browser.process().pid;
+  const start = browserCpu(pid);
+  await sleep(seconds * 1000);
+  const used = browserCpu(pid) - start;
+  await close();
+  return used / seconds;
 }
 
 async function firstFrame(browser, url, bareUrl, visits = 5) {
   const app = [], bare = [];
   for (let i = 0; i < visits; ++i) {
-    for (const [target, out, ready] of [[url, app, 'FakeCallHost.frames.firstAt'], [bareUrl, bare, 'window.firstAt']]) {
+    for (const [target, out] of [[url, app], [bareUrl, bare]]) {
       const { page, close } = await openPage(browser, target);
-      await page.waitForFunction(`${ready} !== null && ${ready} !== undefined`, { timeout: 30000 });
-      out.push(await page.evaluate(ready));
+      await page.waitForFunction(`${firstMark} !== undefined`, { timeout: 30000 });
+      out.push(await page.evaluate(firstMark));
       await close();
     }
   }
@@ -93,31 +226,64 @@ async function camera(browser, url) {
 
 (async () => {
   const args = process.argv.slice(2);
-  const siteDir = args[0] === '--site' ? args[1] : require('../../tests/web/support.js').site;
+  const option = (name) => (args.includes(name) ? args[args.indexOf(name) + 1] : null);
+  const siteDir = option('--site') ?? require('../../tests/web/support.js').site;
+  const only = option('--only')?.split(',');
+  const measures = (group) => !only || only.includes(group);
   process.env.FAKECALL_WEB_SITE = siteDir;
-  let sent = 0, counting = true;
-  const server = await startServer({ mounts: { '/': siteDir, '/bench': __dirname }, onSend: (file, status) => {
-    if (counting && status === 200) sent += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+  let gz = 0, raw = 0, counting = true;
+  const server = await startServer({ mounts: { '/': siteDir, '/bench': __dirname }, gzip: true, onSend: (file, status) => {
+    if (!counting || status !== 200) return;
+    gz += gzipSize(file);
+    raw += fs.statSync(file).size;
   } });
   server.sent = () => {
     counting = false;
-    return sent;
+    return { gz, raw };
   };
+  const bareUrl = `${server.url}bench/bare.html`;
   const browser = await launchBrowser();
   try {
-    row('transfer of a first visit, gzipped', await transfer(browser, server.url, server) / 1e6, 2.0, 'MB');
-    const first = await firstFrame(browser, server.url, `${server.url}bench/bare.html`);
-    row('navigation to the first drawn frame', first.app, first.bare, 'ms');
-    const desktop = desktopFrame();
-    for (const renderer of ['gl', 'software']) {
-      const t = await frameTimes(browser, `${server.url}?renderer=${renderer}`, { width: 540, height: 960, ratio: 1 });
-      row(`answered call, main thread per frame, median (${renderer}, 540x960)`, t.median, desktop, 'ms');
-      row(`answered call, main thread per frame, mean (${renderer}, 540x960)`, t.mean, desktop, 'ms');
+    if (measures('transfer')) {
+      const sent = await transfer(browser, server.url, server, siteDir);
+      row('first visit before the first frame, gzipped', sent.beforeFirstFrame / 1e6, 1.0, 'MB');
+      row('first visit, whole app, gzipped', sent.gz / 1e6, 1.3, 'MB');
+      row('first visit, whole app, uncompressed', sent.raw / 1e6, 2.5, 'MB');
     }
-    const t = await frameTimes(browser, `${server.url}`, { width: 405, height: 720, ratio: 2 });
-    row('answered call, main thread per frame, median (gl, 810x1440)', t.median, null, 'ms');
-    const cam = await camera(browser, server.url);
-    row(`camera frame into wasm memory (${cam.width}x${cam.height})`, cam.host, cam.bare, 'ms');
+    if (measures('first')) {
+      const first = await firstFrame(browser, server.url, bareUrl);
+      row('navigation to the first drawn frame', first.app, first.bare, 'ms');
+    }
+    if (measures('phone')) {
+      const ph = await phone(browser, server.url, bareUrl);
+      row('phone: first paint (the app\'s face)', ph.pick(ph.app, 'paint'), ph.pick(ph.bare, 'first'), 'ms');
+      row('phone: first drawn frame (the menu)', ph.pick(ph.app, 'first'), ph.pick(ph.bare, 'first'), 'ms');
+      row('phone: the menu answers a tap', ph.pick(ph.app, 'answer'), 5000, 'ms');
+      // The repeat visits need the worker that the transfer's visit installed.
+      if (measures('transfer')) row('phone: repeat visit to the menu (service worker)', await repeatVisits(browser, server.url), 600, 'ms');
+    }
+    if (measures('idle')) {
+      const emptyFrames = await idleCpu(browser, `${server.url}bench/raf.html`, 'true');
+      const menu = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0');
+      row('idle menu, browser CPU', menu * 1000, emptyFrames * 1000, 'ms/s');
+      const drawnCamera = await idleCpu(browser, `${server.url}bench/camera-canvas.html`, 'window.drawing === true');
+      const call = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0', 8, { answer: true });
+      row('answered call, browser CPU', call * 1000, drawnCamera * 1000, 'ms/s');
+    }
+    if (measures('frame')) {
+      const desktop = desktopFrame();
+      for (const renderer of ['gl', 'software']) {
+        const t = await frameTimes(browser, `${server.url}?renderer=${renderer}`, { width: 540, height: 960, ratio: 1 });
+        row(`answered call, main thread per frame, median (${renderer}, 540x960)`, t.median, desktop, 'ms');
+        row(`answered call, main thread per frame, mean (${renderer}, 540x960)`, t.mean, desktop, 'ms');
+      }
+      const t = await frameTimes(browser, `${server.url}`, { width: 405, height: 720, ratio: 2 });
+      row('answered call, main thread per frame, median (gl, 810x1440)', t.median, null, 'ms');
+    }
+    if (measures('camera')) {
+      const cam = await camera(browser, server.url);
+      row(`camera frame into wasm memory (${cam.width}x${cam.height})`, cam.host, cam.bare, 'ms');
+    }
   } finally {
     await browser.close();
     await server.close();

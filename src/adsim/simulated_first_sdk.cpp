@@ -37,11 +37,14 @@ SimulatedFirstSdk::~SimulatedFirstSdk() {
 // ---------------------------------------------------------------- delivery thread
 
 void SimulatedFirstSdk::deliver(std::function<void()> raise) {
+    bool first = false;
     {
         std::lock_guard lock(mutex_);
+        first = queue_.empty();
         queue_.push_back(std::move(raise));
     }
     wake_.notify_one();
+    if (first && onQueued_ && !thread_.joinable()) onQueued_();
 }
 
 void SimulatedFirstSdk::deliveryLoop() {

@@ -59,6 +59,9 @@ public:
     // Polled: raises the queued events, in order, on the calling thread (a timer's, not inside a
     // frame). With its own thread it does nothing.
     void deliverQueued();
+    // Polled: called when an event is queued while none was waiting, so that the caller can set a
+    // timer for deliverQueued() only when something is due (on the main thread, inside a frame).
+    void setOnQueued(std::function<void()> onQueued) { onQueued_ = std::move(onQueued); }
 
     // Brings screen's banner, full-screen ad and debugger panel up to what the user sees now.
     void updateScreen(AdScreen& screen) const;
@@ -119,6 +122,7 @@ private:
     bool delivering_ = false;
     bool stopping_ = false;
     std::thread thread_;  // not started when Polled
+    std::function<void()> onQueued_;
 };
 
 }  // namespace adsim

@@ -1,6 +1,5 @@
 #include "runtime/file_assets.h"
 
-#include "runtime/audio/sound_clip.h"
 #include "runtime/widgets/picture.h"
 
 namespace runtime {
@@ -24,7 +23,7 @@ std::shared_ptr<engine::Texture> FileAssets::loadTexture(const std::filesystem::
 }
 
 std::shared_ptr<engine::AudioClip> FileAssets::loadClip(const std::filesystem::path& file) {
-    return cached(clips_, file, [&] { return runtime::loadClip(file, sampleRate_); });
+    return cached(clips_, file, [&] { return sounds_.load(file, sampleRate_); });
 }
 
 }  // namespace runtime

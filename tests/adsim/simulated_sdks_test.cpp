@@ -254,17 +254,23 @@ TEST_F(SimulatedSdks, ThreadedDeliveryComesFromOneThreadOfItsOwnOneEventAtATime)
 
 TEST_F(SimulatedSdks, PolledDeliveryWaitsForItsCallerThenRaisesInOrderOnItsThread) {
     install(UnitBehaviour{.fillRate = 1.0, .loadLatencySeconds = 0.0}, EventDelivery::Polled);
+    int timersAsked = 0;  // the caller's timer: asked for only when the queue becomes non-empty
+    first().setOnQueued([&] { ++timersAsked; });
     initialise();
     rt->runFor(1.0);
     first().loadInterstitial("a");
     first().loadRewardedAd("r");
     rt->step();
     EXPECT_TRUE(recorder->take().empty()) << "nothing raised before deliverQueued()";
+    EXPECT_EQ(timersAsked, 1) << "one timer for the three events queued together";
     first().deliverQueued();
     EXPECT_EQ(recorder->take(), (Events{"initialized", "interstitialLoaded(a)", "rewardedAdLoaded(r)"}));
     EXPECT_EQ(recorder->threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+    rt->runFor(1.0);
+    EXPECT_EQ(timersAsked, 1) << "nothing queued, no timer";
     first().loadInterstitial("b");
     rt->step();
+    EXPECT_EQ(timersAsked, 2);
     ads->waitUntilDelivered();  // delivers now: there is no other thread to wait for
     EXPECT_EQ(recorder->take(), Events{"interstitialLoaded(b)"});
 }

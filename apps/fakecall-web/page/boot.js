@@ -4,6 +4,10 @@
 //   &override=scenes/menu.json@my-menu.json   an asset replaced by a file of this site
 'use strict';
 
+// The sounds the build made into sounds/NAME.mp3 from assets/sounds/NAME.wav, and the mixer's rate.
+const kSounds = '@SOUNDS@'.split(',');
+const kMixerRate = 48000;
+
 (async () => {
   const host = FakeCallHost;
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -46,18 +50,33 @@
       args.push(`--${name}`, value);
     }
   }
-  try {
-    await Promise.all(files.map(async (f) => {
-      const response = await fetch(f.url);
-      if (!response.ok) throw new Error(`fakecall: cannot read the ${f.what} ${f.url} (HTTP ${response.status})`);
-      f.data = new Uint8Array(await response.arrayBuffer());
-    }));
-  } catch (e) {
+  // The sounds come while the program does; it starts once they are written (an asset replaced
+  // by a file of the site replaces its sound too).
+  const replaced = new Set(files.map((f) => f.file));
+  const sounds = kSounds.map((name) => ({ url: `sounds/${name}.mp3`, file: `/assets/sounds/${name}.wav`, what: 'sound' }))
+    .filter((f) => !replaced.has(f.file));
+  const fetchFile = async (f) => {
+    const response = await fetch(f.url);
+    if (!response.ok) throw new Error(`fakecall: cannot read the ${f.what} ${f.url} (HTTP ${response.status})`);
+    f.data = new Uint8Array(await response.arrayBuffer());
+    if (f.file.startsWith('/assets/sounds/')) f.data = await decodeSound(f.data, f.url);
+  };
+  const failed = (e) => {
     console.error(e.message);
     host.fail(e.message);
+  };
+  const soundsDone = Promise.all(sounds.map(fetchFile));
+  soundsDone.catch(failed);
+  try {
+    await Promise.all(files.map(fetchFile));
+  } catch (e) {
+    failed(e);
     return;
   }
+  files.push(...sounds);
 
+  const progress = downloadProgress();
+  host.frames.first.then(() => document.getElementById('splash')?.remove());
   const canvas = document.getElementById('canvas');
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
@@ -68,6 +87,29 @@
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // The preloaded files' download, as "Downloading data... (LOADED/TOTAL)".
+    setStatus(text) {
+      const m = /\((\d+)\/(\d+)\)/.exec(text);
+      if (m) progress.update('data', Number(m[1]), Number(m[2]));
+    },
+    // The program compiled while it downloads, its bytes counted on the way.
+    instantiateWasm(imports, done) {
+      fetch('fakecall.wasm', { credentials: 'same-origin' })
+        .then((response) => {
+          if (!response.ok) throw new Error(`HTTP ${response.status}`);
+          return instantiate(progress.counted('wasm', response), imports);
+        })
+        .then((result) => done(result.instance, result.module))
+        .catch((e) => {
+          console.error(`fakecall: the program did not load: ${e.message}`);
+          host.fail('Fake Call could not be loaded; check the connection and reload.');
+        });
+      return {};
+    },
+    preRun: [() => {
+      Module.addRunDependency('sounds');
+      soundsDone.then(() => Module.removeRunDependency('sounds'), () => {});
+    }],
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
       for (const f of files) {
@@ -81,3 +123,80 @@
   program.onerror = () => host.fail('Fake Call could not be loaded; check the connection and reload.');
   document.body.appendChild(program);
 })();
+
+// The splash's bar: the program's and the preloaded files' bytes, each file's share counted once
+// its size is known (a compressed response's size is not: its bar then waits for its end).
+function downloadProgress() {
+  const bar = document.getElementById('progress');
+  const files = { wasm: { loaded: 0, total: 0 }, data: { loaded: 0, total: 0 } };
+  const update = (name, loaded, total) => {
+    Object.assign(files[name], { loaded, total });
+    const shares = Object.values(files).map((f) => (f.total > 0 ? Math.min(f.loaded / f.total, 1) : 0));
+    const percent = Math.round(100 * shares.reduce((a, b) => a + b, 0) / shares.length);
+    if (!bar) return;
+    bar.firstElementChild.style.width = `${percent}%`;
+    bar.setAttribute('aria-valuenow', String(percent));
+  };
+  // The response's body through a counter, as a new response of the same type.
+  const counted = (name, response) => {
+    const encoded = response.headers.get('Content-Encoding');
+    const total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body?.getReader) return response;
+    const reader = response.body.getReader();
+    let loaded = 0;
+    const body = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          update(name, 1, 1);
+          controller.close();
+          return;
+        }
+        loaded += value.byteLength;
+        update(name, loaded, total);
+        controller.enqueue(value);
+      },
+    });
+    return new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
+  };
+  return { update, counted };
+}
+
+// A sound file decoded by the browser at the mixer's rate, as a WAV file of 32-bit float samples.
+function decodeSound(bytes, url) {
+  const Context = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+  const context = new Context(1, 1, kMixerRate);
+  return new Promise((done, fail) => context.decodeAudioData(bytes.buffer, done,
+    () => fail(new Error(`fakecall: cannot decode the sound ${url}`))))
+    .then((decoded) => floatWav(decoded));
+}
+
+function floatWav(buffer) {
+  const channels = buffer.numberOfChannels, frames = buffer.length;
+  const wav = new DataView(new ArrayBuffer(44 + 4 * channels * frames));
+  const text = (at, s) => [...s].forEach((c, i) => wav.setUint8(at + i, c.charCodeAt(0)));
+  text(0, 'RIFF');
+  wav.setUint32(4, 36 + 4 * channels * frames, true);
+  text(8, 'WAVEfmt ');
+  wav.setUint32(16, 16, true);
+  wav.setUint16(20, 3, true);  // IEEE float
+  wav.setUint16(22, channels, true);
+  wav.setUint32(24, buffer.sampleRate, true);
+  wav.setUint32(28, 4 * channels * buffer.sampleRate, true);
+  wav.setUint16(32, 4 * channels, true);
+  wav.setUint16(34, 32, true);
+  text(36, 'data');
+  wav.setUint32(40, 4 * channels * frames, true);
+  const samples = new Float32Array(wav.buffer, 44);
+  for (let c = 0; c < channels; ++c) {
+    const channel = buffer.getChannelData(c);
+    for (let f = 0; f < frames; ++f) samples[f * channels + c] = channel[f];
+  }
+  return new Uint8Array(wav.buffer);
+}
+
+// Compiles while it downloads where the browser can; else from the whole download.
+async function instantiate(response, imports) {
+  if (typeof WebAssembly.instantiateStreaming === 'function') return WebAssembly.instantiateStreaming(response, imports);
+  return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+}

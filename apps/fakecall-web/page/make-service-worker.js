@@ -6,7 +6,8 @@ const path = require('path');
 const crypto = require('crypto');
 
 const [template, site] = process.argv.slice(2);
-const files = fs.readdirSync(site).filter((f) => f !== 'service-worker.js' && fs.statSync(path.join(site, f)).isFile()).sort();
+const files = fs.readdirSync(site, { recursive: true })
+  .filter((f) => f !== 'service-worker.js' && fs.statSync(path.join(site, f)).isFile()).sort();
 const hash = crypto.createHash('sha256');
 for (const f of files) hash.update(f).update(fs.readFileSync(path.join(site, f)));
 const list = ['./', ...files];

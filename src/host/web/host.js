@@ -23,6 +23,7 @@ const FakeCallHost = (() => {
   };
   // A message in place of the app: nothing of it is shown.
   const fail = (text) => {
+    document.getElementById('splash')?.remove();
     const el = document.getElementById('message');
     el.textContent = text;
     el.hidden = false;
@@ -289,10 +290,25 @@ const FakeCallHost = (() => {
     audio.stats.kind = 'script-processor';
     audio.ready = true;
   }
-  // frames interleaved stereo samples, copied out of wasm memory.
+  // frames interleaved stereo samples, copied out of wasm memory. After a second of nothing but
+  // silence the context is suspended, so that an idle page keeps no sound device busy; the next
+  // sound resumes it (its first milliseconds are lost while it does).
+  let silentFrames = 0;
+  let idle = false;
   function pushAudio(samples) {
-    if (!audio.ready || audio.context.state !== 'running') {
+    if (!audio.ready || (audio.context.state !== 'running' && !idle)) {
       audio.stats.dropped += samples.length / 2;
+      return;
+    }
+    const silent = samples.every((v) => v === 0);
+    silentFrames = silent ? silentFrames + samples.length / 2 : 0;
+    if (idle) {
+      if (silent) return;
+      idle = false;
+      audio.context.resume();
+    } else if (silentFrames >= audio.context.sampleRate) {
+      idle = true;
+      audio.context.suspend();
       return;
     }
     audio.stats.posted += samples.length / 2;
@@ -315,12 +331,13 @@ const FakeCallHost = (() => {
   function openAddress(address) { window.open(address, '_blank', 'noopener'); }
 
   // ------------------------------------------------------------------ frames
-  // Frames presented, and the time of the first (for tests and benchmarks).
+  // Frames presented, and the time of the first (for tests and benchmarks, which also read the
+  // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
   let shown;
   const frames = { presented: 0, firstAt: null, first: new Promise((done) => { shown = done; }) };
   function presented() {
     if (frames.presented++ > 0) return;
-    frames.firstAt = performance.now();
+    frames.firstAt = performance.mark('fakecall-first-frame').startTime;
     shown();
   }
 

@@ -1,11 +1,12 @@
 #include "runtime/audio/output_spectrum.h"
 
-#include <fftw3.h>
 #include <fmt/format.h>
 
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+
+#include "runtime/audio/real_fft.h"
 
 namespace runtime {
 
@@ -29,23 +30,9 @@ namespace {
 constexpr std::size_t kWindowKinds = 6;
 }  // namespace
 
-// One transform size: the FFTW plan, its buffers, and each window scaled by 1 / Σw.
+// One transform size: the transform, and each window scaled by 1 / Σw.
 struct OutputSpectrum::Transform {
-    explicit Transform(std::size_t bandCount)
-        : bands(bandCount),
-          samples(2 * bandCount),
-          input(fftwf_alloc_real(samples)),
-          output(fftwf_alloc_complex(bandCount + 1)),
-          // FFTW's SIMD codelets (those of x86-64) sum in another order than its scalar ones:
-          // without them the spectrum is the same to the bit on every processor.
-          plan(fftwf_plan_dft_r2c_1d(static_cast<int>(samples), input, output, FFTW_ESTIMATE | FFTW_NO_SIMD)) {}
-    ~Transform() {
-        fftwf_destroy_plan(plan);
-        fftwf_free(output);
-        fftwf_free(input);
-    }
-    Transform(const Transform&) = delete;
-    Transform& operator=(const Transform&) = delete;
+    explicit Transform(std::size_t bandCount) : bands(bandCount), samples(2 * bandCount), fft(samples) {}
 
     const std::vector<float>& scaledWindow(engine::FftWindow kind) {
         std::vector<float>& w = windows[static_cast<std::size_t>(kind)];
@@ -60,9 +47,7 @@ struct OutputSpectrum::Transform {
 
     std::size_t bands;
     std::size_t samples;
-    float* input;
-    fftwf_complex* output;
-    fftwf_plan plan;
+    RealFft fft;
     std::array<std::vector<float>, kWindowKinds> windows;
 };
 
@@ -84,11 +69,13 @@ void OutputSpectrum::getOutputSpectrum(std::span<float> bands, int channel, engi
                                                 bands.size(), output_.capacity()));
     Transform& t = transformFor(bands.size());
     const std::vector<float>& w = t.scaledWindow(window);
-    output_.latest(channel, std::span<float>(t.input, t.samples));
-    for (std::size_t n = 0; n < t.samples; ++n) t.input[n] *= w[n];
-    fftwf_execute(t.plan);
+    const std::span<float> input = t.fft.input();
+    output_.latest(channel, input);
+    for (std::size_t n = 0; n < t.samples; ++n) input[n] *= w[n];
+    t.fft.execute();
+    const std::span<const std::complex<float>> output = t.fft.output();
     for (std::size_t k = 0; k < t.bands; ++k) {
-        const float re = t.output[k][0], im = t.output[k][1];
+        const float re = output[k].real(), im = output[k].imag();
         bands[k] = std::sqrt(re * re + im * im);
     }
 }

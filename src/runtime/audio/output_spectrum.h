@@ -1,5 +1,5 @@
-// The listener's output spectrum over the mixer's recent output, with FFTW single-precision
-// real transforms planned once per size. Main thread; allocates only the first time a size or
+// The listener's output spectrum over the mixer's recent output, with real transforms
+// (runtime/audio/real_fft.h) planned once per size. Main thread; allocates only the first time a size or
 // a window is asked for.
 #pragma once
 

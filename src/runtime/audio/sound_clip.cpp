@@ -87,20 +87,39 @@ std::size_t decode(const std::filesystem::path& file, SNDFILE* sound, const SF_I
     return written;
 }
 
+using SoundFile = std::unique_ptr<SNDFILE, FileCloser>;
+
+// Opens the file and checks its header; info then has its format and size.
+SoundFile openClip(const std::filesystem::path& file, SF_INFO& info) {
+    SoundFile sound(sf_open(file.c_str(), SFM_READ, &info));
+    if (!sound) throw clipError(file, sf_strerror(nullptr));
+    checkClipLimits(file, info.channels, info.samplerate, info.frames);
+    return sound;
+}
+
 }  // namespace
+
+void checkClipLimits(const std::filesystem::path& file, int channels, int sampleRate, std::int64_t frames) {
+    if (channels < 1) throw clipError(file, "no channels");
+    if (sampleRate < kMinRate || sampleRate > kMaxRate)
+        throw clipError(file, fmt::format("its sample rate of {} Hz is outside {} to {} kHz", sampleRate,
+                                          kMinRate / 1000, kMaxRate / 1000));
+    const double seconds = static_cast<double>(frames) / sampleRate;
+    if (frames < 0 || seconds > kMaxClipSeconds)
+        throw clipError(
+            file, fmt::format("it lasts {}; a clip lasts {} at most", duration(seconds), duration(kMaxClipSeconds)));
+}
+
+double checkClipHeader(const std::filesystem::path& file) {
+    SF_INFO info{};
+    openClip(file, info);
+    return static_cast<double>(info.frames) / info.samplerate;
+}
 
 std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file, int outputRate) {
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, FileCloser> sound(sf_open(file.c_str(), SFM_READ, &info));
-    if (!sound) throw clipError(file, sf_strerror(nullptr));
-    if (info.channels < 1) throw clipError(file, "no channels");
-    if (info.samplerate < kMinRate || info.samplerate > kMaxRate)
-        throw clipError(file, fmt::format("its sample rate of {} Hz is outside {} to {} kHz", info.samplerate,
-                                          kMinRate / 1000, kMaxRate / 1000));
+    const SoundFile sound = openClip(file, info);
     const double seconds = static_cast<double>(info.frames) / info.samplerate;
-    if (info.frames < 0 || seconds > kMaxClipSeconds)
-        throw clipError(
-            file, fmt::format("it lasts {}; a clip lasts {} at most", duration(seconds), duration(kMaxClipSeconds)));
     try {
         // The size is known from the header: the frames at the output rate, and room for the
         // resampler's rounding.

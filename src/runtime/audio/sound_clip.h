@@ -1,6 +1,7 @@
 // Clips as the mixer plays them: stereo floats at the output rate, read from sound files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -38,5 +39,21 @@ inline constexpr double kMaxClipSeconds = 300.0;
 // header before anything is allocated. Raises std::runtime_error naming the file when it cannot
 // be read, its rate is outside 8 to 192 kHz, or it lasts longer than kMaxClipSeconds.
 std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file, int outputRate);
+
+// What loadClip checks, from the header alone (nothing is decoded): raises the same errors for a
+// file that cannot be opened, has no channels, a rate outside 8 to 192 kHz or lasts too long.
+// Returns its length in seconds.
+double checkClipHeader(const std::filesystem::path& file);
+
+// The limits both of them check, for a reader of another kind: raises the same errors for a file
+// without channels, with a rate outside 8 to 192 kHz, or longer than kMaxClipSeconds.
+void checkClipLimits(const std::filesystem::path& file, int channels, int sampleRate, std::int64_t frames);
+
+// How a program reads its sound files: decoded at the output's rate, or checked by the header.
+// These two by default; the page has its own (the browser decodes its sounds).
+struct SoundReader {
+    std::shared_ptr<engine::AudioClip> (*load)(const std::filesystem::path& file, int outputRate) = loadClip;
+    double (*checkHeader)(const std::filesystem::path& file) = checkClipHeader;
+};
 
 }  // namespace runtime

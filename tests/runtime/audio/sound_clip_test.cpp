@@ -2,6 +2,10 @@
 // that cannot be read are errors naming the file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "runtime/audio/audio_test_support.h"
 #include "runtime/audio/sound_clip.h"
 #include "support/test_runtime.h"
@@ -57,17 +61,24 @@ TEST(LoadClip, ReadsEachFormatAsStereoAtTheOutputRate) {
     }
 }
 
+// The start-up check reads headers only, and must refuse what loading would, in the same words.
+const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> kReaders = {
+    {"loadClip", [](const std::filesystem::path& file) { runtime::loadClip(file, 48000); }},
+    {"checkClipHeader", [](const std::filesystem::path& file) { runtime::checkClipHeader(file); }},
+};
+
 TEST(LoadClip, AFileThatCannotBeReadIsAnErrorNamingIt) {
     testing_support::TestRuntime rt;
     std::ofstream(rt.dir() / "noise.wav") << "not a sound file";
-    for (const auto& file : {rt.dir() / "missing.ogg", rt.dir() / "noise.wav"}) {
-        try {
-            runtime::loadClip(file, 48000);
-            ADD_FAILURE() << file << " loaded";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    for (const auto& [reader, read] : kReaders)
+        for (const auto& file : {rt.dir() / "missing.ogg", rt.dir() / "noise.wav"}) {
+            try {
+                read(file);
+                ADD_FAILURE() << reader << ": " << file << " loaded";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << reader << ": " << e.what();
+            }
         }
-    }
 }
 
 // Headers that would take more memory than a clip may: refused from the header, naming the file
@@ -93,11 +104,14 @@ TEST(LoadClip, RatesOutsideTheRangeAndLongClipsAreRefusedFromTheHeader) {
         const auto file = rt.dir() / c.file;
         testing_support::writeSound(file, c.format, c.rate, 1,
                                     std::vector<float>(static_cast<std::size_t>(c.seconds * c.rate)));
-        try {
-            runtime::loadClip(file, 48000);
-            ADD_FAILURE() << c.file << " loaded";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(file.string() + "\": " + c.message), std::string::npos) << e.what();
+        for (const auto& [reader, read] : kReaders) {
+            try {
+                read(file);
+                ADD_FAILURE() << reader << ": " << c.file << " loaded";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(file.string() + "\": " + c.message), std::string::npos)
+                    << reader << ": " << e.what();
+            }
         }
     }
 }
@@ -110,6 +124,7 @@ TEST(LoadClip, TheEdgeRatesLoad) {
                                     std::vector<float>(static_cast<std::size_t>(rate / 2), 0.25f));
         const auto clip = runtime::loadClip(file, 48000);
         EXPECT_NEAR(clip->seconds(), 0.5, 1e-3) << rate;
+        EXPECT_NEAR(runtime::checkClipHeader(file), 0.5, 1e-3) << rate;
     }
 }
 

@@ -1,0 +1,30 @@
+// The spectrum of real samples, for one transform size: fill input(), execute(), read output()'s
+// bins 0 to size / 2, unnormalised. FFTW's single-precision plan on the desktop; in the page a
+// small radix-2 transform of its own (any other size by the plain sum), as FFTW's planner brings
+// all its code along, a sixth of the page's program.
+#pragma once
+
+#include <complex>
+#include <cstddef>
+#include <memory>
+#include <span>
+
+namespace runtime {
+
+class RealFft {
+public:
+    explicit RealFft(std::size_t samples);
+    ~RealFft();
+    RealFft(const RealFft&) = delete;
+    RealFft& operator=(const RealFft&) = delete;
+
+    std::span<float> input();
+    void execute();
+    std::span<const std::complex<float>> output() const;
+
+private:
+    struct Plan;
+    std::unique_ptr<Plan> plan_;
+};
+
+}  // namespace runtime

@@ -1,0 +1,64 @@
+// The page's start as a phone on a slow network sees it: the app's face (name, icon, progress of
+// the download) drawn by index.html itself while the program is still on its way, and gone once
+// the app's first frame is drawn; before that frame, only what it needs is fetched.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { site, openPage, colours, withBrowserAndSite } = require('./support.js');
+const { startServer } = require('../../scripts/web-serve.js');
+
+const kScale = 405 / 1080;
+const shared = withBrowserAndSite(test);
+
+test('the splash shows while the program has not arrived, with its progress, and goes at the first frame', { timeout: 60000 }, async () => {
+  let release;
+  const held = new Promise((done) => { release = done; });
+  const server = await startServer({ mounts: { '/': site }, hold: (urlPath) => (urlPath === '/fakecall.wasm' ? held : null) });
+  try {
+    const { page, record, close } = await openPage(shared.browser, server.url);
+    try {
+      await page.waitForFunction(() => {
+        const bar = document.querySelector('#splash [role=progressbar]');
+        return bar && Number(bar.getAttribute('aria-valuenow')) >= 50 && document.querySelector('#splash img').complete;
+      }, { timeout: 20000 });
+      const splash = await page.evaluate(() => {
+        const icon = document.querySelector('#splash img').getBoundingClientRect();
+        return { text: document.getElementById('splash').innerText.trim(), progress: Number(document.querySelector('#progress').getAttribute('aria-valuenow')),
+          icon: [icon.x + icon.width / 2, icon.y + icon.height / 2], presented: FakeCallHost.frames.presented };
+      });
+      assert.strictEqual(splash.text, 'Fake Call');
+      assert.ok(splash.progress < 100, `the held program is not counted as arrived (${splash.progress}%)`);
+      assert.strictEqual(splash.presented, 0, 'no frame before the program');
+      const [icon] = await colours(page, [splash.icon.map((v) => v / kScale)]);
+      assert.ok(icon.some((c) => c > 40), `the icon is on the screen (${icon})`);
+      assert.ok(!record.requests.some((u) => u.endsWith('service-worker.js')), 'no worker before the first frame');
+
+      release();
+      await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 30000 });
+      await page.waitForFunction(() => document.getElementById('splash') === null, { timeout: 5000 });
+      assert.deepStrictEqual(record.errors, []);
+    } finally {
+      await close();
+    }
+  } finally {
+    release();
+    await server.close();
+  }
+});
+
+// What the first frame needs, and nothing that can come after it (the worker and what it caches,
+// the sound worklet, the large icon).
+test('before its first frame a first visit fetches only the page, the program, its files and its sounds', { timeout: 60000 }, async () => {
+  const { page, close } = await openPage(shared.browser, shared.site.url);
+  try {
+    await page.waitForFunction(() => performance.getEntriesByName('fakecall-first-frame').length > 0, { timeout: 30000 });
+    const fetched = await page.evaluate(() => {
+      const first = performance.getEntriesByName('fakecall-first-frame')[0].startTime;
+      return performance.getEntriesByType('resource').filter((e) => e.startTime < first).map((e) => new URL(e.name).pathname);
+    });
+    assert.deepStrictEqual([...new Set(fetched)].sort(), ['/boot.js', '/fakecall.data', '/fakecall.js', '/fakecall.wasm', '/host.js',
+      '/icon-192.png', '/output-queue.js', '/sounds/ringtone.mp3', '/sounds/voice.mp3']);
+  } finally {
+    await close();
+  }
+});
