@@ -36,19 +36,13 @@ const kMixerRate = 48000;
     history.pushState({ fakecall: true }, '');
   });
 
-  const args = [];
-  const files = [];  // { url, file }: fetched before the program starts
-  for (const [name, value] of new URLSearchParams(location.search)) {
-    if (name === 'script' || name === 'ads') {
-      const file = `/input/${name}/${value.split('/').pop()}`;
-      files.push({ url: value, file, what: name === 'script' ? 'script' : 'ad settings' });
-      args.push(`--${name}`, file);
-    } else if (name === 'override') {
-      const at = value.indexOf('@');
-      files.push({ url: value.slice(at + 1), file: `/assets/${value.slice(0, at)}`, what: 'file' });
-    } else {
-      args.push(`--${name}`, value);
-    }
+  let args, files;  // files: { url, file, what }, fetched before the program starts
+  try {
+    ({ args, files } = programArguments(new URLSearchParams(location.search)));
+  } catch (e) {
+    console.error(e.message);
+    host.fail(e.message);
+    return;
   }
   // The sounds come while the program does; it starts once they are written (an asset replaced
   // by a file of the site replaces its sound too).
@@ -56,7 +50,9 @@ const kMixerRate = 48000;
   const sounds = kSounds.map((name) => ({ url: `sounds/${name}.mp3`, file: `/assets/sounds/${name}.wav`, what: 'sound' }))
     .filter((f) => !replaced.has(f.file));
   const fetchFile = async (f) => {
-    const response = await fetch(f.url);
+    const response = await fetch(f.url, { credentials: 'same-origin' }).catch((e) => {
+      throw new Error(`fakecall: cannot read the ${f.what} ${f.url} (${e.message})`);
+    });
     if (!response.ok) throw new Error(`fakecall: cannot read the ${f.what} ${f.url} (HTTP ${response.status})`);
     f.data = new Uint8Array(await response.arrayBuffer());
     if (f.file.startsWith('/assets/sounds/')) f.data = await decodeSound(f.data, f.url);
@@ -78,8 +74,12 @@ const kMixerRate = 48000;
   const progress = downloadProgress();
   host.frames.first.then(() => document.getElementById('splash')?.remove());
   const canvas = document.getElementById('canvas');
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // Nothing is drawn again after a lost context: the app stops, and lets go of the camera and sound.
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
+    window.Module?.pauseMainLoop?.();
+    host.releaseDevices();
     host.fail('The page lost its drawing context; reload it.');
   });
   window.Module = {
@@ -113,8 +113,13 @@ const kMixerRate = 48000;
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
       for (const f of files) {
-        Module.FS.mkdirTree(f.file.slice(0, f.file.lastIndexOf('/')));
-        Module.FS.writeFile(f.file, f.data);
+        try {
+          Module.FS.mkdirTree(f.file.slice(0, f.file.lastIndexOf('/')));
+          Module.FS.writeFile(f.file, f.data);
+        } catch (e) {
+          failed(new Error(`fakecall: cannot write the ${f.what} ${f.url} as ${f.file}`));
+          throw e;  // the program does not start
+        }
       }
     },
   };
@@ -123,6 +128,55 @@ const kMixerRate = 48000;
   program.onerror = () => host.fail('Fake Call could not be loaded; check the connection and reload.');
   document.body.appendChild(program);
 })();
+
+// The program's arguments from the page's parameters, and the files they name. A parameter that
+// names a file takes a path of this site only: a link cannot make the page show, replay or take
+// settings from anywhere else. Throws an Error whose message names the parameter.
+//   script=FILE, ads=FILE    fetched into /input/NAME/ and passed as --script, --ads
+//   override=ASSET@FILE      FILE written over the asset ASSET (a path inside the assets)
+//   any other NAME=VALUE     passed as --NAME VALUE (the program checks them)
+function programArguments(params) {
+  const args = [];
+  const files = [];
+  for (const [name, value] of params) {
+    if (name === 'script' || name === 'ads') {
+      const url = siteFile(name, value);
+      const base = new URL(url).pathname.split('/').pop();
+      if (!base) throw new Error(`fakecall: ${name}=${value} names a folder, not a file`);
+      const file = `/input/${name}/${base}`;
+      files.push({ url, file, what: name === 'script' ? 'script' : 'ad settings' });
+      args.push(`--${name}`, file);
+    } else if (name === 'override') {
+      const at = value.indexOf('@');
+      if (at < 0) throw new Error(`fakecall: override=${value} is not ASSET@FILE`);
+      const asset = value.slice(0, at);
+      const parts = asset.split('/');
+      if (!asset || !/^[A-Za-z0-9._\/-]+$/.test(asset) || parts.some((p) => p === '' || p === '.' || p === '..')) {
+        throw new Error(`fakecall: override=${value}: "${asset}" is not an asset's path (such as scenes/menu.json)`);
+      }
+      files.push({ url: siteFile('override', value.slice(at + 1)), file: `/assets/${asset}`, what: 'file' });
+    } else {
+      args.push(`--${name}`, value);
+    }
+  }
+  return { args, files };
+}
+
+// A file of this site named by a parameter, as an address; other origins, data: and blob:
+// addresses are refused.
+function siteFile(name, value) {
+  if (!value) throw new Error(`fakecall: ${name}= names no file`);
+  let url;
+  try {
+    url = new URL(value, location.href);
+  } catch (e) {
+    throw new Error(`fakecall: ${name}=${value} is not an address`);
+  }
+  if (url.origin !== location.origin || url.protocol !== location.protocol) {
+    throw new Error(`fakecall: ${name}=${value} is not a file of this site (only this site's files are taken)`);
+  }
+  return url.href;
+}
 
 // The splash's bar: the program's and the preloaded files' bytes, each file's share counted once
 // its size is known (a compressed response's size is not: its bar then waits for its end).
