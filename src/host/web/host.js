@@ -104,6 +104,28 @@ const FakeCallHost = (() => {
     return [...cameras.values()].map((c) => c.video).filter((v) => v);
   }
 
+  // A hidden page lets go of its cameras, as a phone's own call screen does, and opens them again
+  // once shown; the app meanwhile keeps the last picture. Each stream stopped here ends no camera.
+  function pauseCameras() {
+    for (const cam of cameras.values()) {
+      if (!cam.stream) continue;
+      cam.stream.getTracks().forEach((t) => t.stop());
+      cam.stream = null;
+      if (cam.video) cam.video.srcObject = null;
+      cam.video = null;
+      cam.ready = null;
+      cam.state = CameraState.starting;
+      cam.paused = true;
+    }
+  }
+  function resumeCameras() {
+    for (const [id, cam] of cameras) {
+      if (!cam.paused) continue;
+      cam.paused = false;
+      playCamera(id);
+    }
+  }
+
   function closeCamera(id) {
     const cam = cameras.get(id);
     if (!cam) return;
@@ -315,6 +337,34 @@ const FakeCallHost = (() => {
     audio.sink(samples.slice());
   }
 
+  // A hidden page plays nothing; shown again, it plays on.
+  let pausedByHiding = false;
+  function pauseSound() {
+    if (audio.context?.state !== 'running') return;
+    pausedByHiding = true;
+    audio.context.suspend();
+  }
+  function resumeSound() {
+    if (!pausedByHiding) return;
+    pausedByHiding = false;
+    if (!idle) audio.context.resume();
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      pauseCameras();
+      pauseSound();
+    } else {
+      resumeCameras();
+      resumeSound();
+    }
+  });
+  // For good, when the page can draw no more: every camera and the sound.
+  function releaseDevices() {
+    for (const id of [...cameras.keys()]) closeCamera(id);
+    audio.ready = false;
+    audio.context?.close();
+  }
+
   // ------------------------------------------------------------------ share sheet and addresses
   function share(text) {
     if (navigator.share) {
@@ -342,6 +392,6 @@ const FakeCallHost = (() => {
   }
 
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
-    requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress,
+    requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     presented, frames, finished: null };
 })();
