@@ -38,8 +38,10 @@ function resolve(mounts, urlPath) {
 // Resolves to { url, close() } once listening; port 0 picks a free one. onSend(file, status):
 // told of every file answered, with 200 (sent) or 304 (not modified). hold(urlPath): a promise
 // the answer waits for (a test's slow network), or nothing. gzip: files sent compressed to a
-// browser that takes them so, as most hosts do.
-function startServer({ mounts, port = 0, onSend = () => {}, hold = () => null, gzip = false }) {
+// browser that takes them so, as most hosts do. maxAge: seconds the browser may keep a file
+// without asking again (as a plain static host lets it), instead of revalidating every use.
+// Every answer forbids framing the page on another site (frame-ancestors 'none'), as hosts should.
+function startServer({ mounts, port = 0, onSend = () => {}, hold = () => null, gzip = false, maxAge = null }) {
   const compressed = new Map();  // file -> { tag, body }
   const server = http.createServer(async (req, res) => {
     await hold(new URL(req.url, 'http://127.0.0.1').pathname);
@@ -52,15 +54,20 @@ function startServer({ mounts, port = 0, onSend = () => {}, hold = () => null, g
     }
     let file = resolve(mounts, urlPath);
     if (file && fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
-    if (!file || !fs.existsSync(file) || (req.method !== 'GET' && req.method !== 'HEAD')) {
-      res.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' }).end(file ? 'method not allowed' : 'not found');
+    if (!file || !fs.existsSync(file)) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    // Revalidated on every use (no-cache) against a tag of the file's size and time, as static
-    // hosts do: the service worker's copies of files the page has just fetched cost no transfer.
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { 'Content-Type': 'text/plain' }).end('method not allowed');
+      return;
+    }
+    // Revalidated on every use (no-cache, unless maxAge) against a tag of the file's size and
+    // time, as static hosts do: the service worker's copies of files just fetched cost nothing.
     const stat = fs.statSync(file);
     const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
-    const headers = { ETag: tag, 'Cache-Control': 'no-cache' };
+    const headers = { ETag: tag, 'Cache-Control': maxAge === null ? 'no-cache' : `max-age=${maxAge}`,
+      'Content-Security-Policy': "frame-ancestors 'none'" };
     if (req.headers['if-none-match'] === tag) {
       res.writeHead(304, headers).end();
       onSend(file, 304);
