@@ -115,7 +115,9 @@ async function tap(page, x, y) {
 async function colours(page, points) {
   const png = await page.screenshot({ encoding: 'base64' });
   return page.evaluate(async (data, points, scale) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    // Decoded from its bytes, not fetched: the page's policy lets it fetch only its own site.
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
     context.drawImage(bitmap, 0, 0);
