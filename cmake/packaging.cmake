@@ -4,10 +4,19 @@
 # for (amd64, or armhf and arm64 with their toolchain files); dpkg-shlibdeps computes the libraries'
 # dependencies.
 include(GNUInstallDirs)
-# Who built the package: Debian's DEBFULLNAME and DEBEMAIL when set, as its packaging tools take them.
+# Who built the package, as Debian's packaging tools name them: DEBFULLNAME and DEBEMAIL when
+# set, else the repository's user; the project has no mailbox of its own to name.
 set(maintainer "Fake Call developers <developers@fakecall.example.org>")
 if(DEFINED ENV{DEBEMAIL} AND DEFINED ENV{DEBFULLNAME})
   set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+elseif(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} config user.name WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE git_name OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND ${GIT_EXECUTABLE} config user.email WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE git_email OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(git_name AND git_email)
+    set(maintainer "${git_name} <${git_email}>")
+  endif()
 endif()
 set(FAKECALL_MAINTAINER "${maintainer}" CACHE STRING "The packages' maintainer, \"Name <address>\"")
 set(maintainer "${FAKECALL_MAINTAINER}")
