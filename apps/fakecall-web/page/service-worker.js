@@ -1,14 +1,15 @@
 // Keeps the app's files so that a later visit works offline: every file is fetched into the
 // cache when the worker installs, and served from it (the network only for what it lacks).
 // The build fills in the list and names the cache after the files' contents, so a new build
-// replaces the old cache. The files are fetched around the browser's HTTP cache, which may still
-// hold the old build's (a host that sends max-age or Last-Modified): a new build's worker then
-// keeps the new files, and takes over on the next visit.
+// replaces the old cache. Each file's copy in the browser's HTTP cache is checked with the host
+// first (no-cache: a file unchanged costs a "not modified"), since it may be the old build's (a
+// host that sends max-age): a new build's worker keeps the new files, and takes over on the next
+// visit.
 const CACHE = 'fakecall-@VERSION@';
 const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
-  const fresh = FILES.map((file) => new Request(file, { cache: 'reload' }));
+  const fresh = FILES.map((file) => new Request(file, { cache: 'no-cache' }));
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
