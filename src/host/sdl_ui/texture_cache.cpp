@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "host/sdl_ui/canvas.h"
 #include "host/sdl_ui/scale_linear.h"
 
 namespace host {
@@ -30,6 +31,10 @@ bool textureTooSmall(SDL_Texture* texture, int width, int height) {
     return SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w < width || h < height;
 }
 
+bool operator==(SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+
+constexpr SDL_Color kUntinted{255, 255, 255, 255};
+
 bool opaque(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return false;
@@ -49,19 +54,22 @@ TextureCache::~TextureCache() {
 }
 
 TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation,
-                                         int width, int height) {
+                                         int width, int height, SDL_Color tint) {
     if (!picture) return {};
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
     if (camera) width = height = 0;  // camera frames change every time: scaled when drawn
+    // Tints are baked into the software renderer's stills (its tinted copies are slow); GL tints
+    // as it draws.
+    const SDL_Color baked = software_ && !camera ? tint : kUntinted;
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return e.key == picture.get() && e.orientation == orientation && e.storedWidth == width &&
-               e.storedHeight == height && !e.picture.expired();
+               e.storedHeight == height && e.tint == baked && !e.picture.expired();
     });
     bool resized = false;
     if (it == entries_.end() && width > 0) {
         it = resizable(picture.get(), orientation);
         resized = it != entries_.end();
-        if (resized) it->storedWidth = width, it->storedHeight = height;
+        if (resized) it->storedWidth = width, it->storedHeight = height, it->tint = baked;
     }
     if (it == entries_.end()) {
         Entry entry;
@@ -70,6 +78,7 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
         entry.camera = camera;
         entry.orientation = orientation;
         entry.storedWidth = width, entry.storedHeight = height;
+        entry.tint = baked;
         entries_.push_back(entry);
         it = entries_.end() - 1;
     }
@@ -77,7 +86,7 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
     const bool stale = resized || !it->texture || it->width != picture->width() || it->height != picture->height() ||
                        (it->camera && it->camera->frameCount() != it->frame);
     if (stale && !upload(*it, *picture)) return {};
-    return {it->texture, it->part, it->opaque};
+    return {it->texture, it->part, it->opaque, !(baked == kUntinted)};
 }
 
 std::vector<TextureCache::Entry>::iterator TextureCache::resizable(const engine::Texture* picture,
@@ -134,14 +143,24 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
     }
     entry.width = w, entry.height = h;
     entry.part = {0, 0, ow, oh};
-    entry.opaque = opaque(pixels);
-    if (ow == tw && oh == th) return SDL_UpdateTexture(entry.texture, &entry.part, data, tw * 4) == 0;
+    entry.opaque = opaque(pixels) && entry.tint.a == 255;
+    const bool tinted = !(entry.tint == kUntinted);
+    if (ow == tw && oh == th) {
+        if (!tinted) return SDL_UpdateTexture(entry.texture, &entry.part, data, tw * 4) == 0;
+        tinted_.resize(static_cast<std::size_t>(tw) * th * 4);
+        bakeTint(data, tw, th, tw * 4, entry.tint, tinted_.data());
+        return SDL_UpdateTexture(entry.texture, &entry.part, tinted_.data(), tw * 4) == 0;
+    }
     if (!scaled_ || scaled_->w < ow || scaled_->h < oh) {
         SDL_FreeSurface(scaled_);
         scaled_ = SDL_CreateRGBSurfaceWithFormat(0, ow + ow / 4, oh + oh / 4, 32, SDL_PIXELFORMAT_RGBA32);
         if (!scaled_) return false;
     }
-    scaleLinear(data, tw, th, tw * 4, static_cast<std::uint8_t*>(scaled_->pixels), ow, oh, scaled_->pitch);
+    auto* scaled = static_cast<std::uint8_t*>(scaled_->pixels);
+    scaleLinear(data, tw, th, tw * 4, scaled, ow, oh, scaled_->pitch);
+    if (tinted)
+        bakeTint(scaled, ow, oh, scaled_->pitch, entry.tint,
+                 scaled);  // in place: the tint applies to the scaled pixels
     return SDL_UpdateTexture(entry.texture, &entry.part, scaled_->pixels, scaled_->pitch) == 0;
 }
 
