@@ -149,6 +149,7 @@ App::App(const Options& options, std::ostream& err)
     }
 
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
+    if (!options.headless) ui_->scene().writeCamerasInWindowFormat();
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     ui_->addOverlay(shareSheet_);

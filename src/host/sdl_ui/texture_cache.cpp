@@ -9,7 +9,13 @@
 
 namespace host {
 
-void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
+namespace {
+
+// RGBA bytes read as a little-endian word (ABGR) to an ARGB word: red and blue change places.
+std::uint32_t swapRedBlue(std::uint32_t p) { return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu); }
+
+template <bool kSwapRedBlue>
+void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
     const int outWidth = o.swapAxes ? height : width, outHeight = o.swapAxes ? width : height;
     // Walk the output row by row; along a row the source moves by a fixed step.
@@ -20,8 +26,16 @@ void writeOriented(const std::uint8_t* src, int width, int height, Orientation o
         std::ptrdiff_t index = o.swapAxes ? static_cast<std::ptrdiff_t>(firstAlong) * width + row
                                           : static_cast<std::ptrdiff_t>(row) * width + firstAlong;
         auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
-        for (int x = 0; x < outWidth; ++x, index += step) out[x] = in[index];
+        for (int x = 0; x < outWidth; ++x, index += step) out[x] = kSwapRedBlue ? swapRedBlue(in[index]) : in[index];
     }
+}
+
+}  // namespace
+
+void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
+                   bool swapRedBlue) {
+    if (swapRedBlue) writeOrientedAs<true>(src, width, height, o, dst, dstPitch);
+    else writeOrientedAs<false>(src, width, height, o, dst, dstPitch);
 }
 
 namespace {
@@ -46,6 +60,13 @@ bool opaque(std::span<const std::uint8_t> rgba) {
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+void TextureCache::writeCamerasInWindowFormat() {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    // Formats whose words hold red, green and blue where an ARGB word does (the usual window's).
+    if (software_ && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888)) cameraFormat_ = format;
 }
 
 TextureCache::~TextureCache() {
@@ -105,7 +126,7 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
     if (!entry.texture || entry.width != w || entry.height != h) {
         SDL_DestroyTexture(entry.texture);
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, tw, th);
+        entry.texture = SDL_CreateTexture(renderer_, cameraFormat_, SDL_TEXTUREACCESS_STREAMING, tw, th);
         if (!entry.texture) return false;
         if (software_) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
         entry.width = w, entry.height = h;
@@ -113,12 +134,14 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
         entry.opaque = true;  // camera pictures are opaque by nature
     }
     entry.frame = entry.camera->frameCount();
-    if (entry.orientation == Orientation{}) return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
-    // Turned while written: one pass from the camera's frame into the texture's memory.
+    const bool swapRedBlue = cameraFormat_ != SDL_PIXELFORMAT_RGBA32;
+    if (entry.orientation == Orientation{} && !swapRedBlue)
+        return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
+    // Turned or converted while written: one pass from the camera's frame into the texture's memory.
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(entry.texture, nullptr, &locked, &pitch) != 0) return false;
-    writeOriented(pixels.data(), w, h, entry.orientation, static_cast<std::uint8_t*>(locked), pitch);
+    writeOriented(pixels.data(), w, h, entry.orientation, static_cast<std::uint8_t*>(locked), pitch, swapRedBlue);
     SDL_UnlockTexture(entry.texture);
     return true;
 }

@@ -26,8 +26,9 @@ struct Orientation {
 };
 
 // Writes width x height RGBA pixels oriented into dst (rows of dstPitch bytes). With swapAxes
-// dst holds height x width pixels.
-void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch);
+// dst holds height x width pixels. swapRedBlue: written as 32-bit XRGB/ARGB words instead.
+void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
+                   bool swapRedBlue = false);
 
 class TextureCache {
 public:
@@ -50,6 +51,10 @@ public:
                  int height = 0, SDL_Color tint = {255, 255, 255, 255});
     // Ends a frame: releases textures of pictures that were not drawn in it.
     void endFrame();
+    // With the software renderer in a window: camera frames are written into textures of the
+    // window's pixel format (XRGB or ARGB words), so SDL copies them without converting each
+    // pixel. Headless output keeps RGBA textures (its golden frames are made with them).
+    void writeCamerasInWindowFormat();
 
 private:
     struct Entry {
@@ -74,6 +79,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_;
+    Uint32 cameraFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 1;
     // Kept between uploads so that uploading a still picture again allocates nothing once big enough.

@@ -1,11 +1,14 @@
 // A still picture drawn at a new size each frame, as a pulse does, with the software renderer:
 // the texture it had is written again at the new size, and only that part of it is shown. A tint
-// baked into a still picture draws what SDL's modulation of the untinted one draws.
+// baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
+// written in the window's format shows the pixels the RGBA one does.
 #include <gtest/gtest.h>
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
 #include "host/sdl_ui/texture_cache.h"
+#include "runtime/camera/synthetic_cameras.h"
+#include "runtime/log.h"
 #include "runtime/widgets/picture.h"
 
 namespace {
@@ -85,6 +88,38 @@ TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
             EXPECT_NEAR(got.g, want.g, tolerance) << x;
             EXPECT_NEAR(got.b, want.b, tolerance) << x;
         }
+    }
+}
+
+TEST(TextureCacheTest, ACameraFrameInTheWindowsFormatShowsTheSamePixels) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 60, .height = 80, .preferGl = false});
+    host::Canvas canvas(video.renderer());
+    runtime::RuntimeLog log;
+    runtime::SyntheticCameras cameras(log);
+    auto camera = cameras.open("Synthetic front", 30, 40);
+    camera->play();
+    cameras.update(0.5);
+    const host::Viewport v = video.viewport();
+    // The frame at twice its size, upright and turned, as drawn from the cache; the texture's format.
+    auto drawn = [&](host::TextureCache& textures, host::Orientation o) {
+        canvas.begin(v, {0, 0, 0, 1});
+        const auto shown = textures.get(camera, o);
+        canvas.picture(shown.texture, {0, 0, 60, 80}, engine::kWhite, shown.opaque, &shown.part);
+        std::vector<std::uint32_t> pixels(60 * 80);
+        SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 60 * 4);
+        textures.endFrame();
+        Uint32 format = 0;
+        SDL_QueryTexture(shown.texture, &format, nullptr, nullptr, nullptr);
+        return std::pair{pixels, format};
+    };
+    host::TextureCache rgba(video.renderer()), window(video.renderer());
+    window.writeCamerasInWindowFormat();
+    for (const host::Orientation o : {host::Orientation{}, host::Orientation{true, true, false}}) {
+        const auto [want, rgbaFormat] = drawn(rgba, o);
+        const auto [got, windowFormat] = drawn(window, o);
+        EXPECT_EQ(rgbaFormat, Uint32{SDL_PIXELFORMAT_RGBA32});
+        if (windowFormat == rgbaFormat) GTEST_SKIP() << "the output's format is RGBA: nothing to convert";
+        EXPECT_TRUE(got == want) << "turned: " << o.swapAxes;
     }
 }
 
