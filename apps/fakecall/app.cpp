@@ -149,6 +149,7 @@ App::App(const Options& options, std::ostream& err)
     }
 
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
+    if (!options.headless) ui_->scene().writeCamerasInWindowFormat();
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     ui_->addOverlay(shareSheet_);
@@ -215,12 +216,7 @@ bool App::pollEvents() {
         if (ui_->pointerEvent(e, video_.pixelsPerPoint(), video_.outputWidth(), video_.outputHeight())) continue;
         switch (e.type) {
             case SDL_QUIT: return false;
-            case SDL_WINDOWEVENT:
-                // The window's pixels may be gone or of another size: the next frame is drawn.
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    ui_->redraw();
-                break;
+            case SDL_WINDOWEVENT: ui_->windowEvent(e); break;
             default:
                 if (const auto key = host::keyPressed(e); key && !driver_->key(*key)) return false;
                 break;

@@ -6,14 +6,20 @@
 // Each reports the mean and 95th percentile frame time, the heap allocations per frame (a
 // steady frame should make none) and the frames drawn per second of app time (only frames that
 // look different are drawn): on the answered call its reference is the camera's frame rate.
+// And the peak resident memory of a headless answered call of 60 s, against a bare SDL2 program
+// showing the camera offscreen with the software renderer (bench/reference).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "adsim/simulated_ads.h"
@@ -48,6 +54,39 @@ void BM_StartToFirstFrameHeadless(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Runs a program to its end; its peak resident memory in megabytes, or 0 when it failed.
+double peakMegabytesOfRun(std::vector<std::string> argv, const char* extraEnvironment) {
+    std::vector<char*> args, env;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    if (extraEnvironment) env.push_back(const_cast<char*>(extraEnvironment));
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return 0.0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PeakMemoryHeadlessCall(benchmark::State& state) {
+    const auto script = std::filesystem::temp_directory_path() / ("fakecall-app-bench-" + std::to_string(getpid()));
+    std::ofstream(script) << "0.2 key Return\n0.4 press StartCall\n0.8 press AnswerButton\n";
+    for (auto _ : state) {
+        const double peak = peakMegabytesOfRun(
+            {FAKECALL_BINARY, "--headless", "--camera", "synthetic", "--script", script.string(), "--seconds", "60"},
+            nullptr);
+        const double reference =
+            peakMegabytesOfRun({FAKECALL_SDL_REFERENCE, "camera", "2", "software"}, "SDL_VIDEODRIVER=offscreen");
+        if (peak == 0.0 || reference == 0.0) state.SkipWithError("a program failed");
+        state.counters["peak_mb"] = peak;
+        state.counters["peak_mb_reference"] = reference;
+    }
+    std::filesystem::remove(script);
+}
+BENCHMARK(BM_PeakMemoryHeadlessCall)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void reportFrameTimes(benchmark::State& state, std::vector<double>& ms) {
     if (ms.empty()) return;

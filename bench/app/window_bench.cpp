@@ -2,10 +2,12 @@
 // part of its work (bench/reference), each measured in the same run:
 //   - CPU seconds per wall second of the idle menu, against a loop that polls events 60 times
 //     a second and draws nothing;
-//   - the same of the answered call (the synthetic camera, the permission accepted), against a
-//     program that shows each camera frame (30 a second) and polls events 60 times a second.
-//     The app picks its renderer as it does by default; the reference is the cheaper of the
-//     program with GL and with SDL's software renderer (both are reported);
+//   - the same of the answered call (the synthetic camera, the permission accepted) with GL and
+//     with SDL's software renderer, each against a program that shows each camera frame (30 a
+//     second) and polls events 60 times a second with the same renderer;
+//   - the same of the ringing screen (the caller's picture pulsing), against the answered call
+//     with the renderer the app picks by default;
+//   - the peak resident memory of the idle menu, against the smaller of the idle loop's;
 //   - start to the first frame presented in a GL window (to the program's exit after it, an upper
 //     bound), against a bare SDL2 GL window that presents one frame.
 // A program that draws only what changed costs little more than the loop around it.
@@ -62,8 +64,19 @@ bool haveDisplay(benchmark::State& state) {
     return true;
 }
 
-// CPU seconds per wall second of a program over kMeasuredSeconds after kWarmUpSeconds.
-double cpuPerWallSecond(benchmark::State& state, const std::vector<std::string>& argv) {
+// The peak resident memory of a running process in megabytes (VmHWM), or 0.
+double peakMegabytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string field;
+    double kilobytes = 0.0;
+    while (in >> field)
+        if (field == "VmHWM:" && in >> kilobytes) break;
+    return kilobytes / 1024.0;
+}
+
+// CPU seconds per wall second of a program over kMeasuredSeconds after kWarmUpSeconds; its peak
+// memory at the end of them in *peak when asked.
+double cpuPerWallSecond(benchmark::State& state, const std::vector<std::string>& argv, double* peak = nullptr) {
     Child child(argv, environment());
     if (!child.started()) {
         state.SkipWithError(("cannot start " + argv[0]).c_str());
@@ -75,44 +88,77 @@ double cpuPerWallSecond(benchmark::State& state, const std::vector<std::string>&
     std::this_thread::sleep_for(std::chrono::duration<double>(kMeasuredSeconds));
     const double cpu = cpuSeconds(child.pid()) - cpuBefore;
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    if (peak) *peak = peakMegabytes(child.pid());
     if (child.wait(std::chrono::seconds(30)) != 0) state.SkipWithError((argv[0] + " failed").c_str());
     return cpu / wall;
 }
 
 std::string seconds() { return std::to_string(kWarmUpSeconds + kMeasuredSeconds + 1.0); }
 
-// The reference's CPU per wall second with either renderer, and the cheaper as the reference.
-void measureReference(benchmark::State& state, const char* mode) {
-    const double gl = cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, mode, seconds(), "gl"});
-    const double software = cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, mode, seconds(), "software"});
-    state.counters["reference_gl_cpu_per_second"] = gl;
-    state.counters["reference_software_cpu_per_second"] = software;
-    state.counters["cpu_per_second_reference"] = std::min(gl, software);
-}
-
 void BM_IdleMenuCpuInWindow(benchmark::State& state) {
     if (!haveDisplay(state)) return;
     for (auto _ : state) {
-        state.counters["cpu_per_second"] = cpuPerWallSecond(state, {FAKECALL_BINARY, "--seconds", seconds()});
-        measureReference(state, "idle");
+        double peak = 0.0, glPeak = 0.0, softwarePeak = 0.0;
+        state.counters["cpu_per_second"] = cpuPerWallSecond(state, {FAKECALL_BINARY, "--seconds", seconds()}, &peak);
+        // The cheaper of the idle loop with GL and with the software renderer.
+        const double gl = cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, "idle", seconds(), "gl"}, &glPeak);
+        const double software =
+            cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, "idle", seconds(), "software"}, &softwarePeak);
+        state.counters["cpu_per_second_reference"] = std::min(gl, software);
+        state.counters["peak_mb"] = peak;
+        state.counters["peak_mb_reference"] = std::min(glPeak, softwarePeak);
     }
 }
 BENCHMARK(BM_IdleMenuCpuInWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void BM_AnsweredCallCpuInWindow(benchmark::State& state) {
-    if (!haveDisplay(state)) return;
-    const std::string script =
-        (std::filesystem::temp_directory_path() / ("fakecall-window-bench-" + std::to_string(getpid()))).string();
-    // Return accepts the permission dialog; then to the call screen, answered.
-    std::ofstream(script) << "0.2 key Return\n0.4 press StartCall\n0.8 press AnswerButton\n";
-    for (auto _ : state) {
-        state.counters["cpu_per_second"] = cpuPerWallSecond(
-            state, {FAKECALL_BINARY, "--camera", "synthetic", "--script", script, "--seconds", seconds()});
-        measureReference(state, "camera");
+// A replay script in the temporary folder, removed with this.
+class Script {
+public:
+    Script(const char* name, const char* text)
+        : path_(std::filesystem::temp_directory_path() /
+                ("fakecall-window-bench-" + std::to_string(getpid()) + "-" + name)) {
+        std::ofstream(path_) << text;
     }
-    std::filesystem::remove(script);
+    ~Script() { std::filesystem::remove(path_); }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+// Return accepts the permission dialog; then to the call screen, ringing, and answered.
+constexpr const char* kRinging = "0.2 key Return\n0.4 press StartCall\n";
+constexpr const char* kAnswered = "0.2 key Return\n0.4 press StartCall\n0.8 press AnswerButton\n";
+
+std::vector<std::string> callArguments(const Script& script, const char* renderer) {
+    return {FAKECALL_BINARY, "--camera",    "synthetic", "--renderer", renderer,
+            "--script",      script.path(), "--seconds", seconds()};
 }
-BENCHMARK(BM_AnsweredCallCpuInWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_AnsweredCallCpuInWindow(benchmark::State& state, const char* renderer) {
+    if (!haveDisplay(state)) return;
+    const Script script("answered", kAnswered);
+    for (auto _ : state) {
+        state.counters["cpu_per_second"] = cpuPerWallSecond(state, callArguments(script, renderer));
+        state.counters["cpu_per_second_reference"] =
+            cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, "camera", seconds(), renderer});
+    }
+}
+BENCHMARK_CAPTURE(BM_AnsweredCallCpuInWindow, Gl, "gl")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_AnsweredCallCpuInWindow, Software, "software")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void BM_RingingCpuInWindow(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    const Script ringing("ringing", kRinging);
+    for (auto _ : state) {
+        state.counters["cpu_per_second"] = cpuPerWallSecond(state, callArguments(ringing, "auto"));
+        const Script answered("answered", kAnswered);
+        state.counters["cpu_per_second_reference"] = cpuPerWallSecond(state, callArguments(answered, "auto"));
+    }
+}
+BENCHMARK(BM_RingingCpuInWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Wall seconds from starting the program to its exit.
 void timeToExit(benchmark::State& state, const std::vector<std::string>& argv) {

@@ -16,17 +16,18 @@ namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+constexpr SDL_Color kSdlWhite{255, 255, 255, 255};
 
 // Text is set as a 1-bit mask at this many times its size and averaged down to coverage: the
 // same pixels on every processor. (FreeType's own anti-aliasing divides with the precision of
 // `long`, 64 bits on x86-64 and 32 on 32-bit ARM, and the edges come out a level apart.)
 constexpr int kTextSupersampling = 4;
 
-// White RGBA pixels whose alpha is the share of each kTextSupersampling-square block of mask
-// (an 8-bit surface, non-zero where the text is) that the text covers, the mask taken as
-// starting emptyRows (less than kTextSupersampling) rows further down.
-SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows) {
+// RGBA pixels of the colour whose alpha is the colour's times the share of each
+// kTextSupersampling-square block of mask (an 8-bit surface, non-zero where the text is) that the
+// text covers, the mask taken as starting emptyRows (less than kTextSupersampling) rows further
+// down. White and opaque give the coverage itself, for a tint to colour.
+SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
     constexpr int k = kTextSupersampling;
     const int w = (mask->w + k - 1) / k, h = (mask->h + emptyRows + k - 1) / k;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -40,8 +41,8 @@ SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows) {
                 for (int sx = x * k; sx < std::min((x + 1) * k, mask->w); ++sx)
                     covered += in[static_cast<std::ptrdiff_t>(sy) * mask->pitch + sx] != 0;
             Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<Uint8>((covered * 255 + k * k / 2) / (k * k));
+            p[0] = color.r, p[1] = color.g, p[2] = color.b;
+            p[3] = static_cast<Uint8>((covered * 255 + k * k / 2) / (k * k) * color.a / 255);
         }
     }
     return out;
@@ -65,6 +66,22 @@ TTF_Font* openFont(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+void bakeTint(const std::uint8_t* src, int width, int height, int pitch, SDL_Color tint, std::uint8_t* dst) {
+    const unsigned r = tint.r, g = tint.g, b = tint.b, a = tint.a;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(y) * pitch;
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width * 4; x += 4) {
+            out[x] = static_cast<std::uint8_t>(in[x] * r / 255);
+            out[x + 1] = static_cast<std::uint8_t>(in[x + 1] * g / 255);
+            out[x + 2] = static_cast<std::uint8_t>(in[x + 2] * b / 255);
+            out[x + 3] = static_cast<std::uint8_t>(in[x + 3] * a / 255);
+        }
+    }
+}
 
 Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont)
     : renderer_(renderer) {
@@ -245,7 +262,8 @@ void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
-bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine) {
+bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine,
+                      SDL_Color color) {
     const char* terminated = nullptr;
     Uint32 wrapWidth = static_cast<Uint32>(std::max(width, 1) * kTextSupersampling);
     if (firstLine == 0 && endLine == entry.lines) {
@@ -262,12 +280,12 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
         wrapWidth = 0;  // SDL2_ttf then breaks at the newlines only
     }
     SDL_Surface* mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255}, wrapWidth);
-    // Rendered white; the colour is applied as a tint, so one texture serves every colour. RGBA
-    // like the pictures: SDL blends that format with the same arithmetic on every processor (its
-    // ARGB-onto-ARGB blend has MMX and NEON paths that round apart).
+    // In the colour baked in, or white for a tint to colour. RGBA like the pictures: SDL blends
+    // that format with the same arithmetic on every processor (its ARGB-onto-ARGB blend has MMX
+    // and NEON paths that round apart).
     // The first line set starts where it does in the whole text's mask, on the same grid of blocks.
     const int emptyRows = firstLine * maskLineSkip(entry.lineSkip) % kTextSupersampling;
-    SDL_Surface* surface = mask ? coverage(mask, emptyRows) : nullptr;
+    SDL_Surface* surface = mask ? coverage(mask, emptyRows, color) : nullptr;
     SDL_FreeSurface(mask);
     if (!surface) return false;
     SDL_Texture* texture =
@@ -290,9 +308,11 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     const int pixelSize = static_cast<int>(std::lround(style.size));
     const int width = static_cast<int>(std::min(box.width, static_cast<float>(viewport_.width)));
     if (text.empty() || pixelSize < 1 || width < 1) return;
+    // The software renderer's tinted copies are slow: it sets each colour's text in its colour.
+    const SDL_Color baked = software_ ? sdlColor(style.color) : kSdlWhite;
     key_.clear();
-    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{}", pixelSize, width, static_cast<int>(style.align),
-                   style.bold ? 'b' : 'r', text);
+    fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{:02x}{:02x}{:02x}{:02x}/{}", pixelSize, width,
+                   static_cast<int>(style.align), style.bold ? 'b' : 'r', baked.r, baked.g, baked.b, baked.a, text);
     TTF_Font* font = style.bold ? bold_ : regular_;
     TextEntry* entry = findText(key_);
     const bool known = entry != nullptr;
@@ -321,7 +341,7 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
             useFont(font, style, pixelSize);
             wrapLines(font, text, width * kTextSupersampling, wrapped_);
         }
-        if (firstLine == endLine || !setLines(*entry, text, width, font, firstLine, endLine)) return;
+        if (firstLine == endLine || !setLines(*entry, text, width, font, firstLine, endLine, baked)) return;
         if (!known) indexText(static_cast<std::size_t>(entry - texts_.data()));
     }
     entry->usedInFrame = frame_;
@@ -334,7 +354,7 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     const int firstRow = entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling;
     const float y = whole ? box.y + (box.height - h) / 2 : top + static_cast<float>(firstRow);
     // At whole pixels: the text's texture is copied pixel for pixel.
-    picture(entry->texture, {std::round(x), std::round(y), w, h}, style.color);
+    picture(entry->texture, {std::round(x), std::round(y), w, h}, software_ ? engine::kWhite : style.color);
 }
 
 }  // namespace host

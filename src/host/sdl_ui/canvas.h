@@ -21,6 +21,12 @@ using engine::Rect;
 
 enum class Align { Left, Center, Right };
 
+// A colour in SDL's 8-bit channels, each rounded to the nearest level.
+SDL_Color sdlColor(engine::Color c);
+// What SDL's colour and alpha modulation does to a picture's RGBA pixels, done once into dst
+// (rows of pitch bytes in both): each channel times the tint's, divided by 255, rounded down.
+void bakeTint(const std::uint8_t* src, int width, int height, int pitch, SDL_Color tint, std::uint8_t* dst);
+
 struct TextStyle {
     float size = 40.0f;  // font height in viewport pixels
     engine::Color color = engine::kWhite;
@@ -56,20 +62,21 @@ public:
     void fillRounded(Rect r, float radius, engine::Color color);
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
     // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
-    // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed.
+    // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed. The
+    // software renderer's copies with a tint other than white are slow: it bakes tints in.
     void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
     // tinted, or filled with the tint when texture is nullptr.
     void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint);
     // Text wrapped to the box's width (at most the viewport's), placed by the style's alignment and
-    // centred vertically. Only the lines within the viewport are set, so a text taller than the
-    // screen costs what the screen shows.
+    // centred vertically (with the software renderer, its colour baked into its texture). Only the lines within the
+    // viewport are set, so a text taller than the screen costs what the screen shows.
     void text(std::string_view text, Rect box, const TextStyle& style);
 
 private:
     struct TextEntry {
-        std::string key;                 // size, width, alignment, weight and the text
+        std::string key;                 // size, width, alignment, weight, baked colour and the text
         SDL_Texture* texture = nullptr;  // nullptr: a free slot, its key's memory kept for reuse
         int width = 0, height = 0;
         int lines = 0;                   // of the whole text, wrapped
@@ -83,7 +90,8 @@ private:
     void placeInIndex(std::size_t slot);
     void rebuildTextIndex();
     // Sets the lines [firstLine, endLine) of the text into the entry's texture; false on failure.
-    bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine);
+    bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine,
+                  SDL_Color color);
 
     SDL_Renderer* renderer_;
     bool software_ = false;

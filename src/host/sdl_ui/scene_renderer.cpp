@@ -123,8 +123,9 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
         item.upright = true;
         item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
                      std::round(b.y + b.height) - std::round(b.y)};
-        item.uploaded = textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
-                                      static_cast<int>(item.rect.width), static_cast<int>(item.rect.height));
+        item.uploaded =
+            textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
+                          static_cast<int>(item.rect.width), static_cast<int>(item.rect.height), sdlColor(tint));
         if (!item.uploaded.texture || item.rect.width <= 0 || item.rect.height <= 0) return;
     } else {
         // Any other angle or mirror: the picture's corners as two textured triangles.
@@ -187,7 +188,8 @@ void SceneRenderer::drawItem(const Item& item) {
     switch (item.kind) {
         case Item::Kind::Picture:
             if (item.upright)
-                canvas_.picture(item.uploaded.texture, item.rect, item.tint, item.uploaded.opaque, &item.uploaded.part);
+                canvas_.picture(item.uploaded.texture, item.rect, item.uploaded.tinted ? engine::kWhite : item.tint,
+                                item.uploaded.opaque, &item.uploaded.part);
             else canvas_.quad(item.uploaded.texture, corners, item.tint);
             break;
         case Item::Kind::Rectangle:

@@ -31,6 +31,8 @@ public:
     // Ends a frame: lets go of pictures that were not drawn.
     void endFrame() { textures_.endFrame(); }
 
+    // In a window with the software renderer: see TextureCache::writeCamerasInWindowFormat.
+    void writeCamerasInWindowFormat() { textures_.writeCamerasInWindowFormat(); }
     // On by default; off draws everything (to check that the skip changes no pixel).
     void setSkipHidden(bool skip) { skipHidden_ = skip; }
     // Pictures, rectangles and texts of the last prepare() left out as hidden.

@@ -104,6 +104,17 @@ bool ScreenUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int output
     return true;
 }
 
+bool ScreenUi::windowEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED: redraw(); return true;
+        default: return false;
+    }
+}
+
 bool ScreenUi::key(Key key) {
     Overlay* overlay = topOverlay();
     if (!overlay) return false;

@@ -28,6 +28,9 @@ public:
     bool needsDraw(const Viewport& viewport) const;
     // Makes the next needsDraw true: the window was exposed, resized or its pixels lost.
     void redraw() { redrawAsked_ = true; }
+    // An SDL window event after which the window's pixels may be gone or of another size (shown,
+    // exposed, resized, restored) asks for a redraw; false for any other event.
+    bool windowEvent(const SDL_Event& e);
 
     // Draws a frame into the viewport of the output (whether or not anything changed).
     void draw(const Viewport& viewport);

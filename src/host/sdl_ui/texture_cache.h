@@ -1,8 +1,8 @@
 // The renderer's copies of the app's pictures. Still pictures are uploaded once; camera
 // textures again whenever a new frame has arrived. For the software renderer, whose scaled
 // copies are slow, a picture can be turned and flipped while it is written into its texture,
-// and a still one stored at the size it is drawn, so drawing it is a plain copy; camera
-// pictures there are scaled by the nearest pixel.
+// and a still one stored at the size it is drawn and with its tint baked in, so drawing it is a
+// plain copy; camera pictures there are scaled by the nearest pixel.
 #pragma once
 
 #include <SDL.h>
@@ -26,8 +26,9 @@ struct Orientation {
 };
 
 // Writes width x height RGBA pixels oriented into dst (rows of dstPitch bytes). With swapAxes
-// dst holds height x width pixels.
-void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch);
+// dst holds height x width pixels. swapRedBlue: written as 32-bit XRGB/ARGB words instead.
+void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
+                   bool swapRedBlue = false);
 
 class TextureCache {
 public:
@@ -40,14 +41,20 @@ public:
         SDL_Texture* texture = nullptr;  // nullptr while the picture has no pixels
         SDL_Rect part{};                 // the part of the texture that shows the picture
         bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
+        bool tinted = false;             // the tint asked for is in its pixels: it is drawn untinted
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
-    // they are given (not 0). A still picture drawn at a new size each frame (a pulse) reuses the
-    // texture it had at the last size when that is big enough.
+    // they are given (not 0), and with the software renderer tinted. A still picture drawn at a
+    // new size or tint each frame (a pulse) reuses the texture it had at the last one when that
+    // is big enough.
     Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
-                 int height = 0);
+                 int height = 0, SDL_Color tint = {255, 255, 255, 255});
     // Ends a frame: releases textures of pictures that were not drawn in it.
     void endFrame();
+    // With the software renderer in a window: camera frames are written into textures of the
+    // window's pixel format (XRGB or ARGB words), so SDL copies them without converting each
+    // pixel. Headless output keeps RGBA textures (its golden frames are made with them).
+    void writeCamerasInWindowFormat();
 
 private:
     struct Entry {
@@ -56,6 +63,7 @@ private:
         const engine::CameraTexture* camera = nullptr;
         Orientation orientation;
         int storedWidth = 0, storedHeight = 0;  // the size asked for, or 0 for the picture's own
+        SDL_Color tint{255, 255, 255, 255};     // baked into the pixels
         SDL_Texture* texture = nullptr;
         SDL_Rect part{};  // of the texture, which may be bigger
         bool opaque = false;
@@ -65,15 +73,18 @@ private:
     };
     bool upload(Entry& entry, const engine::Texture& picture);
     bool uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int width, int height);
-    // An entry of the same still picture and orientation at another size, not drawn yet this frame.
+    // An entry of the same still picture and orientation at another size or tint, not drawn yet
+    // this frame.
     std::vector<Entry>::iterator resizable(const engine::Texture* picture, Orientation orientation);
 
     SDL_Renderer* renderer_;
     bool software_;
+    Uint32 cameraFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 1;
     // Kept between uploads so that uploading a still picture again allocates nothing once big enough.
     std::vector<std::uint8_t> turned_;
+    std::vector<std::uint8_t> tinted_;
     SDL_Surface* scaled_ = nullptr;
 };
 

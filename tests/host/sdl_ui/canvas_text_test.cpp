@@ -1,5 +1,6 @@
 // Text taller than the screen: the canvas sets only the lines that can be seen, and they land
-// where the whole text would have put them.
+// where the whole text would have put them. Text shows in its colour, and each colour of the same
+// text in its own, on either renderer.
 #include <gtest/gtest.h>
 
 #include "host/desktop/video.h"
@@ -45,6 +46,36 @@ TEST(CanvasText, ATextTallerThanTheScreenShowsTheLinesWhereTheWholeTextWouldHave
             differing += seen[y] != whole[y] && seen[y] != whole[y - 1] && seen[y] != whole[y + 1] ? 1 : 0;
         EXPECT_LE(differing, 3) << "frame " << frame;
         EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 20) << "lines are drawn, frame " << frame;
+    }
+}
+
+TEST(CanvasText, EachColourOfATextShowsInThatColour) {
+    for (const bool gl : {false, true}) {
+        host::Video video(host::VideoSettings{.headless = true, .width = 120, .height = 60, .preferGl = gl});
+        host::Canvas canvas(video.renderer());
+        // The brightest pixel of a block of the text drawn in colour, over black.
+        auto inkOf = [&](engine::Color color) {
+            canvas.begin({0, 0, 120, 60}, {0, 0, 0, 1});
+            canvas.text("\u2588\u2588", {0, 0, 120, 60}, {.size = 40.0f, .color = color});
+            std::vector<SDL_Color> pixels(120 * 60);
+            SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 120 * 4);
+            canvas.end();
+            return *std::max_element(pixels.begin(), pixels.end(),
+                                     [](SDL_Color a, SDL_Color b) { return a.r + a.g + a.b < b.r + b.g + b.b; });
+        };
+        struct Case {
+            engine::Color color;
+            SDL_Color ink;
+        };
+        for (const Case& c : {Case{{1, 0.5f, 0, 1}, {255, 128, 0, 255}}, Case{{0, 0, 1, 1}, {0, 0, 255, 255}},
+                              Case{{1, 1, 1, 0.5f}, {128, 128, 128, 255}}}) {
+            const SDL_Color ink = inkOf(c.color);
+            SCOPED_TRACE(::testing::Message() << (gl ? "GL " : "software ") << c.color.r << "," << c.color.g << ","
+                                              << c.color.b << "," << c.color.a);
+            EXPECT_NEAR(ink.r, c.ink.r, 2);
+            EXPECT_NEAR(ink.g, c.ink.g, 2);
+            EXPECT_NEAR(ink.b, c.ink.b, 2);
+        }
     }
 }
 

@@ -1,12 +1,18 @@
 // Clicks on the desktop: the button seen on top gets them, a press and a release on the same
 // one make a click, the bars and pictures over a button take clicks away, and a modal dialog
-// takes them all.
+// takes them all. A frame is drawn only when it would look different, by the scene, an overlay,
+// a button held or let go, or the window.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
+#include "adsim/install_ads.h"
+#include "adsim/simulated_ads.h"
 #include "host/desktop/permission_dialog.h"
+#include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
+#include "host/sdl_ui/ad_overlay.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "support/test_runtime.h"
 
@@ -39,13 +45,31 @@ protected:
         video = std::make_unique<host::Video>(
             host::VideoSettings{.headless = true, .width = width, .height = height, .preferGl = false});
         canvas = std::make_unique<host::Canvas>(video->renderer());
+        adsim::addClasses(rt.classes());
         rt.addScene("S", kScene);
         ASSERT_TRUE(rt->loadScene("S")) << rt.errors().at(0);
         ui = std::make_unique<host::ScreenUi>(rt.runtime(), *canvas, video->kind());
+        // The overlays as the app stacks them: the ads, the share sheet, the system's dialog.
+        ads.emplace(rt.runtime(), adSettings(), ads::AdDeployment{kAdKey, "00000000000000ab"},
+                    adsim::EventDelivery::Polled);
+        adsim::installAds(rt.runtime(), *ads);
+        adOverlay = std::make_unique<host::AdOverlay>(*ads);
+        ui->addOverlay(*adOverlay);
+        share = std::make_unique<host::ShareSheetOverlay>(rt->log(), [](const std::string&) { return true; });
+        ui->addOverlay(*share);
         dialog = std::make_unique<host::PermissionDialog>(rt->log());
         ui->addOverlay(*dialog);
         frame();
     }
+    // Ads that start and load at once; a rewarded one can be closed after 3 s.
+    static adsim::AdNetworkSettings adSettings() {
+        adsim::AdNetworkSettings s;
+        s.firstSdk.initLatencySeconds = 0.0;
+        s.firstSdk.rewardedCloseDelaySeconds = 3.0;
+        s.firstSdk.defaultUnit = {.fillRate = 1.0, .loadLatencySeconds = 0.0};
+        return s;
+    }
+    inline static const std::string kAdKey = "fakecall-test-key_" + std::string(68, 'x');
     void frame() {
         const host::Viewport v = video->viewport();
         rt->setScreenSize(v.width, v.height);
@@ -61,6 +85,9 @@ protected:
     std::pair<bool, bool> hits() { return {rt.object("BackHit").activeSelf(), rt.object("TopHit").activeSelf()}; }
 
     testing_support::TestRuntime rt;
+    std::optional<adsim::SimulatedAds> ads;
+    std::unique_ptr<host::AdOverlay> adOverlay;
+    std::unique_ptr<host::ShareSheetOverlay> share;
     std::unique_ptr<host::PermissionDialog> dialog;
     std::unique_ptr<host::Video> video;
     std::unique_ptr<host::Canvas> canvas;
@@ -125,14 +152,38 @@ TEST_F(ScreenUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
 TEST_F(ScreenUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
     open(540, 960);
     const host::Viewport v = video->viewport();
+    adsim::SimulatedFirstSdk& adSdk = ads->firstSdk();
+    adSdk.setSdkKey(kAdKey);
+    adSdk.initialize({});
+    rt->step();
+    adSdk.loadRewardedAd("r");
+    rt->step();
+    auto windowEvent = [&](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        return [this, e] { EXPECT_TRUE(ui->windowEvent(e)); };
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
     };
     const Case cases[] = {
         {"an object shown", [&] { rt.object("TopHit").setActive(true); }},
+        {"a scene button held",
+         [&] {
+             ui->pointerDown({270, 480});
+         }},
+        {"the button let go elsewhere (no click)",
+         [&] {
+             ui->pointerUp({50, 900});
+         }},
+        {"the window shown", windowEvent(SDL_WINDOWEVENT_SHOWN)},
+        {"the window exposed", windowEvent(SDL_WINDOWEVENT_EXPOSED)},
+        {"the window resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)},
+        {"the window restored", windowEvent(SDL_WINDOWEVENT_RESTORED)},
         {"the dialog up", [&] { dialog->request(engine::kCameraPermission); }},
-        {"a button held",
+        {"a dialog button held",
          [&] {
              ui->pointerDown({380, 562});
          }},
@@ -140,7 +191,16 @@ TEST_F(ScreenUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
          [&] {
              ui->pointerUp({380, 562});
          }},
-        {"a redraw asked for (the window exposed)", [&] { ui->redraw(); }},
+        {"a redraw asked for", [&] { ui->redraw(); }},
+        {"the share sheet shown", [&] { share->show({.text = "hello"}); }},
+        {"the share sheet closed", [&] { EXPECT_TRUE(ui->key(host::Key::Escape)); }},
+        {"a banner shown",
+         [&] {
+             adSdk.createBanner("b", ads::BannerPosition::BottomCentre);
+             adSdk.showBanner("b");
+         }},
+        {"a rewarded ad up", [&] { adSdk.showRewardedAd("r"); }},
+        {"its countdown a second on", [&] { rt->runFor(1.5); }},
     };
     for (const Case& c : cases) {
         rt->step();
@@ -150,6 +210,11 @@ TEST_F(ScreenUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
         ui->draw(v);
         ui->endFrame();
     }
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    EXPECT_FALSE(ui->windowEvent(moved));
+    EXPECT_FALSE(ui->needsDraw(v)) << "the window moved: its pixels are kept";
     EXPECT_TRUE(ui->needsDraw({0, 0, 270, 480})) << "another viewport";
 }
 

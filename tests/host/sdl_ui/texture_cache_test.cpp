@@ -1,10 +1,14 @@
 // A still picture drawn at a new size each frame, as a pulse does, with the software renderer:
-// the texture it had is written again at the new size, and only that part of it is shown.
+// the texture it had is written again at the new size, and only that part of it is shown. A tint
+// baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
+// written in the window's format shows the pixels the RGBA one does.
 #include <gtest/gtest.h>
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
 #include "host/sdl_ui/texture_cache.h"
+#include "runtime/camera/synthetic_cameras.h"
+#include "runtime/log.h"
 #include "runtime/widgets/picture.h"
 
 namespace {
@@ -55,6 +59,68 @@ TEST(TextureCacheTest, APictureThatChangesSizeKeepsItsTextureAndShowsOnlyTheNewS
     EXPECT_GT(right.b, 200);
     EXPECT_LT(right.r, 60);
     EXPECT_EQ(past.r + past.g + past.b, 0) << "nothing drawn past the picture's 44 pixels";
+}
+
+TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 200, .height = 200, .preferGl = false});
+    host::Canvas canvas(video.renderer());
+    host::TextureCache textures(video.renderer());
+    const auto picture = std::make_shared<runtime::PixelTexture>(
+        2, 1, std::vector<std::uint8_t>{200, 100, 50, 255, 30, 60, 240, 160});  // opaque, then translucent
+    const host::Viewport v = video.viewport();
+    for (const SDL_Color t : {SDL_Color{255, 128, 0, 255}, SDL_Color{200, 90, 255, 128}}) {
+        SCOPED_TRACE(int(t.a));
+        const engine::Color tint{t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f};
+        canvas.begin(v, {0.1f, 0.2f, 0.3f, 1});
+        const auto plain = textures.get(picture, {}, 2, 1);
+        canvas.picture(plain.texture, {0, 0, 2, 1}, tint, plain.opaque, &plain.part);
+        const auto baked = textures.get(picture, {}, 2, 1, t);
+        ASSERT_TRUE(baked.tinted);
+        ASSERT_NE(baked.texture, plain.texture);
+        canvas.picture(baked.texture, {0, 2, 2, 1}, engine::kWhite, baked.opaque, &baked.part);
+        textures.endFrame();
+        for (int x = 0; x < 2; ++x) {
+            // Levels: SDL blends baked translucent pixels with other rounding; opaque ones are exact.
+            const int tolerance = x == 0 && t.a == 255 ? 0 : 1;
+            const SDL_Color want = pixelAt(video.renderer(), v.x + x, v.y),
+                            got = pixelAt(video.renderer(), v.x + x, v.y + 2);
+            EXPECT_NEAR(got.r, want.r, tolerance) << x;
+            EXPECT_NEAR(got.g, want.g, tolerance) << x;
+            EXPECT_NEAR(got.b, want.b, tolerance) << x;
+        }
+    }
+}
+
+TEST(TextureCacheTest, ACameraFrameInTheWindowsFormatShowsTheSamePixels) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 60, .height = 80, .preferGl = false});
+    host::Canvas canvas(video.renderer());
+    runtime::RuntimeLog log;
+    runtime::SyntheticCameras cameras(log);
+    auto camera = cameras.open("Synthetic front", 30, 40);
+    camera->play();
+    cameras.update(0.5);
+    const host::Viewport v = video.viewport();
+    // The frame at twice its size, upright and turned, as drawn from the cache; the texture's format.
+    auto drawn = [&](host::TextureCache& textures, host::Orientation o) {
+        canvas.begin(v, {0, 0, 0, 1});
+        const auto shown = textures.get(camera, o);
+        canvas.picture(shown.texture, {0, 0, 60, 80}, engine::kWhite, shown.opaque, &shown.part);
+        std::vector<std::uint32_t> pixels(60 * 80);
+        SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 60 * 4);
+        textures.endFrame();
+        Uint32 format = 0;
+        SDL_QueryTexture(shown.texture, &format, nullptr, nullptr, nullptr);
+        return std::pair{pixels, format};
+    };
+    host::TextureCache rgba(video.renderer()), window(video.renderer());
+    window.writeCamerasInWindowFormat();
+    for (const host::Orientation o : {host::Orientation{}, host::Orientation{true, true, false}}) {
+        const auto [want, rgbaFormat] = drawn(rgba, o);
+        const auto [got, windowFormat] = drawn(window, o);
+        EXPECT_EQ(rgbaFormat, Uint32{SDL_PIXELFORMAT_RGBA32});
+        if (windowFormat == rgbaFormat) GTEST_SKIP() << "the output's format is RGBA: nothing to convert";
+        EXPECT_TRUE(got == want) << "turned: " << o.swapAxes;
+    }
 }
 
 }  // namespace

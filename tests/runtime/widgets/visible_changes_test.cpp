@@ -78,6 +78,13 @@ TEST(VisibleChangesTest, EachVisibleChangeCountsAndTheSameValueDoesNot) {
          [&] {
              image.setColor({1, 0, 0, 1});
          }},
+        {"colour's alpha only",
+         [&] {
+             image.setColor({1, 0, 0, 0.5f});
+         },
+         [&] {
+             image.setColor({1, 0, 0, 0.5f});
+         }},
         {"text", [&] { text.setText("bye"); }, [&] { text.setText("bye"); }},
         {"aspect ratio", [&] { fitter.setAspectRatio(3); }, [&] { fitter.setAspectRatio(3); }},
         {"aspect mode", [&] { fitter.setAspectMode(engine::AspectMode::CoverParent); },
