@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace checked_json {
@@ -23,7 +24,87 @@ std::string escaped(std::string_view key) {
     return out;
 }
 
+// A UTF-8 text's first bytes, at most `most`, not cutting a character.
+std::string_view head(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+constexpr std::size_t kShownBytes = 60;  // of a long name or pointer token in a message
+
+// The pointer with each long token cut to its head and "...".
+std::string shortPointer(std::string_view pointer) {
+    std::string out;
+    for (std::size_t at = 1; at <= pointer.size();) {  // pointer starts with '/'
+        const std::size_t end = std::min(pointer.find('/', at), pointer.size());
+        const std::string_view token = pointer.substr(at, end - at);
+        out += "/";
+        out += head(token, kShownBytes);
+        if (token.size() > kShownBytes) out += "...";
+        at = end + 1;
+    }
+    return out;
+}
+
+// Watches the parser's events for a key given twice in one object, keeping the path to the
+// object being read: one frame per open object or list, so nothing recurses.
+class DuplicateKeys {
+public:
+    explicit DuplicateKeys(const std::string& file) : file_(file) {}
+
+    void onEvent(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                open_.push_back({event == Event::object_start, tokenOfNext(), {}, {}, 0});
+                break;
+            case Event::object_end:
+            case Event::array_end: open_.pop_back(); break;
+            case Event::key: addKey(parsed.get_ref<const std::string&>()); break;
+            case Event::value: tokenOfNext(); break;
+        }
+    }
+
+private:
+    struct Open {
+        bool isObject;
+        std::string token;  // its key or index in its parent, escaped
+        std::unordered_set<std::string> keys;
+        std::string lastKey;
+        std::size_t nextIndex;
+    };
+
+    // The token of the value that starts now in the innermost open object or list.
+    std::string tokenOfNext() {
+        if (open_.empty()) return "";
+        Open& parent = open_.back();
+        return parent.isObject ? escaped(parent.lastKey) : std::to_string(parent.nextIndex++);
+    }
+
+    void addKey(const std::string& key) {
+        Open& object = open_.back();
+        if (!object.keys.insert(key).second) {
+            std::string pointer;
+            for (std::size_t i = 1; i < open_.size(); ++i) pointer += "/" + open_[i].token;
+            throw FileError(fmt::format("{}: {}: the key {} is given twice", file_, pointer.empty() ? "/" : pointer,
+                                        quotedName(key)));
+        }
+        object.lastKey = key;
+    }
+
+    const std::string& file_;
+    std::vector<Open> open_;
+};
+
 }  // namespace
+
+std::string quotedName(std::string_view name) {
+    if (name.size() <= kShownBytes) return fmt::format("\"{}\"", name);
+    return fmt::format("\"{}...\" ({} bytes)", head(name, kShownBytes), name.size());
+}
 
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
     std::error_code ignored;
@@ -43,7 +124,11 @@ std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
 
 Document::Document(std::string_view text, std::string fileName) : file_(std::move(fileName)) {
     try {
-        root_ = nlohmann::json::parse(text);
+        DuplicateKeys duplicates(file_);
+        root_ = nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            duplicates.onEvent(event, parsed);
+            return true;
+        });
     } catch (const nlohmann::json::exception& e) {  // parse_error, out_of_range (1e999), ...
         throw FileError(file_ + ": not valid JSON: " + e.what());
     }
@@ -77,7 +162,7 @@ std::string Document::pointerTo(const nlohmann::json& value) const {
 
 void Cursor::fail(std::string_view message) const {
     const std::string where = pointer();
-    throw FileError(fmt::format("{}: {}: {}", file(), where.empty() ? "/" : where, message));
+    throw FileError(fmt::format("{}: {}: {}", file(), where.empty() ? "/" : shortPointer(where), message));
 }
 
 void Cursor::requireObject() const {
@@ -93,7 +178,7 @@ void Cursor::allowOnly(std::initializer_list<std::string_view> keys) const {
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool known = false;
         for (std::string_view k : keys) known = known || k == it.key();
-        if (!known) Cursor(*it, *document_).fail(fmt::format("unknown key \"{}\"", it.key()));
+        if (!known) Cursor(*it, *document_).fail("unknown key " + quotedName(it.key()));
     }
 }
 

@@ -39,6 +39,7 @@ TEST_F(SceneListTest, FaultsNameTheFileAndThePlace) {
              {R"({"Menu": 1e999})", ": not valid JSON: "},
              {"[]", R"(: /: expected { "Scene name": "file.json" })"},
              {R"({"Menu": 1})", ": /Menu: expected a file name"},
+             {R"({"Menu": "menu.json", "Menu": "call.json"})", R"(: /: the key "Menu" is given twice)"},
              {R"({"A/B": "../x.json"})", R"(: /A~1B: no file "../x.json" beside the list)"},
          }) {
         const std::string got = errorOf(json);
