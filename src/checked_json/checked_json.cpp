@@ -58,9 +58,7 @@ public:
         using Event = nlohmann::json::parse_event_t;
         switch (event) {
             case Event::object_start:
-            case Event::array_start:
-                open_.push_back({event == Event::object_start, tokenOfNext(), {}, {}, 0});
-                break;
+            case Event::array_start: open_.push_back({event == Event::object_start, tokenOfNext(), {}, {}, 0}); break;
             case Event::object_end:
             case Event::array_end: open_.pop_back(); break;
             case Event::key: addKey(parsed.get_ref<const std::string&>()); break;
