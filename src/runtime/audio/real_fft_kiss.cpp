@@ -10,8 +10,12 @@ namespace runtime {
 
 struct RealFft::Plan {
     explicit Plan(std::size_t samples)
-        : input(samples), output(samples / 2 + 1), config(kiss_fftr_alloc(static_cast<int>(samples), 0, nullptr, nullptr)) {
-        if (!config) throw std::invalid_argument("no real transform of " + std::to_string(samples) + " samples (an even number)");
+        : input(samples),
+          output(samples / 2 + 1),
+          config(kiss_fftr_alloc(static_cast<int>(samples), 0, nullptr, nullptr)) {
+        if (!config)
+            throw std::invalid_argument("no real transform of " + std::to_string(samples) +
+                                        " samples (an even number)");
     }
     ~Plan() { kiss_fftr_free(config); }
     Plan(const Plan&) = delete;
