@@ -22,6 +22,7 @@
 #include "runtime/runtime.h"
 #include "runtime/widgets/widgets.h"
 #include "support/allocation_counter.h"
+#include "support/brief_run.h"
 
 extern char** environ;
 
@@ -47,7 +48,10 @@ void BM_StartToFirstFrameHeadless(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_StartToFirstFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_StartToFirstFrameHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench_support::benchIterations(20));
 
 void reportFrameTimes(benchmark::State& state, std::vector<double>& ms) {
     if (ms.empty()) return;
@@ -128,8 +132,14 @@ void BM_CallScreenFrame(benchmark::State& state, bool gl) {
     measureFrames(state, *app);
     state.SetLabel(gl ? "GL (offscreen EGL)" : "software");
 }
-BENCHMARK_CAPTURE(BM_CallScreenFrame, Gl, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_CallScreenFrame, Software, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_CallScreenFrame, Gl, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
+BENCHMARK_CAPTURE(BM_CallScreenFrame, Software, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 // The incoming call, the caller's picture pulsing with the ringtone.
 void BM_IncomingCallFrame(benchmark::State& state) {
@@ -139,7 +149,10 @@ void BM_IncomingCallFrame(benchmark::State& state) {
     frames(*app, 120);
     measureFrames(state, *app);
 }
-BENCHMARK(BM_IncomingCallFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_IncomingCallFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 // The menu, where nothing moves.
 void BM_MenuFrame(benchmark::State& state) {
@@ -149,7 +162,7 @@ void BM_MenuFrame(benchmark::State& state) {
     frames(*app, 120);
     measureFrames(state, *app);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench_support::benchSeconds(2.0));
 
 // The answered call screen with the ad banner over it.
 void BM_CallScreenWithBannerFrame(benchmark::State& state) {
@@ -170,7 +183,10 @@ void BM_CallScreenWithBannerFrame(benchmark::State& state) {
     }
     measureFrames(state, *app);
 }
-BENCHMARK(BM_CallScreenWithBannerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CallScreenWithBannerFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 // The menu under an interstitial ad as its button shows it.
 void BM_InterstitialAdFrame(benchmark::State& state) {
@@ -186,7 +202,10 @@ void BM_InterstitialAdFrame(benchmark::State& state) {
     }
     measureFrames(state, *app);
 }
-BENCHMARK(BM_InterstitialAdFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_InterstitialAdFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 }  // namespace
 
