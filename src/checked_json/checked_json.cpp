@@ -48,22 +48,64 @@ std::string shortPointer(std::string_view pointer) {
     return out;
 }
 
-// Watches the parser's events for a key given twice in one object, keeping the path to the
-// object being read: one frame per open object or list, so nothing recurses.
-class DuplicateKeys {
-public:
-    explicit DuplicateKeys(const std::string& file) : file_(file) {}
+// The JSON library's own reader of a document, which also refuses a key given twice in one
+// object: the library keeps the last one silently. It keeps the path to the value being read,
+// one frame per open object or list, so nothing recurses. (A SAX reader: the library's parse
+// callback costs several times the parse.)
+class DocumentReader : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+    using Text = nlohmann::json::string_t;
 
-    void onEvent(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start: open_.push_back({event == Event::object_start, tokenOfNext(), {}, {}, 0}); break;
-            case Event::object_end:
-            case Event::array_end: open_.pop_back(); break;
-            case Event::key: addKey(parsed.get_ref<const std::string&>()); break;
-            case Event::value: tokenOfNext(); break;
-        }
+public:
+    DocumentReader(nlohmann::json& root, const std::string& file) : Base(root, true), file_(file) {}
+
+    bool null() {
+        countValue();
+        return Base::null();
+    }
+    bool boolean(bool v) {
+        countValue();
+        return Base::boolean(v);
+    }
+    bool number_integer(nlohmann::json::number_integer_t v) {
+        countValue();
+        return Base::number_integer(v);
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t v) {
+        countValue();
+        return Base::number_unsigned(v);
+    }
+    bool number_float(nlohmann::json::number_float_t v, const Text& s) {
+        countValue();
+        return Base::number_float(v, s);
+    }
+    bool string(Text& v) {
+        countValue();
+        return Base::string(v);
+    }
+    bool binary(nlohmann::json::binary_t& v) {
+        countValue();
+        return Base::binary(v);
+    }
+    bool start_object(std::size_t n) {
+        open(true);
+        return Base::start_object(n);
+    }
+    bool start_array(std::size_t n) {
+        open(false);
+        return Base::start_array(n);
+    }
+    bool end_object() {
+        open_.pop_back();
+        return Base::end_object();
+    }
+    bool end_array() {
+        open_.pop_back();
+        return Base::end_array();
+    }
+    bool key(Text& k) {
+        addKey(k);
+        return Base::key(k);
     }
 
 private:
@@ -75,20 +117,27 @@ private:
         std::size_t nextIndex;
     };
 
-    // The token of the value that starts now in the innermost open object or list.
+    // A value other than an object or a list starts in the innermost open one.
+    void countValue() {
+        if (!open_.empty() && !open_.back().isObject) ++open_.back().nextIndex;
+    }
+
+    // An object or a list starts in the innermost open one; returns its token there.
     std::string tokenOfNext() {
         if (open_.empty()) return "";
         Open& parent = open_.back();
         return parent.isObject ? escaped(parent.lastKey) : std::to_string(parent.nextIndex++);
     }
 
+    void open(bool isObject) { open_.push_back({isObject, tokenOfNext(), {}, {}, 0}); }
+
     void addKey(const std::string& key) {
         Open& object = open_.back();
         if (!object.keys.insert(key).second) {
             std::string pointer;
             for (std::size_t i = 1; i < open_.size(); ++i) pointer += "/" + open_[i].token;
-            throw FileError(fmt::format("{}: {}: the key {} is given twice", file_, pointer.empty() ? "/" : pointer,
-                                        quotedName(key)));
+            throw FileError(fmt::format("{}: {}: the key {} is given twice", file_,
+                                        pointer.empty() ? "/" : shortPointer(pointer), quotedName(key)));
         }
         object.lastKey = key;
     }
@@ -122,11 +171,8 @@ std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
 
 Document::Document(std::string_view text, std::string fileName) : file_(std::move(fileName)) {
     try {
-        DuplicateKeys duplicates(file_);
-        root_ = nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-            duplicates.onEvent(event, parsed);
-            return true;
-        });
+        DocumentReader reader(root_, file_);
+        nlohmann::json::sax_parse(text, &reader);
     } catch (const nlohmann::json::exception& e) {  // parse_error, out_of_range (1e999), ...
         throw FileError(file_ + ": not valid JSON: " + e.what());
     }
