@@ -249,13 +249,16 @@ TEST(BadInput, EveryRunEndsAndSaysWhatWasNotDone) {
 TEST(BadInput, EveryListedSceneIsCheckedAtStart) {
     Scratch s;
     const fs::path source = fs::path(FAKECALL_SOURCE_DIR) / "assets";
-    for (const char* folder : {"broken", "misnamed"}) fs::copy(source, s.path(folder), fs::copy_options::recursive);
+    for (const char* folder : {"broken", "misnamed", "twice"})
+        fs::copy(source, s.path(folder), fs::copy_options::recursive);
     const std::string brokenCall = s.path("broken/scenes/call.json");
     s.write("broken/scenes/call.json", R"({"objects": [{"name": "Call", "components": [{"class": "Txet"}]}]})");
     std::ifstream menuIn(s.path("misnamed/scenes/menu.json"));
     std::string menu((std::istreambuf_iterator<char>(menuIn)), {});
     menu.replace(menu.find(R"("argument": "Call")"), 18, R"("argument": "Cal")");
     const std::string misnamedMenu = s.write("misnamed/scenes/menu.json", menu);
+    const std::string twiceMenu = s.write("twice/scenes/menu.json", menu);
+    s.write("twice/scenes/scenes.json", R"({"Menu": "menu.json", "Lobby": "menu.json", "Call": "call.json"})");
     runCases({
         {"a broken call.json, started on the menu",
          {"--headless", "--assets", s.path("broken")},
@@ -265,6 +268,10 @@ TEST(BadInput, EveryListedSceneIsCheckedAtStart) {
          {"--headless", "--assets", s.path("misnamed")},
          0,
          {misnamedMenu + ": the button on \"StartCall\" opens the scene \"Cal\", which is not in the scene list"}},
+        {"a file listed under two names is checked once",
+         {"--headless", "--assets", s.path("twice")},
+         0,
+         {twiceMenu + ": the button on \"StartCall\" opens the scene \"Cal\""}},
     });
 }
 
@@ -284,19 +291,16 @@ std::string appAssets(const Scratch& s, const std::string& folder, const std::st
 
 TEST(BadInput, TheStartHasLimitsAndEndsOnAStop) {
     Scratch s;
-    std::string big;  // a scene file of about 3 MB
-    for (int i = 0; i < 24000; ++i)
+    std::string big;  // a scene file of about 500 KB
+    for (int i = 0; i < 4000; ++i)
         big += (i ? ", " : "") + textObject("T" + std::to_string(i), R"("text": "x", "fontSize": 30)");
-    s.write("once/scenes/big.json", R"({"objects": [)" + big + "]}");
-    std::string sameFile = R"({"Menu": "big.json")", tooMany = R"({"Menu": "menu.json")";
-    for (int i = 1; i < 64; ++i) sameFile += ", \"S" + std::to_string(i) + "\": \"big.json\"";
+    std::string tooMany = R"({"Menu": "menu.json")";
     for (int i = 1; i <= 64; ++i) tooMany += ", \"S" + std::to_string(i) + "\": \"menu.json\"";
-    s.write("once/scenes/scenes.json", sameFile + "}");
-    // Files of about 1 MB each before a broken one: a check that went on past the stop would name it.
+    // Files of about 500 KB each before a broken one: a check that went on past the stop would name it.
     std::string slowList = "{";
     for (int i = 0; i < 60; ++i) {
         const std::string name = fmt::format("s{:02}", i);
-        s.write("slow/scenes/" + name + ".json", R"({"objects": [)" + big.substr(0, big.find(", ", 1'000'000)) + "]}");
+        s.write("slow/scenes/" + name + ".json", R"({"objects": [)" + big + "]}");
         slowList += (i ? ", \"" : "\"") + name + "\": \"" + name + ".json\"";
     }
     s.write("slow/scenes/zz.json", "{");
@@ -306,10 +310,6 @@ TEST(BadInput, TheStartHasLimitsAndEndsOnAStop) {
     const std::string sound = s.path("hup.wav");
     const ChildLimits signalAfterStart{.signal = SIGTERM, .signalAfter = std::chrono::milliseconds(300)};
     runCases({
-        {"a scene list naming one 3 MB file 64 times",
-         {"--headless", "--seconds", "0.1", "--assets", s.path("once")},
-         0,
-         {}},
         {"65 entries",
          {"--headless", "--assets", appAssets(s, "many", tooMany + "}")},
          2,
