@@ -52,8 +52,8 @@ AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds, const std
     if (!scenes_.find(files.scene)) {
         std::string names;
         for (const auto& [name, file] : scenes_.all()) names += (names.empty() ? "" : ", ") + name;
-        throw InputError(
-            fmt::format("--scene: no scene \"{}\" in {} (there are: {})", files.scene, sceneListFile.string(), names));
+        throw InputError(fmt::format("--scene: no scene {} in {} (there are: {})",
+                                     checked_json::quotedName(files.scene), sceneListFile.string(), names));
     }
     try {
         CheckedAssets checking(assets_, sounds.checkHeader);

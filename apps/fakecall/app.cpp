@@ -10,6 +10,7 @@
 #include "app_core.h"
 #include "camera_choice.h"
 #include "checked_file.h"
+#include "checked_json/checked_json.h"
 #include "frame_driver.h"
 #include "host/desktop/permission_dialog.h"
 #include "host/desktop/sdl_audio_output.h"
@@ -242,7 +243,8 @@ void App::pace(std::chrono::steady_clock::time_point frameStart) const {
 bool App::start() {
     if (!core_->loadFirstScene()) {  // checked at start: only a file changed since fails here
         if (logToFile_)
-            err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << core_->lastError() << '\n';
+            err_ << "fakecall: cannot load the scene " << checked_json::quotedName(options_.scene) << ": "
+                 << core_->lastError() << '\n';
         return false;
     }
     return true;

@@ -14,6 +14,9 @@ SceneList SceneList::load(const std::filesystem::path& listFile) {
     SceneList list;
     root.forEachMember([&](const std::string& name, const checked_json::Cursor& entry) {
         if (list.files_.size() == kMaxScenes) root.fail(fmt::format("more than {} scenes listed", kMaxScenes));
+        if (name.size() > kMaxSceneNameBytes)
+            entry.fail(
+                fmt::format("a scene name of {} bytes is longer than the {} allowed", name.size(), kMaxSceneNameBytes));
         if (!entry.isText()) entry.fail("expected a file name");
         auto file = resolveAssetPath(listFile.parent_path(), entry.text());
         if (!file) entry.fail("no file " + checked_json::quotedName(entry.text()) + " beside the list");

@@ -46,6 +46,8 @@ TEST_F(SceneListTest, FaultsNameTheFileAndThePlace) {
              {R"({"Menu": 1})", ": /Menu: expected a file name"},
              {R"({"Menu": "menu.json", "Menu": "call.json"})", R"(: /: the key "Menu" is given twice)"},
              {tooMany, ": /: more than 64 scenes listed"},
+             {"{\"" + std::string(101, 'n') + "\": \"menu.json\"}",
+              ": /" + std::string(60, 'n') + "...: a scene name of 101 bytes is longer than the 100 allowed"},
              {R"({"A/B": "../x.json"})", R"(: /A~1B: no file "../x.json" beside the list)"},
          }) {
         const std::string got = errorOf(json);
