@@ -2,25 +2,25 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "adsim/install_ads.h"
 #include "app_classes/app_classes.h"
+#include "checked_json/checked_json.h"
 
 namespace fakecall {
 
 namespace {
 
-std::string readFile(const std::filesystem::path& file, const char* what) {
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;  // 1 MiB: tens of thousands of actions
+
+std::string readScript(const std::filesystem::path& file) {
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored))
-        throw InputError(fmt::format("the {} {} is a folder, not a file", what, file.string()));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputError(fmt::format("cannot read the {} {}", what, file.string()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+        throw InputError(fmt::format("the script {} is a folder, not a file", file.string()));
+    try {
+        return checked_json::readFile(file, kMaxScriptBytes);
+    } catch (const checked_json::FileError& e) {  // "FILE: cannot be read", "FILE: larger than the limit ..."
+        throw InputError("the script " + std::string(e.what()));
+    }
 }
 
 }  // namespace
@@ -28,18 +28,20 @@ std::string readFile(const std::filesystem::path& file, const char* what) {
 std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
                                               const std::function<bool(std::string_view)>& knownKey) {
     try {
-        auto actions = runtime::parseReplayScript(readFile(file, "script"), file.string());
+        auto actions = runtime::parseReplayScript(readScript(file), file.string());
         for (const auto& a : actions)
             if (a.kind == runtime::ReplayAction::Kind::Key && !knownKey(a.target))
-                throw runtime::ReplayScriptError(file.string(), a.line,
-                                                 "unknown key \"" + a.target + "\" (the keys are Escape and Return)");
+                throw runtime::ReplayScriptError(
+                    file.string(), a.line,
+                    "unknown key " + checked_json::quotedName(a.target) + " (the keys are Escape and Return)");
         return actions;
     } catch (const runtime::ReplayScriptError& e) {
         throw InputError(e.what());
     }
 }
 
-AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds) : files_(files), assets_(kSampleRate, sounds) {
+AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds, const std::function<bool()>& stopRequested)
+    : files_(files), assets_(kSampleRate, sounds) {
     addAppClasses(classes_);
     const auto sceneListFile = files.assets / "scenes" / "scenes.json";
     try {
@@ -50,12 +52,13 @@ AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds) : files_(
     if (!scenes_.find(files.scene)) {
         std::string names;
         for (const auto& [name, file] : scenes_.all()) names += (names.empty() ? "" : ", ") + name;
-        throw InputError(
-            fmt::format("--scene: no scene \"{}\" in {} (there are: {})", files.scene, sceneListFile.string(), names));
+        throw InputError(fmt::format("--scene: no scene {} in {} (there are: {})",
+                                     checked_json::quotedName(files.scene), sceneListFile.string(), names));
     }
     try {
         CheckedAssets checking(assets_, sounds.checkHeader);
-        checked_ = checkScenes(scenes_, runtime::SceneContext{classes_, files.assets, &checking});
+        checked_ =
+            checkScenes(scenes_, files.scene, runtime::SceneContext{classes_, files.assets, &checking}, stopRequested);
     } catch (const runtime::SceneError& e) {
         throw InputError(e.what());
     }
@@ -102,7 +105,7 @@ AppCore::~AppCore() {
 
 bool AppCore::loadFirstScene() {
     const bool loaded = runtime_->loadScene(files_.scene);
-    checked_.scenes.clear();  // held until now so that the first scene's assets stayed loaded
+    checked_.first.reset();  // held until now so that the first scene's assets stayed loaded
     return loaded;
 }
 

@@ -87,7 +87,9 @@ public:
     // scene list (assets/scenes/scenes.json) and its first scene, every listed scene as loading
     // it would, the ad settings (when given) and the deployment. Throws InputError naming the
     // file and the place. sounds: how sound files are read (the page's are decoded by the browser).
-    explicit AppCore(const InputFiles& files, runtime::SoundReader sounds = {});
+    // stopRequested (may be empty) is asked between scene files; a yes throws CheckStopped.
+    explicit AppCore(const InputFiles& files, runtime::SoundReader sounds = {},
+                     const std::function<bool()>& stopRequested = {});
     // Waits for the first ad SDK's events in flight, then unloads the scenes while the services
     // they use are still there.
     ~AppCore();

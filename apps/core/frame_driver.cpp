@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app_core.h"
+#include "checked_json/checked_json.h"
 
 namespace fakecall {
 
@@ -54,8 +55,9 @@ bool FrameDriver::perform(const runtime::ReplayAction& action) {
         return !key || this->key(*key);
     }
     if (runtime_.press(action.target)) return true;
-    failure_ = fmt::format("{}:{}: no active object \"{}\" with a button at {:.3f} s",
-                           replay_.scriptFile.value_or("").string(), action.line, action.target, runtime_.time().now());
+    failure_ =
+        fmt::format("{}:{}: no active object {} with a button at {:.3f} s", replay_.scriptFile.value_or("").string(),
+                    action.line, checked_json::quotedName(action.target), runtime_.time().now());
     runtime_.log().error(failure_);
     return false;
 }

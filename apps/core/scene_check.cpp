@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
+#include "checked_json/checked_json.h"
+
 namespace fakecall {
 
 namespace {
@@ -26,6 +30,25 @@ std::string sceneNames(const runtime::SceneList& list) {
     return names;
 }
 
+// A warning for each button that opens a scene the list does not have.
+void addWarnings(const runtime::SceneData& scene, const std::filesystem::path& file, const runtime::SceneList& list,
+                 std::vector<std::string>& warnings) {
+    for (const runtime::SceneObjectData& object : scene.objects)
+        for (const runtime::SceneComponent& component : object.components)
+            for (const runtime::SceneSetting& setting : component.settings) {
+                const auto* bindings = std::get_if<std::vector<runtime::SceneBinding>>(&setting.value);
+                if (!bindings) continue;
+                for (const runtime::SceneBinding& binding : *bindings) {
+                    const auto* target = std::get_if<std::string>(&binding.argument);
+                    if (!binding.op || binding.op->name != kOpenScene || !target || list.find(*target)) continue;
+                    warnings.push_back(fmt::format(
+                        "{}: the button on {} opens the scene {}, which is not in the scene list (there are: {})",
+                        file.string(), checked_json::quotedName(object.name), checked_json::quotedName(*target),
+                        sceneNames(list)));
+                }
+            }
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Texture> CheckedAssets::loadTexture(const std::filesystem::path& file) {
@@ -36,25 +59,17 @@ std::shared_ptr<engine::AudioClip> CheckedAssets::loadClip(const std::filesystem
     return std::make_shared<CheckedClip>(file.string(), checkHeader_(file));
 }
 
-CheckedScenes checkScenes(const runtime::SceneList& list, const runtime::SceneContext& context) {
+CheckedScenes checkScenes(const runtime::SceneList& list, std::string_view firstScene,
+                          const runtime::SceneContext& context, const std::function<bool()>& stopRequested) {
     CheckedScenes checked;
+    const auto first = list.find(firstScene);
+    std::set<std::filesystem::path> seen;  // several names may list one file: it is read once
     for (const auto& [name, file] : list.all()) {
+        if (!seen.insert(file).second) continue;
+        if (stopRequested && stopRequested()) throw CheckStopped();
         runtime::SceneData scene = runtime::loadSceneFile(file, context);
-        for (const runtime::SceneObjectData& object : scene.objects)
-            for (const runtime::SceneComponent& component : object.components)
-                for (const runtime::SceneSetting& setting : component.settings) {
-                    const auto* bindings = std::get_if<std::vector<runtime::SceneBinding>>(&setting.value);
-                    if (!bindings) continue;
-                    for (const runtime::SceneBinding& binding : *bindings) {
-                        const auto* target = std::get_if<std::string>(&binding.argument);
-                        if (!binding.op || binding.op->name != kOpenScene || !target || list.find(*target)) continue;
-                        checked.warnings.push_back(
-                            fmt::format("{}: the button on \"{}\" opens the scene \"{}\", which is not in the "
-                                        "scene list (there are: {})",
-                                        file.string(), object.name, *target, sceneNames(list)));
-                    }
-                }
-        checked.scenes.push_back(std::move(scene));
+        addWarnings(scene, file, list, checked.warnings);
+        if (file == first) checked.first = std::move(scene);
     }
     return checked;
 }

@@ -2,7 +2,11 @@
 // them stops the start naming the file and the place, not only once its screen is opened.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/assets.h"
@@ -28,11 +32,20 @@ private:
 };
 
 struct CheckedScenes {
-    std::vector<runtime::SceneData> scenes;  // held until the first scene is made: its assets stay loaded
-    std::vector<std::string> warnings;       // OpenScene arguments that name no listed scene
+    std::optional<runtime::SceneData> first;  // held until the first scene is made: its assets stay loaded
+    std::vector<std::string> warnings;        // OpenScene arguments that name no listed scene
 };
 
-// Reads every listed scene as loading it would. Throws runtime::SceneError for the first refused.
-CheckedScenes checkScenes(const runtime::SceneList& list, const runtime::SceneContext& context);
+// The check ended early because a stop was asked for (a stop signal).
+class CheckStopped : public std::runtime_error {
+public:
+    CheckStopped() : std::runtime_error("the start-up check was stopped") {}
+};
+
+// Reads every file of the list once, as loading its scene would, keeping only the scene called
+// firstScene. Asks stopRequested (may be empty) before each file. Throws runtime::SceneError for
+// the first refused, CheckStopped when stopRequested said yes.
+CheckedScenes checkScenes(const runtime::SceneList& list, std::string_view firstScene,
+                          const runtime::SceneContext& context, const std::function<bool()>& stopRequested);
 
 }  // namespace fakecall

@@ -10,6 +10,7 @@
 #include "app_core.h"
 #include "camera_choice.h"
 #include "checked_file.h"
+#include "checked_json/checked_json.h"
 #include "frame_driver.h"
 #include "host/desktop/permission_dialog.h"
 #include "host/desktop/sdl_audio_output.h"
@@ -121,7 +122,8 @@ App::App(const Options& options, std::ostream& err)
     core_ = std::make_unique<AppCore>(InputFiles{.assets = options.assets,
                                                  .scene = options.scene,
                                                  .adSettings = options.ads,
-                                                 .deployment = options.config / "deployment.json"});
+                                                 .deployment = options.config / "deployment.json"},
+                                      runtime::SoundReader{}, [] { return stopSignal() != 0; });
     cameras_ = chooseCameras(options, relay_);
 
     if (options.headless) clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(options.fps));
@@ -144,6 +146,8 @@ App::App(const Options& options, std::ostream& err)
     try {
         if (options.audioOut)
             recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, core_->audio().recent(), kSampleRate);
+    } catch (const runtime::SoundWriteError& e) {  // a full disk: the run failed, the option was fine
+        throw std::runtime_error(std::string("--audio-out: ") + e.what());
     } catch (const std::runtime_error& e) {
         throw InputError(std::string("--audio-out: ") + e.what());
     }
@@ -235,7 +239,8 @@ void App::pace(std::chrono::steady_clock::time_point frameStart) const {
 bool App::start() {
     if (!core_->loadFirstScene()) {  // checked at start: only a file changed since fails here
         if (logToFile_)
-            err_ << "fakecall: cannot load the scene \"" << options_.scene << "\": " << core_->lastError() << '\n';
+            err_ << "fakecall: cannot load the scene " << checked_json::quotedName(options_.scene) << ": "
+                 << core_->lastError() << '\n';
         return false;
     }
     return true;
@@ -311,18 +316,22 @@ std::uint64_t AppFrames::presents() const { return app_->presents(); }
 
 int runApp(const Options& options, std::ostream& err) {
     catchStopSignals();
+    // A start that a stop signal cut short (an interrupted open of a FIFO, the scene check between
+    // files) ends as stopped by that signal, not as a fault.
+    const auto failed = [&err](const std::exception& e, int status) {
+        if (stopSignal()) return exitStatusForSignal(stopSignal());
+        err << "fakecall: " << e.what() << '\n';
+        return status;
+    };
     try {
         App app(options, err);
         return app.run();
     } catch (const InputError& e) {
-        err << "fakecall: " << e.what() << '\n';
-        return kExitUsage;
+        return failed(e, kExitUsage);
     } catch (const OptionError& e) {
-        err << "fakecall: " << e.what() << '\n';
-        return kExitUsage;
+        return failed(e, kExitUsage);
     } catch (const std::exception& e) {  // a device or a file the app cannot use
-        err << "fakecall: " << e.what() << '\n';
-        return kExitFailed;
+        return failed(e, kExitFailed);
     }
 }
 

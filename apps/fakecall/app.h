@@ -19,7 +19,7 @@ namespace fakecall {
 // 0: the run went as asked. 1: it failed: a device, a file written, a replayed press that found
 // no object, a screenshot not taken. 2: refused input: an option or a file it names (scene list,
 // scene file, script, ad settings, a picture or sound). 128 + N: stopped by signal N (SIGINT 130,
-// SIGTERM 143), the files written closed as after any other end.
+// SIGTERM 143, SIGHUP 129), the files written closed as after any other end.
 enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
 // Runs the app until it is closed, or until --seconds of app time have passed, or a stop signal;

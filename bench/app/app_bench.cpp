@@ -28,6 +28,7 @@
 #include "runtime/runtime.h"
 #include "runtime/widgets/widgets.h"
 #include "support/allocation_counter.h"
+#include "support/brief_run.h"
 
 extern char** environ;
 
@@ -53,7 +54,10 @@ void BM_StartToFirstFrameHeadless(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_StartToFirstFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_StartToFirstFrameHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench_support::benchIterations(20));
 
 // Runs a program to its end; its peak resident memory in megabytes, or 0 when it failed.
 double peakMegabytesOfRun(std::vector<std::string> argv, const char* extraEnvironment) {
@@ -167,8 +171,14 @@ void BM_CallScreenFrame(benchmark::State& state, bool gl) {
     measureFrames(state, *app);
     state.SetLabel(gl ? "GL (offscreen EGL)" : "software");
 }
-BENCHMARK_CAPTURE(BM_CallScreenFrame, Gl, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_CallScreenFrame, Software, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_CallScreenFrame, Gl, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
+BENCHMARK_CAPTURE(BM_CallScreenFrame, Software, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 // The incoming call, the caller's picture pulsing with the ringtone.
 void BM_IncomingCallFrame(benchmark::State& state) {
@@ -178,7 +188,10 @@ void BM_IncomingCallFrame(benchmark::State& state) {
     frames(*app, 120);
     measureFrames(state, *app);
 }
-BENCHMARK(BM_IncomingCallFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_IncomingCallFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 // The menu, where nothing moves.
 void BM_MenuFrame(benchmark::State& state) {
@@ -188,7 +201,7 @@ void BM_MenuFrame(benchmark::State& state) {
     frames(*app, 120);
     measureFrames(state, *app);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench_support::benchSeconds(2.0));
 
 // The answered call screen with the ad banner over it.
 void BM_CallScreenWithBannerFrame(benchmark::State& state) {
@@ -209,7 +222,10 @@ void BM_CallScreenWithBannerFrame(benchmark::State& state) {
     }
     measureFrames(state, *app);
 }
-BENCHMARK(BM_CallScreenWithBannerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CallScreenWithBannerFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 // The menu under an interstitial ad as its button shows it.
 void BM_InterstitialAdFrame(benchmark::State& state) {
@@ -225,7 +241,10 @@ void BM_InterstitialAdFrame(benchmark::State& state) {
     }
     measureFrames(state, *app);
 }
-BENCHMARK(BM_InterstitialAdFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_InterstitialAdFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/virtual_display.h"
+#include "support/brief_run.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ using testing_support::Child;
 using testing_support::VirtualDisplay;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kWarmUpSeconds = 3.0;  // past start-up, and on the call screen past the reveal
-constexpr double kMeasuredSeconds = 5.0;
+const double kWarmUpSeconds = bench_support::benchSeconds(3.0);  // past start-up, and the call screen's reveal
+const double kMeasuredSeconds = bench_support::benchSeconds(5.0);
 
 // CPU seconds the process and its threads have run, from the scheduler's own counts (ns).
 double cpuSeconds(pid_t pid) {
@@ -175,12 +176,18 @@ void timeToExit(benchmark::State& state, const std::vector<std::string>& argv) {
 void BM_StartToFirstPresentGl(benchmark::State& state) {
     timeToExit(state, {FAKECALL_BINARY, "--renderer", "gl", "--seconds", "0"});
 }
-BENCHMARK(BM_StartToFirstPresentGl)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstPresentGl)
+    ->Iterations(bench_support::benchIterations(20))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StartToFirstPresentGl_reference(benchmark::State& state) {
     timeToExit(state, {FAKECALL_SDL_REFERENCE, "first-present"});
 }
-BENCHMARK(BM_StartToFirstPresentGl_reference)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstPresentGl_reference)
+    ->Iterations(bench_support::benchIterations(20))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace checked_json {
@@ -23,7 +24,134 @@ std::string escaped(std::string_view key) {
     return out;
 }
 
+// A UTF-8 text's first bytes, at most `most`, not cutting a character.
+std::string_view head(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+constexpr std::size_t kShownBytes = 60;  // of a long name or pointer token in a message
+
+// The pointer with each long token cut to its head and "...".
+std::string shortPointer(std::string_view pointer) {
+    std::string out;
+    for (std::size_t at = 1; at <= pointer.size();) {  // pointer starts with '/'
+        const std::size_t end = std::min(pointer.find('/', at), pointer.size());
+        const std::string_view token = pointer.substr(at, end - at);
+        out += "/";
+        out += head(token, kShownBytes);
+        if (token.size() > kShownBytes) out += "...";
+        at = end + 1;
+    }
+    return out;
+}
+
+// The JSON library's own reader of a document, which also refuses a key given twice in one
+// object: the library keeps the last one silently. It keeps the path to the value being read,
+// one frame per open object or list, so nothing recurses. (A SAX reader: the library's parse
+// callback costs several times the parse.)
+class DocumentReader : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+    using Text = nlohmann::json::string_t;
+
+public:
+    DocumentReader(nlohmann::json& root, const std::string& file) : Base(root, true), file_(file) {}
+
+    bool null() {
+        countValue();
+        return Base::null();
+    }
+    bool boolean(bool v) {
+        countValue();
+        return Base::boolean(v);
+    }
+    bool number_integer(nlohmann::json::number_integer_t v) {
+        countValue();
+        return Base::number_integer(v);
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t v) {
+        countValue();
+        return Base::number_unsigned(v);
+    }
+    bool number_float(nlohmann::json::number_float_t v, const Text& s) {
+        countValue();
+        return Base::number_float(v, s);
+    }
+    bool string(Text& v) {
+        countValue();
+        return Base::string(v);
+    }
+    bool binary(nlohmann::json::binary_t& v) {
+        countValue();
+        return Base::binary(v);
+    }
+    bool start_object(std::size_t n) {
+        open(true);
+        return Base::start_object(n);
+    }
+    bool start_array(std::size_t n) {
+        open(false);
+        return Base::start_array(n);
+    }
+    bool end_object() {
+        open_.pop_back();
+        return Base::end_object();
+    }
+    bool end_array() {
+        open_.pop_back();
+        return Base::end_array();
+    }
+    bool key(Text& k) {
+        addKey(k);
+        return Base::key(k);
+    }
+
+private:
+    struct Open {
+        bool isObject;
+        std::string token;  // its key or index in its parent, escaped
+        std::unordered_set<std::string> keys;
+        std::string lastKey;
+        std::size_t nextIndex;
+    };
+
+    // A value other than an object or a list starts in the innermost open one.
+    void countValue() {
+        if (!open_.empty() && !open_.back().isObject) ++open_.back().nextIndex;
+    }
+
+    // An object or a list starts in the innermost open one; returns its token there.
+    std::string tokenOfNext() {
+        if (open_.empty()) return "";
+        Open& parent = open_.back();
+        return parent.isObject ? escaped(parent.lastKey) : std::to_string(parent.nextIndex++);
+    }
+
+    void open(bool isObject) { open_.push_back({isObject, tokenOfNext(), {}, {}, 0}); }
+
+    void addKey(const std::string& key) {
+        Open& object = open_.back();
+        if (!object.keys.insert(key).second) {
+            std::string pointer;
+            for (std::size_t i = 1; i < open_.size(); ++i) pointer += "/" + open_[i].token;
+            throw FileError(fmt::format("{}: {}: the key {} is given twice", file_,
+                                        pointer.empty() ? "/" : shortPointer(pointer), quotedName(key)));
+        }
+        object.lastKey = key;
+    }
+
+    const std::string& file_;
+    std::vector<Open> open_;
+};
+
 }  // namespace
+
+std::string quotedName(std::string_view name) {
+    if (name.size() <= kShownBytes) return fmt::format("\"{}\"", name);
+    return fmt::format("\"{}...\" ({} bytes)", head(name, kShownBytes), name.size());
+}
 
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
     std::error_code ignored;
@@ -43,7 +171,8 @@ std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
 
 Document::Document(std::string_view text, std::string fileName) : file_(std::move(fileName)) {
     try {
-        root_ = nlohmann::json::parse(text);
+        DocumentReader reader(root_, file_);
+        nlohmann::json::sax_parse(text, &reader);
     } catch (const nlohmann::json::exception& e) {  // parse_error, out_of_range (1e999), ...
         throw FileError(file_ + ": not valid JSON: " + e.what());
     }
@@ -77,7 +206,7 @@ std::string Document::pointerTo(const nlohmann::json& value) const {
 
 void Cursor::fail(std::string_view message) const {
     const std::string where = pointer();
-    throw FileError(fmt::format("{}: {}: {}", file(), where.empty() ? "/" : where, message));
+    throw FileError(fmt::format("{}: {}: {}", file(), where.empty() ? "/" : shortPointer(where), message));
 }
 
 void Cursor::requireObject() const {
@@ -93,7 +222,7 @@ void Cursor::allowOnly(std::initializer_list<std::string_view> keys) const {
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool known = false;
         for (std::string_view k : keys) known = known || k == it.key();
-        if (!known) Cursor(*it, *document_).fail(fmt::format("unknown key \"{}\"", it.key()));
+        if (!known) Cursor(*it, *document_).fail("unknown key " + quotedName(it.key()));
     }
 }
 

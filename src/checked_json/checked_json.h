@@ -33,13 +33,18 @@ public:
 // "FILE: larger than the limit of N bytes".
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes);
 
+// A name from a file as messages quote it: "NAME", or its first 60 bytes, "...", and its length
+// in bytes when it is longer, so that a huge name does not flood the message.
+std::string quotedName(std::string_view name);
+
 class Cursor;
 
 // A parsed file. Cursors point into it and must not outlive it.
 class Document {
 public:
     // Throws FileError "FILE: not valid JSON: ..." for every fault the JSON library finds
-    // (syntax, a number past a double, text that is not UTF-8).
+    // (syntax, a number past a double, text that is not UTF-8), and
+    // "FILE: POINTER: the key "KEY" is given twice" for a key repeated in one object.
     Document(std::string_view text, std::string fileName);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;

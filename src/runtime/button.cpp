@@ -1,5 +1,6 @@
 #include "runtime/button.h"
 
+#include "checked_json/checked_json.h"
 #include "runtime/runtime.h"
 
 namespace runtime {
@@ -10,7 +11,9 @@ void Button::press(Runtime& runtime) {
         engine::SceneObject* target = b.object.get();
         if (!b.op) {
             if (target) target->setActive(std::get<bool>(b.argument));
-            else runtime.log().error("button \"" + object().name() + "\": the object of a setActive binding is gone");
+            else
+                runtime.log().error("button " + checked_json::quotedName(object().name()) +
+                                    ": the object of a setActive binding is gone");
             continue;
         }
         engine::Component* component = nullptr;
@@ -18,8 +21,8 @@ void Button::press(Runtime& runtime) {
             for (engine::Component* c : target->components())
                 if (&c->classInfo() == b.cls) component = c;
         if (!component) {
-            runtime.log().error("button \"" + object().name() + "\": no " + b.cls->name + " to call " + b.op->name +
-                                " on");
+            runtime.log().error("button " + checked_json::quotedName(object().name()) + ": no " + b.cls->name +
+                                " to call " + b.op->name + " on");
             continue;
         }
         runtime.guarded(*component, b.op->name, [&] { b.op->call(*component, b.argument); });

@@ -9,6 +9,8 @@
 #include <string>
 #include <version>
 
+#include "checked_json/checked_json.h"
+
 namespace runtime {
 
 namespace {
@@ -70,7 +72,8 @@ std::vector<ReplayAction> parseReplayScript(std::string_view text, const std::st
         ReplayAction action;
         action.line = lineNumber;
         const std::optional<double> seconds = parseNumber(time);
-        if (!seconds || !std::isfinite(*seconds)) throw fail("\"" + std::string(time) + "\" is not a time in seconds");
+        if (!seconds || !std::isfinite(*seconds))
+            throw fail(checked_json::quotedName(std::string(time)) + " is not a time in seconds");
         action.seconds = *seconds;
         if (action.seconds < 0.0) throw fail("the time " + std::string(time) + " is negative");
         if (!actions.empty() && action.seconds < actions.back().seconds)
@@ -80,11 +83,11 @@ std::vector<ReplayAction> parseReplayScript(std::string_view text, const std::st
         if (verb == "press") action.kind = ReplayAction::Kind::Press;
         else if (verb == "key") action.kind = ReplayAction::Kind::Key;
         else if (verb.empty()) throw fail("an action (press or key) is missing after the time");
-        else throw fail("unknown action \"" + std::string(verb) + "\" (expected press or key)");
+        else throw fail("unknown action " + checked_json::quotedName(std::string(verb)) + " (expected press or key)");
 
         if (rest.empty()) throw fail(std::string(verb == "press" ? "an object name" : "a key name") + " is missing");
         if (action.kind == ReplayAction::Kind::Key && rest.find_first_of(kBlanks) != std::string_view::npos)
-            throw fail("a key name is one word, not \"" + std::string(rest) + "\"");
+            throw fail("a key name is one word, not " + checked_json::quotedName(std::string(rest)));
         action.target = std::string(rest);
         actions.push_back(std::move(action));
     }

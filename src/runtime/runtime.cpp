@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "checked_json/checked_json.h"
 #include "runtime/component_access.h"
 
 namespace runtime {
@@ -44,7 +45,7 @@ bool Runtime::isActiveInHierarchy(engine::Handle h) const {
 void Runtime::reportFailure(engine::Component& c, std::string_view what, const std::exception& e) {
     const ComponentRecord* record = world_.record(c.handle());
     const std::string& object = record ? record->object->name() : std::string("?");
-    log_.error(fmt::format("{}.{} on \"{}\": {}", c.classInfo().name, what, object, e.what()));
+    log_.error(fmt::format("{}.{} on {}: {}", c.classInfo().name, what, checked_json::quotedName(object), e.what()));
 }
 
 void Runtime::setScreenSize(int width, int height) {
@@ -123,7 +124,7 @@ void Runtime::flushDestruction() {
 
 void Runtime::ScenesFacade::load(std::string_view name) {
     if (!runtime.sceneList_.find(name)) {
-        runtime.log_.error(fmt::format("scene \"{}\" is not in the app's scene list", name));
+        runtime.log_.error(fmt::format("scene {} is not in the app's scene list", checked_json::quotedName(name)));
         return;
     }
     runtime.requestedScene_ = std::string(name);
@@ -132,7 +133,7 @@ void Runtime::ScenesFacade::load(std::string_view name) {
 std::optional<SceneData> Runtime::readScene(std::string_view name) {
     const auto file = sceneList_.find(name);
     if (!file) {
-        log_.error(fmt::format("scene \"{}\" is not in the app's scene list", name));
+        log_.error(fmt::format("scene {} is not in the app's scene list", checked_json::quotedName(name)));
         return std::nullopt;
     }
     try {

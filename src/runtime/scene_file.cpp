@@ -1,9 +1,14 @@
 #include "runtime/scene_file.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
+
+#include "checked_json/checked_json.h"
 
 namespace runtime {
 namespace {
@@ -13,6 +18,7 @@ using checked_json::Cursor;
 class Parser {
 public:
     static constexpr int kMaxDepth = 64;
+    static constexpr float kMaxScale = 16.0f;  // of x and y: a picture's memory follows its drawn size
 
     explicit Parser(const SceneContext& context) : context_(context) {}
 
@@ -44,7 +50,7 @@ private:
         const auto id = j.find("id");
         if (auto v = j.find("active")) data.active = v->flag();
         if (auto v = j.find("position")) data.position = vec3(*v);
-        if (auto v = j.find("scale")) data.scale = vec3(*v);
+        if (auto v = j.find("scale")) data.scale = scale(*v);
         if (auto v = j.find("rotation")) data.rotation = vec3(*v);
         const int index = static_cast<int>(scene_.objects.size());
         ids_[id ? id->text() : data.name].push_back(index);
@@ -65,12 +71,12 @@ private:
             if (!j.isObject()) j.fail("expected a component");
             const Cursor className = j["class"];
             const engine::ClassInfo* cls = context_.classes.find(className.text());
-            if (!cls) className.fail("unknown component class \"" + className.text() + "\"");
+            if (!cls) className.fail("unknown component class " + checked_json::quotedName(className.text()));
             j.forEachMember([&](const std::string& key, const Cursor& value) {
                 const engine::SettingInfo* bindings = cls->findSetting(key);
                 if (key != "class" && key != "settings" &&
                     !(bindings && bindings->kind == engine::SettingKind::Bindings))
-                    value.fail("unknown key \"" + key + "\"");
+                    value.fail("unknown key " + checked_json::quotedName(key));
             });
             scene_.objects[static_cast<std::size_t>(p.index)].components.push_back({cls, {}});
         }
@@ -93,7 +99,9 @@ private:
         const engine::ClassInfo& cls = *out.cls;
         j.forEachMember([&](const std::string& key, const Cursor& value) {
             const engine::SettingInfo* info = cls.findSetting(key);
-            if (!info) value.fail("unknown setting \"" + key + "\" of class \"" + cls.name + "\"");
+            if (!info)
+                value.fail("unknown setting " + checked_json::quotedName(key) + " of class " +
+                           checked_json::quotedName(cls.name));
             SceneValue read = settingValue(*info, value);
             if (const auto* direct = std::get_if<engine::SettingInput>(&read); direct && info->refuse)
                 if (const std::string why = info->refuse(*direct); !why.empty()) value.fail(why);
@@ -125,20 +133,20 @@ private:
                 if (v.isNull()) return engine::SettingInput();
                 const int target = objectId(v);
                 if (!hasAcceptedComponent(info, target))
-                    v.fail("object \"" + object(target).name + "\" has no component of the kind \"" + info.name +
-                           "\" needs");
+                    v.fail("object " + checked_json::quotedName(object(target).name) +
+                           " has no component of the kind \"" + info.name + "\" needs");
                 return ComponentOn{target};
             }
             case K::Texture:
             case K::AudioClip: return engine::SettingInput(asset(info.kind, v));
-            case K::Bindings: v.fail("\"" + info.name + "\" goes beside \"settings\", not in it");
+            case K::Bindings: v.fail(checked_json::quotedName(info.name) + " goes beside \"settings\", not in it");
             case K::Choice: {
                 const std::string name = v.text();
                 for (std::size_t i = 0; i < info.choices.size(); ++i)
                     if (info.choices[i] == name) return engine::SettingInput(static_cast<int>(i));
                 std::string known;
                 for (const auto& c : info.choices) known += (known.empty() ? "" : ", ") + c;
-                v.fail("\"" + name + "\" is none of: " + known);
+                v.fail(checked_json::quotedName(name) + " is none of: " + known);
             }
         }
         v.fail("unsupported setting");
@@ -177,16 +185,20 @@ private:
             const Cursor classField = b["class"];
             const std::string className = classField.text();
             const engine::ClassInfo* cls = context_.classes.find(className);
-            if (!cls) classField.fail("unknown component class \"" + className + "\"");
+            if (!cls) classField.fail("unknown component class " + checked_json::quotedName(className));
             const engine::OperationInfo* info = cls->findOperation(op);
-            if (!info) b["operation"].fail("class \"" + className + "\" has no operation \"" + op + "\"");
+            if (!info)
+                b["operation"].fail("class " + checked_json::quotedName(className) + " has no operation " +
+                                    checked_json::quotedName(op));
             if (info->arg != engine::kindOf(argument))
                 (argumentField ? *argumentField : b)
-                    .fail("\"" + op + "\" takes " + engine::argKindName(info->arg) + ", not " +
+                    .fail(checked_json::quotedName(op) + " takes " + engine::argKindName(info->arg) + ", not " +
                           engine::argKindName(engine::kindOf(argument)));
             bool found = false;
             for (const SceneComponent& c : object(target).components) found = found || c.cls == cls;
-            if (!found) objectField.fail("object \"" + object(target).name + "\" has no \"" + className + "\"");
+            if (!found)
+                objectField.fail("object " + checked_json::quotedName(object(target).name) + " has no " +
+                                 checked_json::quotedName(className));
             out.push_back({target, cls, info, argument});
         }
         return out;
@@ -202,8 +214,9 @@ private:
     int objectId(const Cursor& v) const {
         const std::string id = v.text();
         auto it = ids_.find(id);
-        if (it == ids_.end()) v.fail("no object with id \"" + id + "\"");
-        if (it->second.size() > 1) v.fail("more than one object has the id \"" + id + "\"; give them distinct \"id\"s");
+        if (it == ids_.end()) v.fail("no object with id " + checked_json::quotedName(id));
+        if (it->second.size() > 1)
+            v.fail("more than one object has the id " + checked_json::quotedName(id) + "; give them distinct \"id\"s");
         return it->second.front();
     }
 
@@ -211,7 +224,7 @@ private:
         if (v.isNull()) return {};
         const std::string relative = v.text();
         auto file = resolveAssetPath(context_.assetsRoot, relative);
-        if (!file) v.fail("no asset \"" + relative + "\" under the assets folder");
+        if (!file) v.fail("no asset " + checked_json::quotedName(relative) + " under the assets folder");
         if (!context_.assets) v.fail("this program loads no assets");
         try {
             if (kind == engine::SettingKind::Texture) return context_.assets->loadTexture(*file);
@@ -224,6 +237,12 @@ private:
     static engine::Vec3 vec3(const Cursor& v) {
         if (!v.isList() || v.size() != 3) v.fail("expected [x, y, z]");
         return {v[0].singleNumber(), v[1].singleNumber(), v[2].singleNumber()};
+    }
+    static engine::Vec3 scale(const Cursor& v) {
+        const engine::Vec3 s = vec3(v);
+        if (!(std::fabs(s.x) <= kMaxScale && std::fabs(s.y) <= kMaxScale))
+            v.fail(fmt::format("the scale ({}, {}) is outside -{} to {}", s.x, s.y, kMaxScale, kMaxScale));
+        return s;
     }
     static engine::Color color(const Cursor& v) {
         if (v.isText()) return hexColor(v);

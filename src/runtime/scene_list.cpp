@@ -1,5 +1,7 @@
 #include "runtime/scene_list.h"
 
+#include <fmt/format.h>
+
 #include "checked_json/checked_json.h"
 #include "runtime/assets.h"
 
@@ -11,9 +13,13 @@ SceneList SceneList::load(const std::filesystem::path& listFile) {
     if (!root.isObject()) root.fail("expected { \"Scene name\": \"file.json\" }");
     SceneList list;
     root.forEachMember([&](const std::string& name, const checked_json::Cursor& entry) {
+        if (list.files_.size() == kMaxScenes) root.fail(fmt::format("more than {} scenes listed", kMaxScenes));
+        if (name.size() > kMaxSceneNameBytes)
+            entry.fail(
+                fmt::format("a scene name of {} bytes is longer than the {} allowed", name.size(), kMaxSceneNameBytes));
         if (!entry.isText()) entry.fail("expected a file name");
         auto file = resolveAssetPath(listFile.parent_path(), entry.text());
-        if (!file) entry.fail("no file \"" + entry.text() + "\" beside the list");
+        if (!file) entry.fail("no file " + checked_json::quotedName(entry.text()) + " beside the list");
         list.add(name, *file);
     });
     return list;

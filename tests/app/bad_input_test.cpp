@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,7 +21,8 @@ namespace fs = std::filesystem;
 using testing_support::ChildLimits;
 using testing_support::runChild;
 
-constexpr double kMostMiB = 1024;  // more than this for any of these runs is eating memory
+constexpr double kMostMiB = 1024;                    // more than this for any of these runs is eating memory
+constexpr std::size_t kMostOutputBytes = 64 * 1024;  // more is a message echoing a huge input
 
 class Scratch {
 public:
@@ -85,6 +90,7 @@ void runCases(const std::vector<Case>& cases) {
         EXPECT_EQ(result.killedBy, 0) << c.name << " crashed: " << result.output.substr(0, 2000);
         EXPECT_EQ(result.status, c.status) << c.name << ": " << result.output.substr(0, 2000);
         EXPECT_LT(result.peakMiB, kMostMiB) << c.name;
+        EXPECT_LT(result.output.size(), kMostOutputBytes) << c.name << ": " << result.output.substr(0, 2000);
         for (const std::string& m : c.messages) {
             const auto at = result.output.find(m);
             EXPECT_NE(at, std::string::npos)
@@ -138,6 +144,10 @@ TEST(BadInput, SoundFilesAreSizedFromTheirHeader) {
     Scratch s;
     const std::string oneHertz = s.sound("one/sounds/c.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000);
     const std::string hundred = s.sound("hundred/sounds/c.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 100, 80);
+    std::string bytes(50'000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 2654435761u >> 13);
+    const std::string noise = s.write("noise/sounds/c.ogg", bytes);
+    const std::string empty = s.write("empty/sounds/c.wav", "");
     const std::string twoHours = s.sound("long/sounds/c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 7200);
     runCases({
         {"16 KB WAV at 1 Hz",
@@ -148,6 +158,14 @@ TEST(BadInput, SoundFilesAreSizedFromTheirHeader) {
          {"--headless", "--assets", s.sceneAssets("hundred", soundObject("sounds/c.wav"))},
          2,
          {hundred + "\": its sample rate of 100 Hz is outside 8 to 192 kHz"}},
+        {"random bytes as .ogg",
+         {"--headless", "--assets", s.sceneAssets("noise", soundObject("sounds/c.ogg"))},
+         2,
+         {noise + "\": its bytes are not a WAV, FLAC or Ogg sound"}},
+        {"an empty .wav",
+         {"--headless", "--assets", s.sceneAssets("empty", soundObject("sounds/c.wav"))},
+         2,
+         {empty + "\": the file is empty"}},
         {"2 h FLAC of " + std::to_string(fs::file_size(twoHours) / 1024) + " KB",
          {"--headless", "--assets", s.sceneAssets("long", soundObject("sounds/c.flac"))},
          2,
@@ -209,6 +227,18 @@ TEST(BadInput, EveryRunEndsAndSaysWhatWasNotDone) {
          1,
          {"cannot write " + log + ": File too large"},
          {.fileBytes = 100}},
+        {"--script /dev/zero",
+         {"--headless", "--script", "/dev/zero"},
+         2,
+         {"the script /dev/zero: larger than the limit of 1048576 bytes"}},
+        {"--audio-out /dev/full",
+         {"--headless", "--seconds", "1", "--audio-out", "/dev/full"},
+         1,
+         {"--audio-out: cannot write \"/dev/full\""}},
+        {"a 1 MB object name in a script",
+         {"--headless", "--script", s.write("long.txt", "0.1 press " + std::string(1'000'000, 'N') + "\n")},
+         1,
+         {"long.txt:1: no active object \"" + std::string(60, 'N') + "...\" (1000000 bytes) with a button"}},
         {"a folder as --script",
          {"--headless", "--script", s.path("")},
          2,
@@ -219,13 +249,16 @@ TEST(BadInput, EveryRunEndsAndSaysWhatWasNotDone) {
 TEST(BadInput, EveryListedSceneIsCheckedAtStart) {
     Scratch s;
     const fs::path source = fs::path(FAKECALL_SOURCE_DIR) / "assets";
-    for (const char* folder : {"broken", "misnamed"}) fs::copy(source, s.path(folder), fs::copy_options::recursive);
+    for (const char* folder : {"broken", "misnamed", "twice"})
+        fs::copy(source, s.path(folder), fs::copy_options::recursive);
     const std::string brokenCall = s.path("broken/scenes/call.json");
     s.write("broken/scenes/call.json", R"({"objects": [{"name": "Call", "components": [{"class": "Txet"}]}]})");
     std::ifstream menuIn(s.path("misnamed/scenes/menu.json"));
     std::string menu((std::istreambuf_iterator<char>(menuIn)), {});
     menu.replace(menu.find(R"("argument": "Call")"), 18, R"("argument": "Cal")");
     const std::string misnamedMenu = s.write("misnamed/scenes/menu.json", menu);
+    const std::string twiceMenu = s.write("twice/scenes/menu.json", menu);
+    s.write("twice/scenes/scenes.json", R"({"Menu": "menu.json", "Lobby": "menu.json", "Call": "call.json"})");
     runCases({
         {"a broken call.json, started on the menu",
          {"--headless", "--assets", s.path("broken")},
@@ -235,7 +268,83 @@ TEST(BadInput, EveryListedSceneIsCheckedAtStart) {
          {"--headless", "--assets", s.path("misnamed")},
          0,
          {misnamedMenu + ": the button on \"StartCall\" opens the scene \"Cal\", which is not in the scene list"}},
+        {"a file listed under two names is checked once",
+         {"--headless", "--assets", s.path("twice")},
+         0,
+         {twiceMenu + ": the button on \"StartCall\" opens the scene \"Cal\""}},
     });
+}
+
+// An assets folder of the app's own scenes, with the scene list and call.json as given.
+std::string appAssets(const Scratch& s, const std::string& folder, const std::string& sceneList,
+                      const std::string& callFrom = "", const std::string& callTo = "") {
+    fs::copy(fs::path(FAKECALL_SOURCE_DIR) / "assets", s.path(folder), fs::copy_options::recursive);
+    s.write(folder + "/scenes/scenes.json", sceneList);
+    if (!callFrom.empty()) {
+        std::ifstream in(s.path(folder + "/scenes/call.json"));
+        std::string call((std::istreambuf_iterator<char>(in)), {});
+        call.replace(call.find(callFrom), callFrom.size(), callTo);
+        s.write(folder + "/scenes/call.json", call);
+    }
+    return s.path(folder);
+}
+
+TEST(BadInput, TheStartHasLimitsAndEndsOnAStop) {
+    Scratch s;
+    std::string big;  // a scene file of about 500 KB
+    for (int i = 0; i < 4000; ++i)
+        big += (i ? ", " : "") + textObject("T" + std::to_string(i), R"("text": "x", "fontSize": 30)");
+    std::string tooMany = R"({"Menu": "menu.json")";
+    for (int i = 1; i <= 64; ++i) tooMany += ", \"S" + std::to_string(i) + "\": \"menu.json\"";
+    // Files of about 500 KB each before a broken one: a check that went on past the stop would name it.
+    std::string slowList = "{";
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = fmt::format("s{:02}", i);
+        s.write("slow/scenes/" + name + ".json", R"({"objects": [)" + big + "]}");
+        slowList += (i ? ", \"" : "\"") + name + "\": \"" + name + ".json\"";
+    }
+    s.write("slow/scenes/zz.json", "{");
+    s.write("slow/scenes/scenes.json", slowList + R"(, "zz": "zz.json", "Menu": "s00.json"})");
+    const std::string fifo = s.path("fifo");
+    mkfifo(fifo.c_str(), 0600);
+    const std::string sound = s.path("hup.wav");
+    const ChildLimits signalAfterStart{.signal = SIGTERM, .signalAfter = std::chrono::milliseconds(300)};
+    runCases({
+        {"65 entries",
+         {"--headless", "--assets", appAssets(s, "many", tooMany + "}")},
+         2,
+         {"/: more than 64 scenes listed"}},
+        {"a scene listed twice",
+         {"--headless", "--assets",
+          appAssets(s, "twice", R"({"Menu": "menu.json", "Call": "call.json", "Menu": "call.json"})")},
+         2,
+         {"scenes.json: /: the key \"Menu\" is given twice"}},
+        {"the caller's picture 20000 wide",
+         {"--headless", "--scene", "Call", "--assets",
+          appAssets(s, "wide", R"({"Menu": "menu.json", "Call": "call.json"})", "[460, 460, 0]", "[20000, 460, 0]")},
+         2,
+         {"call.json: /objects/0/children/2/children/0/components/0/settings/size: the size (20000, 460) is outside"}},
+        {"the caller's picture 3e38 wide",
+         {"--headless", "--scene", "Call", "--assets",
+          appAssets(s, "huge", R"({"Menu": "menu.json", "Call": "call.json"})", "[460, 460, 0]", "[3e38, 3e38, 0]")},
+         2,
+         {"is outside -7680 to 7680 reference pixels"}},
+        {"SIGTERM during the scene check", {"--headless", "--assets", s.path("slow")}, 143, {}, signalAfterStart},
+        {"SIGTERM opening --ads, a FIFO with no writer", {"--headless", "--ads", fifo}, 143, {}, signalAfterStart},
+        {"SIGTERM opening --log, a FIFO with no reader", {"--headless", "--log", fifo}, 143, {}, signalAfterStart},
+        {"SIGHUP",
+         {"--headless", "--seconds", "1e308", "--log", "-", "--audio-out", sound},
+         129,
+         {},
+         {.signalOnOutput = SIGHUP}},
+    });
+    // The sound file was closed as after any other end: its header counts what was written.
+    std::ifstream wav(sound, std::ios::binary);
+    char header[8] = {};
+    wav.read(header, sizeof header);
+    std::uint32_t riffBytes = 0;
+    std::memcpy(&riffBytes, header + 4, 4);  // little-endian, as on the machines the tests run on
+    EXPECT_EQ(riffBytes + 8, fs::file_size(sound));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Runs a program by argv (no shell) in a child process with a time limit, optionally a limit on
-// the size of the files it writes and a signal sent once it has written its first output; reports
+// the size of the files it writes and a signal sent once it has written its first output or after
+// a while; reports
 // how it ended, what it wrote to standard output and error, its time and its peak memory.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <stdexcept>
@@ -20,6 +22,8 @@ struct ChildLimits {
     std::chrono::seconds time{30};  // killed after this: a hang
     long fileBytes = 0;             // > 0: writes past this size fail (EFBIG), as on a full disk
     int signalOnOutput = 0;         // > 0: sent once the first output arrives
+    int signal = 0;                 // > 0: sent signalAfter after the start, output or not
+    std::chrono::milliseconds signalAfter{0};
 };
 
 struct ChildResult {
@@ -65,8 +69,17 @@ inline ChildResult runChild(const std::vector<std::string>& argv, const ChildLim
             result.timedOut = true;
             break;
         }
+        auto wait = left;
+        if (limits.signal && !signalled) {
+            const auto toSignal = std::chrono::duration_cast<std::chrono::milliseconds>(
+                start + limits.signalAfter - std::chrono::steady_clock::now());
+            if (toSignal.count() <= 0) {
+                kill(pid, limits.signal);
+                signalled = true;
+            } else wait = std::min(wait, toSignal);
+        }
         pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) continue;
         char buffer[4096];
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;

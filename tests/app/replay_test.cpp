@@ -205,7 +205,7 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         {{"--renderer", "vulkan"}, 2, "--renderer: \"vulkan\""},
         {{"--scene"}, 2, "--scene needs a value"},
         {{"--headless", "--scene", "Lobby"}, 2, "--scene: no scene \"Lobby\""},
-        {{"--headless", "--script", missing}, 2, "cannot read the script " + missing},
+        {{"--headless", "--script", missing}, 2, "the script " + missing + ": cannot be read"},
         {{"--headless", "--script", badTime}, 2, badTime + ":2: \"later\" is not a time in seconds"},
         {{"--headless", "--script", badKey}, 2, badKey + ":2: unknown key \"Space\""},
         {{"--headless", "--ads", missing}, 2, missing},

@@ -34,11 +34,20 @@ TEST_F(SceneListTest, NamesEachFileBesideTheList) {
 }
 
 TEST_F(SceneListTest, FaultsNameTheFileAndThePlace) {
+    std::ofstream(dir / "menu.json") << "{}";
+    std::string tooMany = "{";
+    for (std::size_t i = 0; i <= runtime::kMaxScenes; ++i)
+        tooMany += (i ? ", \"S" : "\"S") + std::to_string(i) + "\": \"menu.json\"";
+    tooMany += "}";
     for (const auto& [json, message] : {
              std::pair<std::string, std::string>{"{", ": not valid JSON: "},
              {R"({"Menu": 1e999})", ": not valid JSON: "},
              {"[]", R"(: /: expected { "Scene name": "file.json" })"},
              {R"({"Menu": 1})", ": /Menu: expected a file name"},
+             {R"({"Menu": "menu.json", "Menu": "call.json"})", R"(: /: the key "Menu" is given twice)"},
+             {tooMany, ": /: more than 64 scenes listed"},
+             {"{\"" + std::string(101, 'n') + "\": \"menu.json\"}",
+              ": /" + std::string(60, 'n') + "...: a scene name of 101 bytes is longer than the 100 allowed"},
              {R"({"A/B": "../x.json"})", R"(: /A~1B: no file "../x.json" beside the list)"},
          }) {
         const std::string got = errorOf(json);

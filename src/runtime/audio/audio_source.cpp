@@ -1,5 +1,7 @@
 #include "runtime/audio/audio_source.h"
 
+#include "checked_json/checked_json.h"
+
 namespace runtime {
 
 void RuntimeAudioSource::describe(engine::ClassBuilder<RuntimeAudioSource>& c) {
@@ -27,20 +29,20 @@ Mixer::VoiceId RuntimeAudioSource::startVoice(const std::shared_ptr<engine::Audi
     auto samples = std::dynamic_pointer_cast<const SoundClip>(sound);
     if (!mixer_ || !samples || samples->frames() == 0) return {};  // a test's stand-in clip is silent
     if (samples->sampleRate() != mixer_->sampleRate()) {
-        log().warning("AudioSource on \"" + object().name() + "\": clip " + sound->name() +
+        log().warning("AudioSource on " + checked_json::quotedName(object().name()) + ": clip " + sound->name() +
                       " is not at the output's sample rate; not played");
         return {};
     }
     const Mixer::VoiceId voice = mixer_->start(std::move(samples), gain, repeat);
     if (!mixer_->sounding(voice))
-        log().warning("AudioSource on \"" + object().name() + "\": every voice is busy; " + sound->name() +
-                      " not played");
+        log().warning("AudioSource on " + checked_json::quotedName(object().name()) + ": every voice is busy; " +
+                      sound->name() + " not played");
     return voice;
 }
 
 void RuntimeAudioSource::play() {
     if (!clip) {
-        log().warning("AudioSource on \"" + object().name() + "\": play without a clip");
+        log().warning("AudioSource on " + checked_json::quotedName(object().name()) + ": play without a clip");
         return;
     }
     stop();
@@ -58,7 +60,8 @@ bool RuntimeAudioSource::isPlaying() const { return mixer_ ? mixer_->sounding(vo
 
 void RuntimeAudioSource::playOneShot(const std::shared_ptr<engine::AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) {
-        log().warning("AudioSource on \"" + object().name() + "\": one-shot play of an empty clip refused");
+        log().warning("AudioSource on " + checked_json::quotedName(object().name()) +
+                      ": one-shot play of an empty clip refused");
         return;
     }
     oneShots_.push_back({oneShot, volume * volumeScale});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 namespace runtime {
@@ -30,6 +31,16 @@ struct ResamplerDeleter {
 
 std::runtime_error clipError(const std::filesystem::path& file, const std::string& why) {
     return std::runtime_error(fmt::format("audio clip \"{}\": {}", file.string(), why));
+}
+
+// Why a file did not open as a sound, in words of its own: libsndfile's text for a failed open is
+// global, and may be about another file or another thread's.
+std::string whyNotOpened(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return "no such file";
+    if (!std::ifstream(file, std::ios::binary)) return "the file cannot be read";
+    if (std::filesystem::file_size(file, error) == 0) return "the file is empty";
+    return "its bytes are not a WAV, FLAC or Ogg sound (or one that is damaged)";
 }
 
 std::string duration(double seconds) {
@@ -92,7 +103,7 @@ using SoundFile = std::unique_ptr<SNDFILE, FileCloser>;
 // Opens the file and checks its header; info then has its format and size.
 SoundFile openClip(const std::filesystem::path& file, SF_INFO& info) {
     SoundFile sound(sf_open(file.c_str(), SFM_READ, &info));
-    if (!sound) throw clipError(file, sf_strerror(nullptr));
+    if (!sound) throw clipError(file, whyNotOpened(file));
     checkClipLimits(file, info.channels, info.samplerate, info.frames);
     return sound;
 }

@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace runtime {
@@ -16,8 +20,11 @@ SNDFILE* create(const std::filesystem::path& file, int sampleRate) {
     info.samplerate = sampleRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
-    if (!sound) throw std::runtime_error(fmt::format("cannot write \"{}\": {}", file.string(), sf_strerror(nullptr)));
+    // Opened here, so that a file that cannot be made is told from a header that cannot be written.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error(fmt::format("cannot write \"{}\": {}", file.string(), std::strerror(errno)));
+    SNDFILE* sound = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);  // the descriptor is libsndfile's, failed or not
+    if (!sound) throw SoundWriteError(fmt::format("cannot write \"{}\": {}", file.string(), sf_strerror(nullptr)));
     // No PEAK chunk: it carries the time of writing, and the same run must give the same bytes.
     sf_command(sound, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     return sound;
@@ -38,12 +45,12 @@ WavRecorder::~WavRecorder() = default;
 void WavRecorder::finish() {
     if (!file_) return;
     drain();
-    if (sf_close(file_.release()) != 0) throw std::runtime_error(fmt::format("cannot write \"{}\"", path_.string()));
+    if (sf_close(file_.release()) != 0) throw SoundWriteError(fmt::format("cannot write \"{}\"", path_.string()));
 }
 
 void WavRecorder::write(const float* frames, std::size_t count) {
     if (sf_writef_float(file_.get(), frames, static_cast<sf_count_t>(count)) != static_cast<sf_count_t>(count))
-        throw std::runtime_error(fmt::format("cannot write \"{}\": {}", path_.string(), sf_strerror(file_.get())));
+        throw SoundWriteError(fmt::format("cannot write \"{}\": {}", path_.string(), sf_strerror(file_.get())));
 }
 
 std::uint64_t WavRecorder::drain() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/audio/recent_samples.h"
@@ -13,10 +14,16 @@ struct sf_private_tag;
 
 namespace runtime {
 
+// A write to the sound file that failed once the file was there (a full disk, say).
+class SoundWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class WavRecorder {
 public:
     // Starts with the output that comes next. Raises std::runtime_error naming the file when it
-    // cannot be created.
+    // cannot be created, SoundWriteError when its header cannot be written.
     WavRecorder(const std::filesystem::path& file, RecentSamples& output, int sampleRate);
     ~WavRecorder();  // closes the file as it is, unless finish() did
     WavRecorder(const WavRecorder&) = delete;
@@ -24,9 +31,9 @@ public:
 
     // Appends the output mixed since the last call; returns how many frames were lost because
     // the mixer ran further ahead than the output keeps (they are written as silence). Raises
-    // std::runtime_error naming the file when a write fails (a full disk, say).
+    // SoundWriteError naming the file when a write fails.
     std::uint64_t drain();
-    // Drains and closes the file. Raises std::runtime_error naming the file when that fails.
+    // Drains and closes the file. Raises SoundWriteError naming the file when that fails.
     void finish();
 
 private:

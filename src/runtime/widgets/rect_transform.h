@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
@@ -38,7 +39,8 @@ struct Affine {
 // count from the parent's top-left, y down. Settings (z unused in each):
 //   "anchorMin", "anchorMax"  fractions of the parent's width and height; (0.5, 0.5)
 //   "pivot"                   fractions of the own rectangle; (0.5, 0.5)
-//   "size"                    added to the span between the anchors; (100, 100)
+//   "size"                    added to the span between the anchors; (100, 100); x and y within
+//                             -kMaxSize..kMaxSize, since a picture's memory follows its drawn size
 // The object's local position (x, y) moves the pivot away from its anchor point. Its local
 // scale (x, y) and z rotation (degrees, counter-clockwise on screen) turn the rectangle and its
 // children about the pivot. An aspect-ratio fitter on the object overrides the size.
@@ -49,12 +51,17 @@ public:
     engine::Vec3 pivot{0.5f, 0.5f, 0.0f};
     engine::Vec3 size{100.0f, 100.0f, 0.0f};
 
+    // Reference pixels: seven reference screens across, past what any screen shows.
+    static constexpr float kMaxSize = 7680.0f;
+
     static void describe(engine::ClassBuilder<RectTransform>& c) {
         c.setting("anchorMin", &RectTransform::anchorMin);
         c.setting("anchorMax", &RectTransform::anchorMax);
         c.setting("pivot", &RectTransform::pivot);
-        c.setting("size", &RectTransform::size);
+        c.setting("size", &RectTransform::size, refuseSize);
     }
+    // Empty for a size within the limit, else why not.
+    static std::string refuseSize(const engine::Vec3& size);
 
     // Where the last Layout::update put it.
     const ScreenRect& screenRect() const { return screen_; }

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/camera.h"
+#include "runtime/widgets/rect_transform.h"
 #include "runtime/world.h"
 
 namespace runtime {
@@ -57,6 +59,11 @@ std::string refuseFontSize(const float& size) {
 }
 
 }  // namespace
+
+std::string RectTransform::refuseSize(const engine::Vec3& size) {
+    if (std::fabs(size.x) <= kMaxSize && std::fabs(size.y) <= kMaxSize) return {};
+    return fmt::format("the size ({}, {}) is outside -{} to {} reference pixels", size.x, size.y, kMaxSize, kMaxSize);
+}
 
 void RuntimeText::describe(engine::ClassBuilder<RuntimeText>& c) {
     c.setting("text", &RuntimeText::text_, refuseLongText);
