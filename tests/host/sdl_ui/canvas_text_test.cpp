@@ -50,7 +50,13 @@ TEST(CanvasText, ATextTallerThanTheScreenShowsTheLinesWhereTheWholeTextWouldHave
 }
 
 TEST(CanvasText, EachColourOfATextShowsInThatColour) {
-    for (const bool gl : {false, true}) {
+#ifdef __SANITIZE_ADDRESS__
+    // Mesa's GL driver keeps allocations to the end of the process, which the leak check blames.
+    const std::vector<bool> renderers{false};
+#else
+    const std::vector<bool> renderers{false, true};
+#endif
+    for (const bool gl : renderers) {
         host::Video video(host::VideoSettings{.headless = true, .width = 120, .height = 60, .preferGl = gl});
         host::Canvas canvas(video.renderer());
         // The brightest pixel of a block of the text drawn in colour, over black.
