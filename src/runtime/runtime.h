@@ -126,8 +126,12 @@ private:
     struct TimeState final : engine::Time {
         float deltaTime() const override { return delta_; }
         double now() const override { return now_; }
+        double clockSeconds() const override { return clockSeconds_; }
+        double secondsIntoDay() const override { return secondsIntoDay_; }
         float delta_ = 0.0f;
         double now_ = 0.0;
+        double clockSeconds_ = 0.0;
+        double secondsIntoDay_ = 0.0;
     };
     struct ScreenState final : engine::Screen {
         int width() const override { return width_; }

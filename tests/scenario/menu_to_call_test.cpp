@@ -1,10 +1,13 @@
 // The real scene files from assets/: pressing buttons by name moves between the screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "adsim/deployment_config.h"
 #include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
+#include "platform/engine/widgets.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
@@ -26,6 +29,18 @@ protected:
             adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
         adsim::installAds(*app, *ads);
     }
+    // The app on the real scenes, on the menu after its first frame.
+    void start(bool grantPermissions) {
+        runtime::RuntimeSettings settings;
+        settings.assetsRoot = assets;
+        settings.grantPermissions = grantPermissions;
+        app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                                 clock, settings);
+        app->runtimeLog().keepEntries(true);
+        provideServices();
+        ASSERT_TRUE(app->loadScene("Menu")) << app->runtimeLog().texts(runtime::LogLevel::Error).at(0);
+        app->step();
+    }
     std::vector<std::string> log(runtime::LogLevel level) { return app->runtimeLog().texts(level); }
 
     const std::filesystem::path assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
@@ -40,15 +55,7 @@ protected:
 };
 
 TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
-    runtime::RuntimeSettings settings;
-    settings.assetsRoot = assets;
-    settings.grantPermissions = false;
-    app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
-                                             clock, settings);
-    app->runtimeLog().keepEntries(true);
-    provideServices();
-    ASSERT_TRUE(app->loadScene("Menu")) << app->runtimeLog().texts(runtime::LogLevel::Error).at(0);
-    app->step();
+    start(false);
     EXPECT_EQ(app->headlessPermissions().requests(), std::vector<std::string>{"android.permission.CAMERA"});
 
     for (const char* button : {"AdsButton", "BannerOnButton", "BannerOffButton", "Share", "Rate", "StartCall"})
@@ -66,6 +73,8 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     app->step();
     EXPECT_FALSE(app->objects().find("Answer")) << "restart builds the screen afresh";
 
+    ASSERT_TRUE(app->press("AnswerButton"));  // it rings again: the end-call button comes with the answer
+    app->step();
     ASSERT_TRUE(app->press("EndCallButton"));
     app->step();
     EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
@@ -73,6 +82,40 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     const auto infos = log(runtime::LogLevel::Info);
     EXPECT_EQ(std::vector<std::string>(infos.begin(), infos.begin() + 4),
               (std::vector<std::string>{"ShowInter", "ShowBanner", "HideBanner", "ShowInter"}));
+}
+
+TEST_F(MenuToCall, UnansweredForThirtySecondsTheCallIsMissedAndTheTimerNeverStarts) {
+    start(true);
+    ASSERT_TRUE(app->press("StartCall"));
+    app->step();
+    const auto& ringtone = app->objects().find("Ringtone")->requireComponent<engine::AudioSource>();
+    app->runFor(29.9);
+    EXPECT_TRUE(ringtone.isPlaying());
+    EXPECT_FALSE(app->objects().find("MissedCallPanel"));
+    app->runFor(0.1);
+    EXPECT_FALSE(ringtone.isPlaying());
+    ASSERT_TRUE(app->objects().find("MissedCallText"));
+    EXPECT_EQ(app->objects().find("MissedCallText")->requireComponent<engine::Text>().text(),
+              "Missed call from Alex Morgan");
+    EXPECT_FALSE(app->press("AnswerButton")) << "the ringing screen is gone";
+    app->runFor(3.0);
+    EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
+    const auto infos = log(runtime::LogLevel::Info);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), "00:01"), 0) << "the call timer never counted";
+}
+
+TEST_F(MenuToCall, DeclineGoesBackToTheMenuAtOnceWithoutTheMissedCall) {
+    start(true);
+    ASSERT_TRUE(app->press("StartCall"));
+    app->runFor(1.0);
+    EXPECT_FALSE(app->press("EndCallButton")) << "the ringing screen has a decline button instead";
+    ASSERT_TRUE(app->press("DeclineButton"));
+    app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
+    app->runFor(40.0);
+    const auto infos = log(runtime::LogLevel::Info);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), "missed call"), 0);
+    EXPECT_TRUE(log(runtime::LogLevel::Error).empty()) << log(runtime::LogLevel::Error).at(0);
 }
 
 }  // namespace

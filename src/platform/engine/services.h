@@ -30,6 +30,11 @@ public:
     virtual float deltaTime() const = 0;
     // Seconds of app time since the first frame.
     virtual double now() const = 0;
+    // Seconds on the device's clock since the first frame. Unlike now(), a stall counts in full
+    // (a page frozen while hidden, a suspended machine): a wait for a moment on the clock uses it.
+    virtual double clockSeconds() const = 0;
+    // The time of day on the device's clock at this frame: seconds since local midnight, 0 up to 86400.
+    virtual double secondsIntoDay() const = 0;
 };
 
 class Scenes {
