@@ -118,4 +118,90 @@ TEST_F(MenuToCall, DeclineGoesBackToTheMenuAtOnceWithoutTheMissedCall) {
     EXPECT_TRUE(log(runtime::LogLevel::Error).empty()) << log(runtime::LogLevel::Error).at(0);
 }
 
+// Frames until the call screen is up, at most limit.
+int framesUntilTheCall(runtime::Runtime& app, int limit) {
+    for (int frames = 1; frames <= limit; ++frames) {
+        app.step();
+        if (app.scenes().activeSceneName() == "Call") return frames;
+    }
+    return -1;
+}
+
+TEST_F(MenuToCall, AScheduledCallRingsOnTheFrameItIsDueAndNotBefore) {
+    struct Case {
+        const char* button;
+        int frames;  // at 60 a second
+    };
+    for (const Case& c : {Case{"CallIn10s", 600}, Case{"CallIn30s", 1800}, Case{"CallNow", 1}}) {
+        SCOPED_TRACE(c.button);
+        start(true);
+        ASSERT_TRUE(app->press("CallLater"));
+        app->step();
+        ASSERT_TRUE(app->press(c.button));
+        EXPECT_EQ(framesUntilTheCall(*app, 2000), c.frames);
+        EXPECT_TRUE(app->objects().find("IncomingPanel"));
+    }
+}
+
+TEST_F(MenuToCall, TheWaitIsBlackATapShowsCancelForThreeSecondsAndCancelStopsTheCall) {
+    start(true);
+    ASSERT_TRUE(app->press("CallLater"));
+    app->step();
+    ASSERT_TRUE(app->press("CallIn10s"));
+    app->step();
+    EXPECT_FALSE(app->objects().find("CallLaterPanel")) << "the choices go with the choice";
+    EXPECT_FALSE(app->objects().find("CancelCallButton"));
+    ASSERT_TRUE(app->press("WaitingScreen"));
+    app->runFor(2.9);
+    EXPECT_TRUE(app->objects().find("CancelCallButton"));
+    app->runFor(0.2);
+    EXPECT_FALSE(app->objects().find("CancelCallButton")) << "hidden three seconds after the tap";
+    ASSERT_TRUE(app->press("WaitingScreen"));
+    app->step();
+    ASSERT_TRUE(app->press("CancelCallButton"));
+    app->step();
+    EXPECT_FALSE(app->objects().find("WaitingScreen"));
+    EXPECT_EQ(framesUntilTheCall(*app, 1200), -1) << "a cancelled call never rings";
+}
+
+TEST_F(MenuToCall, AFrozenPageRingsOnItsFirstFramePastTheDueTime) {
+    start(true);
+    ASSERT_TRUE(app->press("CallLater"));
+    app->step();
+    ASSERT_TRUE(app->press("CallIn5min"));
+    clock.setStep(400.0f);  // one frame after a long freeze, its frame time capped as a window's would be
+    app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Call");
+}
+
+TEST_F(MenuToCall, TheClockTimeChoiceStaysWithinTheRestOfTodayAndRingsAtThatTime) {
+    struct Case {
+        const char* button;
+        int presses;
+        const char* label;  // the headless day starts at noon
+    };
+    for (const Case& c : {Case{"ClockTimeLater", 0, "At 12:10"}, Case{"ClockTimeLater", 1, "At 12:15"},
+                          Case{"ClockTimeEarlier", 5, "At 12:01"}, Case{"ClockTimeLater", 200, "At 23:59"}}) {
+        SCOPED_TRACE(c.label);
+        start(true);
+        ASSERT_TRUE(app->press("CallLater"));
+        for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(app->press(c.button));
+        app->step();
+        EXPECT_EQ(app->objects().find("ClockTimeLabel")->requireComponent<engine::Text>().text(), c.label);
+    }
+    // At 12:15: rings on the first frame at or past it.
+    start(true);
+    ASSERT_TRUE(app->press("CallLater"));
+    ASSERT_TRUE(app->press("ClockTimeLater"));
+    ASSERT_TRUE(app->press("CallAtClockTime"));
+    const double due = 12 * 3600.0 + 15 * 60.0;
+    clock.setStep(60.0f);  // long frames to near the time (the wait is on the clock), then short ones
+    while (app->time().secondsIntoDay() < due - 61.0) app->step();
+    clock.setStep(0.5f);
+    while (app->time().secondsIntoDay() < due - 0.5) app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
+    app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Call");
+}
+
 }  // namespace
