@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "menu/callers.h"
+
 namespace menu {
 
 namespace {
@@ -25,6 +27,7 @@ void ScheduledCall::describe(engine::ClassBuilder<ScheduledCall>& c) {
     c.setting("waitingScreen", &ScheduledCall::waitingScreen);
     c.setting("cancelButton", &ScheduledCall::cancelButton);
     c.setting("clockTimeLabel", &ScheduledCall::clockTimeLabel);
+    c.setting("notice", &ScheduledCall::notice);
     c.operation("callIn", &ScheduledCall::callIn);
     c.operation("callAtClockTime", &ScheduledCall::callAtClockTime);
     c.operation("moveClockTime", &ScheduledCall::moveClockTime);
@@ -37,6 +40,21 @@ void ScheduledCall::onFirstFrame() {
     const double now = engine().time().secondsIntoDay();
     clockTimeChoice_ = std::min(kLastMinuteOfDay, std::ceil((now + 5 * 60.0) / 300.0) * 300.0);
     showClockTime();
+    takeRequestedCall();
+}
+
+void ScheduledCall::takeRequestedCall() {
+    auto* start = engine().optionalService<engine::StartRequests>();
+    const std::optional<engine::RequestedCall> call = start ? start->takeCall() : std::nullopt;
+    if (!call) return;
+    if (!findCaller(call->callerName)) {
+        const std::string text = fmt::format("No saved caller is named \"{}\"", call->callerName);
+        log().warning(fmt::format("{}: {}", call->origin, text));
+        notice->setText(text);
+        notice->object().setActive(true);
+        return;
+    }
+    callIn(call->inSeconds);
 }
 
 void ScheduledCall::onFrame() {
@@ -49,6 +67,8 @@ void ScheduledCall::onFrame() {
 
 void ScheduledCall::callIn(float seconds) {
     choices->setActive(false);
+    engine().device().setFullScreen(true);  // a browser allows it only this close to the tap
+    engine().device().keepScreenOn(true);
     if (seconds <= 0.0f) {
         engine().scenes().load(callScene);
         return;
@@ -84,6 +104,8 @@ void ScheduledCall::cancel() {
     dueAt_.reset();
     cancelButton->setActive(false);
     waitingScreen->setActive(false);
+    engine().device().keepScreenOn(false);
+    engine().device().setFullScreen(false);
     log().info("call cancelled");
 }
 

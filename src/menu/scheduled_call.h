@@ -1,7 +1,10 @@
 // A call that rings later: in a number of seconds or at a clock time today. While it waits the
 // screen is black, as if the phone were off; a tap on it shows a small "Cancel call" button for a
 // few seconds, nothing else. The wait is on the device's clock, not on frames: a page that was
-// frozen past the due time rings as soon as it runs again.
+// frozen past the due time rings as soon as it runs again. The tap that makes the choice takes the
+// app to full screen and keeps the screen on (the call screen lets go of both when it ends); cancel
+// lets go of them at once. A call requested at start (StartRequests) is scheduled on the first
+// frame, from a caller found by name; an unknown name is a warning and a notice on the menu.
 #pragma once
 
 #include <optional>
@@ -21,6 +24,7 @@ public:
     engine::ObjectRef waitingScreen;           // black, over the whole menu, while the call waits
     engine::ObjectRef cancelButton;            // on the waiting screen
     engine::Ref<engine::Text> clockTimeLabel;  // the clock-time choice: "At 14:05"
+    engine::Ref<engine::Text> notice;          // shown with the reason a requested call was refused
 
     static void describe(engine::ClassBuilder<ScheduledCall>& c);
 
@@ -38,6 +42,7 @@ protected:
     void onFrame() override;
 
 private:
+    void takeRequestedCall();
     void showClockTime();
     double clock() const { return engine().time().clockSeconds(); }
 

@@ -41,7 +41,10 @@ protected:
 TEST_F(RingingTest, UnansweredForItsSecondsItIsAMissedCallThenTheMenu) {
     rt->run(299);  // 29.9 s
     EXPECT_FALSE(missedShown());
+    EXPECT_EQ(rt->loggedDevice().vibration(), (std::vector<int>{1000, 500, 1000, 2500}));
+    EXPECT_TRUE(rt->loggedDevice().screenKeptOn());
     rt->step();  // 30.0 s
+    EXPECT_FALSE(rt->loggedDevice().vibration()) << "stopped with the ringing";
     EXPECT_FALSE(rt.object("IncomingPanel").activeSelf());
     ASSERT_TRUE(missedShown());
     EXPECT_EQ(rt.component<engine::Text>("MissedCallText").text(), "Missed call from Sam Lee");
@@ -49,7 +52,22 @@ TEST_F(RingingTest, UnansweredForItsSecondsItIsAMissedCallThenTheMenu) {
     EXPECT_EQ(scene(), "Call");
     rt->step();  // 33.0 s
     EXPECT_EQ(scene(), "Menu");
+    EXPECT_FALSE(rt->loggedDevice().screenKeptOn()) << "the call is over";
     EXPECT_TRUE(rt.errors().empty()) << rt.errors().at(0);
+}
+
+TEST(RingingSettings, AVibrationPatternOutOfItsLimitsIsRefusedNamingThePlace) {
+    for (const char* pattern : {"[]", "[1000, -1]", "[1000, 20000]"}) {
+        SCOPED_TRACE(pattern);
+        std::string scene = kCallScene;
+        scene.replace(scene.find(R"("ringSeconds": 30)"), 17, std::string(R"("vibrationPattern": )") + pattern);
+        TestRuntime rt;
+        call::addClasses(rt.classes());
+        rt.addScene("Call", scene);
+        EXPECT_FALSE(rt->loadScene("Call"));
+        ASSERT_FALSE(rt.errors().empty());
+        EXPECT_NE(rt.errors().back().find("/vibrationPattern"), std::string::npos) << rt.errors().back();
+    }
 }
 
 TEST_F(RingingTest, TheWaitIsOnTheClockSoOneLongStallEndsIt) {
@@ -70,6 +88,7 @@ TEST_F(RingingTest, DeclineOrAnswerEndsTheRingingForGood) {
         ASSERT_TRUE(rt->loadScene("Call"));
         rt->run(10);
         (ringing().*c.press)();
+        EXPECT_FALSE(rt->loggedDevice().vibration());
         rt->run(400);  // well past the missed call's time
         EXPECT_EQ(scene(), c.sceneAfter);
         if (scene() == "Call") {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,21 @@ public:
     virtual void post(std::function<void()> task) = 0;
     // The same without allocating (once the queue has grown to its peak): for steady streams of events.
     virtual void post(InlineTask task) = 0;
+};
+
+// A call asked for when the app was started (a launcher's shortcut, a link, the command line).
+struct RequestedCall {
+    std::string callerName;  // as given: which saved caller, by name
+    float inSeconds = 0.0f;  // seconds on the clock until it rings; 0: now
+    std::string origin;      // how it was asked, for messages: "--call", "the link's call="
+};
+
+// How the app was started; a service (Engine::optionalService) only when there was a request.
+class StartRequests {
+public:
+    virtual ~StartRequests() = default;
+    // The requested call, once: later calls give nothing.
+    virtual std::optional<RequestedCall> takeCall() = 0;
 };
 
 }  // namespace engine
