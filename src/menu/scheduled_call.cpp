@@ -69,7 +69,7 @@ void ScheduledCall::callIn(float seconds) {
     choices->setActive(false);
     engine().device().setFullScreen(true);  // a browser allows it only this close to the tap
     engine().device().keepScreenOn(true);
-    if (seconds <= 0.0f) {
+    if (!(seconds > 0.0f)) {  // NaN too
         engine().scenes().load(callScene);
         return;
     }

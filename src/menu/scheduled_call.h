@@ -28,7 +28,7 @@ public:
 
     static void describe(engine::ClassBuilder<ScheduledCall>& c);
 
-    // Rings in that many seconds on the clock; 0 or less rings now.
+    // Rings in that many seconds on the clock; 0 or less (or not a number) rings now.
     void callIn(float seconds);
     // Rings at the clock time chosen (at once when that time has passed meanwhile).
     void callAtClockTime();

@@ -204,4 +204,42 @@ TEST_F(MenuToCall, TheClockTimeChoiceStaysWithinTheRestOfTodayAndRingsAtThatTime
     EXPECT_EQ(app->scenes().activeSceneName(), "Call");
 }
 
+struct OneRequest final : engine::StartRequests {
+    std::optional<engine::RequestedCall> takeCall() override { return std::exchange(call, std::nullopt); }
+    std::optional<engine::RequestedCall> call;
+};
+
+TEST_F(MenuToCall, ACallRequestedAtStartIsScheduledOnceOrRefusedByNameOnTheMenu) {
+    struct Case {
+        const char* name;
+        const char* notice;  // empty: scheduled
+    };
+    for (const Case& c : {Case{"Alex Morgan", ""}, Case{"alex morgan", "No saved caller is named \"alex morgan\""}}) {
+        SCOPED_TRACE(c.name);
+        OneRequest request;
+        request.call = engine::RequestedCall{.callerName = c.name, .inSeconds = 5.0f, .origin = "the link's call="};
+        runtime::RuntimeSettings settings;
+        settings.assetsRoot = assets;
+        app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                                 clock, settings);
+        app->runtimeLog().keepEntries(true);
+        provideServices();
+        app->provide<engine::StartRequests>(request);
+        ASSERT_TRUE(app->loadScene("Menu"));
+        app->step();
+        const bool scheduled = *c.notice == '\0';
+        EXPECT_EQ(static_cast<bool>(app->objects().find("WaitingScreen")), scheduled);
+        if (!scheduled) {
+            ASSERT_TRUE(app->objects().find("Notice"));
+            EXPECT_EQ(app->objects().find("Notice")->requireComponent<engine::Text>().text(), c.notice);
+            EXPECT_EQ(log(runtime::LogLevel::Warning).back(), std::string("the link's call=: ") + c.notice);
+            continue;
+        }
+        EXPECT_EQ(framesUntilTheCall(*app, 400), 300);
+        ASSERT_TRUE(app->press("DeclineButton"));
+        app->step();
+        EXPECT_FALSE(app->objects().find("WaitingScreen")) << "taken once: the menu after the call asks nothing";
+    }
+}
+
 }  // namespace
