@@ -36,7 +36,7 @@ void ScheduledCall::describe(engine::ClassBuilder<ScheduledCall>& c) {
 }
 
 void ScheduledCall::onFirstFrame() {
-    // The first choice: five minutes from now, on a whole five minutes.
+    // The first choice: the first whole five minutes at least five minutes from now.
     const double now = engine().time().secondsIntoDay();
     clockTimeChoice_ = std::min(kLastMinuteOfDay, std::ceil((now + 5 * 60.0) / 300.0) * 300.0);
     showClockTime();
