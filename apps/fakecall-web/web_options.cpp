@@ -57,6 +57,7 @@ WebOptions parseWebOptions(std::span<const std::string> args) {
         else throw InputError("unknown parameter \"" + name.substr(2) + "\"");
     }
     if (callIn && !callName) throw InputError("in= needs call=NAME");
+    if (callName && o.scene != "Menu") throw InputError("call: the menu schedules the call: it needs scene=Menu");
     if (callName) o.call = parseRequestedCall(*callName, callIn.value_or("0"), "call", "in");
     return o;
 }

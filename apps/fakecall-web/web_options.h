@@ -7,7 +7,7 @@
 //   scene=NAME    the scene to start in (default: Menu)
 //   renderer=gl|software   SDL's WebGL renderer or its software one (default: gl)
 //   call=NAME     a call from the saved caller of that name (boot.js takes it from this site's
-//                 own links only), rung in=SECONDS later (0 to 86400, default 0)
+//                 own links only), rung in=SECONDS later (0 to 86400, default 0); scene=Menu only
 #pragma once
 
 #include <filesystem>

@@ -93,6 +93,7 @@ Options parseOptions(std::span<const std::string> args) {
     }
     if (o.log && o.log->empty()) throw OptionError("--log needs a file name, or - for standard output");
     if (callIn && !callName) throw OptionError("--in needs --call NAME (see --help)");
+    if (callName && o.scene != "Menu") throw OptionError("--call: the menu schedules the call: it needs --scene Menu");
     if (callName) {
         try {
             o.call = parseRequestedCall(*callName, callIn.value_or("0"), "--call", "--in");

@@ -272,6 +272,7 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         {{"--call", "Alex Morgan", "--in", "-5"}, 2, "--in: \"-5\" is not a number of seconds"},
         {{"--call", "Alex Morgan", "--in", "86401"}, 2, "--in: \"86401\""},
         {{"--in", "10"}, 2, "--in needs --call NAME"},
+        {{"--call", "Alex Morgan", "--scene", "Call"}, 2, "--call: the menu schedules the call: it needs --scene Menu"},
         {{"--headless", "--assets", (dir / "nowhere").string()},
          2,
          "--assets: no scenes/scenes.json in " + (dir / "nowhere").string()},
