@@ -80,6 +80,7 @@ void SceneRenderer::prepare(runtime::Runtime& runtime, engine::Handle pressedBut
     skipped_ = 0;
     if (skipHidden_)
         skipHidden(static_cast<float>(runtime.screen().width()), static_cast<float>(runtime.screen().height()));
+    fetchCameras();
 }
 
 void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
@@ -112,6 +113,8 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
 void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint) {
     if (!picture) return;
     Item item(Item::Kind::Picture, quad, tint);
+    const bool camera = dynamic_cast<const engine::CameraTexture*>(picture.get()) != nullptr;
+    if (camera) item.camera = picture;
     const Axes axes = axesOf(quad);
     const bool upright = axisAligned(axes) && axes.xx > 0 && axes.yy > 0;
     // The software renderer turns a picture while writing its texture; GL turns it when drawing.
@@ -123,6 +126,13 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
         item.upright = true;
         item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
                      std::round(b.y + b.height) - std::round(b.y)};
+        if (kind_ == RendererKind::Software && camera) {
+            if (!hasPixels(*picture) || item.rect.width <= 0 || item.rect.height <= 0) return;
+            item.orientation = turnWhileWriting ? orientationOf(axes) : Orientation{};
+            item.uploaded.opaque = true;  // camera pictures are opaque by nature
+            items_.push_back(item);
+            return;
+        }
         item.uploaded =
             textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
                           static_cast<int>(item.rect.width), static_cast<int>(item.rect.height), sdlColor(tint));
@@ -174,6 +184,49 @@ void SceneRenderer::skipHidden(float viewportWidth, float viewportHeight) {
             item.hidden = encloses(opaqueArea(items_[j]), footprint);
     }
     for (const Item& item : items_) skipped_ += item.hidden ? 1 : 0;
+}
+
+namespace {
+
+bool wholePixels(const Rect& r) {
+    return r.x == std::round(r.x) && r.y == std::round(r.y) && r.width == std::round(r.width) &&
+           r.height == std::round(r.height);
+}
+
+}  // namespace
+
+void SceneRenderer::fetchCameras() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (!item.camera || item.uploaded.texture || item.hidden) continue;  // only those held back, and seen
+        const std::shared_ptr<engine::Texture>& camera = item.camera;
+        std::size_t next = i + 1;
+        while (next < items_.size() && items_[next].hidden) ++next;
+        // A camera shown twice (the pop-up) would be written twice, folded and not: that costs more.
+        const bool shownOnce = std::none_of(items_.begin(), items_.end(), [&](const Item& other) {
+            return &other != &item && !other.hidden && other.camera == camera;
+        });
+        Fold fold;
+        if (skipHidden_ && shownOnce && next < items_.size()) {
+            Item& over = items_[next];
+            const SDL_Color c = sdlColor(over.tint);
+            const Rect b = bounds(over.quad);
+            const int tw = item.orientation.swapAxes ? camera->height() : camera->width(),
+                      th = item.orientation.swapAxes ? camera->width() : camera->height();
+            // Only where the camera's texture is copied pixel for pixel does a texel fall on one pixel.
+            const bool oneToOne = static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
+            if (over.kind == Item::Kind::Rectangle && c.a > 0 && c.a < 255 && axisAligned(axesOf(over.quad)) &&
+                wholePixels(b) && encloses(item.rect, b) && oneToOne) {
+                fold = {c, {static_cast<int>(b.x - item.rect.x), static_cast<int>(b.y - item.rect.y),
+                            static_cast<int>(b.width), static_cast<int>(b.height)}};
+                over.hidden = true;
+                ++skipped_;
+            }
+        }
+        item.uploaded = textures_.get(camera, item.orientation, 0, 0, {255, 255, 255, 255}, fold);
+        if (!item.uploaded.texture) item.hidden = true;
+    }
+    for (Item& item : items_) item.camera.reset();
 }
 
 void SceneRenderer::draw() {

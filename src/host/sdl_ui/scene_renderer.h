@@ -33,7 +33,8 @@ public:
 
     // In a window with the software renderer: see TextureCache::writeCamerasInWindowFormat.
     void writeCamerasInWindowFormat() { textures_.writeCamerasInWindowFormat(); }
-    // On by default; off draws everything (to check that the skip changes no pixel).
+    // On by default; off draws everything as it stands, folding nothing into the camera pictures
+    // (to check that the skip and the fold change no pixel).
     void setSkipHidden(bool skip) { skipHidden_ = skip; }
     // Pictures, rectangles and texts of the last prepare() left out as hidden.
     std::size_t skipped() const { return skipped_; }
@@ -57,6 +58,11 @@ private:
         engine::Color tint;
         const runtime::RuntimeText* text = nullptr;  // Text
         TextureCache::Uploaded uploaded;             // Picture: its texture, fetched when gathered
+        // A camera picture, until the frame is prepared. Upright with the software renderer, its
+        // texture is fetched once what follows it is known (a translucent fill over it is folded
+        // into its frames).
+        std::shared_ptr<engine::Texture> camera;
+        Orientation orientation;  // as written, when fetched late
         bool upright = false;                        // Picture: drawn into `rect` (else at its corners)
         Rect rect;                                   // whole pixels, when upright
         bool hidden = false;
@@ -71,6 +77,9 @@ private:
     // The rectangle an item surely paints over entirely, or an empty one when it is not opaque.
     Rect opaqueArea(const Item& item) const;
     void skipHidden(float viewportWidth, float viewportHeight);
+    // Fetches the camera pictures held back, each with the translucent fill drawn next over it
+    // (within it, at whole pixels) folded in, and that fill then left out.
+    void fetchCameras();
     void drawItem(const Item& item);
 
     Canvas& canvas_;
