@@ -214,11 +214,13 @@ void SceneRenderer::fetchCameras() {
             const int tw = item.orientation.swapAxes ? camera->height() : camera->width(),
                       th = item.orientation.swapAxes ? camera->width() : camera->height();
             // Only where the camera's texture is copied pixel for pixel does a texel fall on one pixel.
-            const bool oneToOne = static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
+            const bool oneToOne =
+                static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
             if (over.kind == Item::Kind::Rectangle && c.a > 0 && c.a < 255 && axisAligned(axesOf(over.quad)) &&
                 wholePixels(b) && encloses(item.rect, b) && oneToOne) {
-                fold = {c, {static_cast<int>(b.x - item.rect.x), static_cast<int>(b.y - item.rect.y),
-                            static_cast<int>(b.width), static_cast<int>(b.height)}};
+                fold = {c,
+                        {static_cast<int>(b.x - item.rect.x), static_cast<int>(b.y - item.rect.y),
+                         static_cast<int>(b.width), static_cast<int>(b.height)}};
                 over.hidden = true;
                 ++skipped_;
             }

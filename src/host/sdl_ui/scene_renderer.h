@@ -63,8 +63,8 @@ private:
         // into its frames).
         std::shared_ptr<engine::Texture> camera;
         Orientation orientation;  // as written, when fetched late
-        bool upright = false;                        // Picture: drawn into `rect` (else at its corners)
-        Rect rect;                                   // whole pixels, when upright
+        bool upright = false;     // Picture: drawn into `rect` (else at its corners)
+        Rect rect;                // whole pixels, when upright
         bool hidden = false;
 
         Item(Kind k, const Quad& q, engine::Color c, const runtime::RuntimeText* t = nullptr)

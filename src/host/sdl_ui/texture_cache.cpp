@@ -61,7 +61,8 @@ void foldColour(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color,
     std::uint8_t table[3][256];  // per byte of the pixel: the result for each value it had
     const unsigned channels[3] = {first, color.g, last};
     for (int c = 0; c < 3; ++c)
-        for (unsigned d = 0; d < 256; ++d) table[c][d] = static_cast<std::uint8_t>(d * (255 - a) / 255 + channels[c] * a / 255);
+        for (unsigned d = 0; d < 256; ++d)
+            table[c][d] = static_cast<std::uint8_t>(d * (255 - a) / 255 + channels[c] * a / 255);
     for (int y = area.y; y < area.y + area.h; ++y) {
         std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
         for (int x = 0; x < area.w; ++x, p += 4) p[0] = table[0][p[0]], p[1] = table[1][p[1]], p[2] = table[2][p[2]];

@@ -22,8 +22,8 @@ std::vector<std::uint32_t> pixelsOf(const host::Video& video) {
 struct Case {
     const char* name;
     bool gl;
-    bool answered;     // else ringing
-    bool windowFormat; // the camera written in the window's format
+    bool answered;      // else ringing
+    bool windowFormat;  // the camera written in the window's format
 };
 
 class SkipHiddenTest : public ::testing::TestWithParam<Case> {};

@@ -86,12 +86,13 @@ TEST(TextureCacheTest, APulseComingBackToASizeShowsWhatAFreshScalingShows) {
         host::Orientation o;
     } steps[] = {{40, 30, {255, 255, 255, 255}, {}}, {48, 36, {255, 200, 80, 255}, {}},
                  {40, 30, {90, 255, 255, 255}, {}},  {30, 40, {255, 255, 255, 255}, {true, false, true}},
-                 {30, 40, {255, 255, 255, 255}, {}},  {44, 30, {255, 255, 255, 255}, {}},
-                 {40, 30, {255, 255, 255, 255}, {}},  {48, 36, {255, 255, 255, 255}, {}}};
+                 {30, 40, {255, 255, 255, 255}, {}}, {44, 30, {255, 255, 255, 255}, {}},
+                 {40, 30, {255, 255, 255, 255}, {}}, {48, 36, {255, 255, 255, 255}, {}}};
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << step.w << "x" << step.h << " tint " << int(step.tint.g));
         host::TextureCache fresh(video.renderer());
-        EXPECT_TRUE(drawn(pulsing, step.w, step.h, step.tint, step.o) == drawn(fresh, step.w, step.h, step.tint, step.o));
+        EXPECT_TRUE(drawn(pulsing, step.w, step.h, step.tint, step.o) ==
+                    drawn(fresh, step.w, step.h, step.tint, step.o));
     }
 }
 
