@@ -80,7 +80,7 @@ void SceneRenderer::prepare(runtime::Runtime& runtime, engine::Handle pressedBut
     skipped_ = 0;
     if (skipHidden_)
         skipHidden(static_cast<float>(runtime.screen().width()), static_cast<float>(runtime.screen().height()));
-    fetchCameras();
+    fetchPictures();
 }
 
 void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
@@ -113,8 +113,8 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
 void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint) {
     if (!picture) return;
     Item item(Item::Kind::Picture, quad, tint);
-    const bool camera = dynamic_cast<const engine::CameraTexture*>(picture.get()) != nullptr;
-    if (camera) item.camera = picture;
+    item.picture = picture;
+    item.camera = dynamic_cast<const engine::CameraTexture*>(picture.get()) != nullptr;
     const Axes axes = axesOf(quad);
     const bool upright = axisAligned(axes) && axes.xx > 0 && axes.yy > 0;
     // The software renderer turns a picture while writing its texture; GL turns it when drawing.
@@ -126,17 +126,10 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
         item.upright = true;
         item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
                      std::round(b.y + b.height) - std::round(b.y)};
-        if (kind_ == RendererKind::Software && camera) {
-            if (!hasPixels(*picture) || item.rect.width <= 0 || item.rect.height <= 0) return;
-            item.orientation = turnWhileWriting ? orientationOf(axes) : Orientation{};
-            item.uploaded.opaque = true;  // camera pictures are opaque by nature
-            items_.push_back(item);
-            return;
-        }
-        item.uploaded =
-            textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
-                          static_cast<int>(item.rect.width), static_cast<int>(item.rect.height), sdlColor(tint));
-        if (!item.uploaded.texture || item.rect.width <= 0 || item.rect.height <= 0) return;
+        if (!hasPixels(*picture) || item.rect.width <= 0 || item.rect.height <= 0) return;
+        item.orientation = turnWhileWriting ? orientationOf(axes) : Orientation{};
+        item.uploaded.opaque = item.camera || textures_.opaque(picture);
+        item.heldBack = true;  // its texture is fetched once what is hidden is known
     } else {
         // Any other angle or mirror: the picture's corners as two textured triangles.
         item.uploaded = textures_.get(picture);
@@ -195,24 +188,30 @@ bool wholePixels(const Rect& r) {
 
 }  // namespace
 
-void SceneRenderer::fetchCameras() {
+void SceneRenderer::fetchPictures() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
-        if (!item.camera || item.uploaded.texture || item.hidden) continue;  // only those held back, and seen
-        const std::shared_ptr<engine::Texture>& camera = item.camera;
+        if (!item.heldBack || item.hidden) continue;
+        const std::shared_ptr<engine::Texture>& picture = item.picture;
+        if (!item.camera) {
+            item.uploaded = textures_.get(picture, item.orientation, static_cast<int>(item.rect.width),
+                                          static_cast<int>(item.rect.height), sdlColor(item.tint));
+            if (!item.uploaded.texture) item.hidden = true;
+            continue;
+        }
         std::size_t next = i + 1;
         while (next < items_.size() && items_[next].hidden) ++next;
         // A camera shown twice (the pop-up) would be written twice, folded and not: that costs more.
         const bool shownOnce = std::none_of(items_.begin(), items_.end(), [&](const Item& other) {
-            return &other != &item && !other.hidden && other.camera == camera;
+            return &other != &item && !other.hidden && other.picture == picture;
         });
         Fold fold;
-        if (skipHidden_ && shownOnce && next < items_.size()) {
+        if (kind_ == RendererKind::Software && skipHidden_ && shownOnce && next < items_.size()) {
             Item& over = items_[next];
             const SDL_Color c = sdlColor(over.tint);
             const Rect b = bounds(over.quad);
-            const int tw = item.orientation.swapAxes ? camera->height() : camera->width(),
-                      th = item.orientation.swapAxes ? camera->width() : camera->height();
+            const int tw = item.orientation.swapAxes ? picture->height() : picture->width(),
+                      th = item.orientation.swapAxes ? picture->width() : picture->height();
             // Only where the camera's texture is copied pixel for pixel does a texel fall on one pixel.
             const bool oneToOne =
                 static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
@@ -225,10 +224,10 @@ void SceneRenderer::fetchCameras() {
                 ++skipped_;
             }
         }
-        item.uploaded = textures_.get(camera, item.orientation, 0, 0, {255, 255, 255, 255}, fold);
+        item.uploaded = textures_.get(picture, item.orientation, 0, 0, {255, 255, 255, 255}, fold);
         if (!item.uploaded.texture) item.hidden = true;
     }
-    for (Item& item : items_) item.camera.reset();
+    for (Item& item : items_) item.picture.reset();
 }
 
 void SceneRenderer::draw() {

@@ -57,12 +57,13 @@ private:
         Quad quad{};
         engine::Color tint;
         const runtime::RuntimeText* text = nullptr;  // Text
-        TextureCache::Uploaded uploaded;             // Picture: its texture, fetched when gathered
-        // A camera picture, until the frame is prepared. Upright with the software renderer, its
-        // texture is fetched once what follows it is known (a translucent fill over it is folded
-        // into its frames).
-        std::shared_ptr<engine::Texture> camera;
-        Orientation orientation;  // as written, when fetched late
+        TextureCache::Uploaded uploaded;             // Picture: its texture (held back: its opacity only)
+        std::shared_ptr<engine::Texture> picture;    // Picture: until the frame is prepared
+        bool camera = false;                         // Picture: a camera's
+        // Picture, upright: its texture is fetched once what is hidden is known (hidden ones are
+        // not uploaded), a camera's with a translucent fill over it folded in.
+        bool heldBack = false;
+        Orientation orientation;  // as written, when held back
         bool upright = false;     // Picture: drawn into `rect` (else at its corners)
         Rect rect;                // whole pixels, when upright
         bool hidden = false;
@@ -77,9 +78,10 @@ private:
     // The rectangle an item surely paints over entirely, or an empty one when it is not opaque.
     Rect opaqueArea(const Item& item) const;
     void skipHidden(float viewportWidth, float viewportHeight);
-    // Fetches the camera pictures held back, each with the translucent fill drawn next over it
-    // (within it, at whole pixels) folded in, and that fill then left out.
-    void fetchCameras();
+    // Fetches the textures of the pictures held back and not hidden. With the software renderer,
+    // a camera picture shown once gets the translucent fill drawn next over it (within it, at
+    // whole pixels) folded in, and that fill is then left out.
+    void fetchPictures();
     void drawItem(const Item& item);
 
     Canvas& canvas_;

@@ -71,7 +71,7 @@ void foldColour(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color,
 
 constexpr SDL_Color kUntinted{255, 255, 255, 255};
 
-bool opaque(std::span<const std::uint8_t> rgba) {
+bool opaquePixels(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return false;
     return true;
@@ -118,6 +118,7 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
         it = resizable(picture.get(), orientation);
         resized = it != entries_.end();
         if (resized) it->storedWidth = width, it->storedHeight = height, it->tint = baked, it->fold = folded;
+        if (resized) it->changing = true;
     }
     if (it == entries_.end()) {
         Entry entry;
@@ -220,14 +221,14 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
               oh = entry.storedHeight > 0 ? entry.storedHeight : th;
     if (!entry.texture || textureTooSmall(entry.texture, ow, oh)) {
         SDL_DestroyTexture(entry.texture);
-        // A sized picture gets room to grow: one that pulses then keeps its texture.
-        const int cw = entry.storedWidth > 0 ? ow + ow / 4 : ow, ch = entry.storedHeight > 0 ? oh + oh / 4 : oh;
+        // A picture that changes size gets room to grow: one that pulses then keeps its texture.
+        const int cw = entry.changing ? ow + ow / 4 : ow, ch = entry.changing ? oh + oh / 4 : oh;
         entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cw, ch);
         if (!entry.texture) return false;
     }
     entry.width = w, entry.height = h;
     entry.part = {0, 0, ow, oh};
-    entry.opaque = opaque(pixels) && entry.tint.a == 255;
+    entry.opaque = opaquePixels(pixels) && entry.tint.a == 255;
     const bool scaled = ow != tw || oh != th;
     const std::uint8_t* copy = scaled ? findScaledCopy(entry) : nullptr;
     if (!copy && !(entry.orientation == Orientation{})) {
@@ -235,14 +236,33 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
         writeOriented(pixels.data(), w, h, entry.orientation, turned_.data(), tw * 4);
         data = turned_.data();
     }
-    if (scaled) data = copy ? copy : makeScaledCopy(entry, data, tw, th);
+    std::vector<std::uint8_t> once;  // a picture drawn at one size keeps no copy: freed when written
+    if (scaled && !copy && !entry.changing) {
+        once.resize(static_cast<std::size_t>(ow) * oh * 4);
+        scaleLinear(data, tw, th, tw * 4, once.data(), ow, oh, ow * 4);
+        data = once.data();
+    } else if (scaled) {
+        data = copy ? copy : makeScaledCopy(entry, data, tw, th);
+    }
     if (entry.tint == kUntinted) return SDL_UpdateTexture(entry.texture, &entry.part, data, ow * 4) == 0;
     tinted_.resize(static_cast<std::size_t>(ow) * oh * 4);
     bakeTint(data, ow, oh, ow * 4, entry.tint, tinted_.data());
     return SDL_UpdateTexture(entry.texture, &entry.part, tinted_.data(), ow * 4) == 0;
 }
 
+bool TextureCache::opaque(const std::shared_ptr<engine::Texture>& picture) {
+    for (Opacity& o : opacities_)
+        if (o.key == picture.get() && !o.picture.expired()) {
+            o.usedInFrame = frame_;
+            return o.opaque;
+        }
+    const bool found = opaquePixels(picture->pixels());
+    opacities_.push_back({picture, picture.get(), found, frame_});
+    return found;
+}
+
 void TextureCache::endFrame() {
+    std::erase_if(opacities_, [this](const Opacity& o) { return o.usedInFrame != frame_ || o.picture.expired(); });
     std::erase_if(entries_, [this](const Entry& e) {
         if (e.usedInFrame == frame_ && !e.picture.expired()) return false;
         SDL_DestroyTexture(e.texture);

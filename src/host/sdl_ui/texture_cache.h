@@ -61,6 +61,9 @@ public:
     // the texture it had at the last one when that is big enough.
     Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
                  int height = 0, SDL_Color tint = {255, 255, 255, 255}, const Fold& fold = {});
+    // Whether every pixel of a still picture has full alpha: found once while it is drawn, so a
+    // picture can be known to hide what is under it before any texture is made.
+    bool opaque(const std::shared_ptr<engine::Texture>& picture);
     // Ends a frame: releases textures of pictures that were not drawn in it.
     void endFrame();
     // With the software renderer in a window: camera frames are written into textures of the
@@ -77,6 +80,7 @@ private:
         int storedWidth = 0, storedHeight = 0;  // the size asked for, or 0 for the picture's own
         SDL_Color tint{255, 255, 255, 255};     // baked into the pixels
         Fold fold;                              // a camera's, laid over its frames
+        bool changing = false;                  // drawn at another size, tint or fold since made (a pulse)
         SDL_Texture* texture = nullptr;
         SDL_Rect part{};  // of the texture, which may be bigger
         bool opaque = false;
@@ -90,8 +94,8 @@ private:
     // this frame.
     std::vector<Entry>::iterator resizable(const engine::Texture* picture, Orientation orientation);
 
-    // A still picture scaled to one size, before its tint: a pulse coming back to a size finds it
-    // scaled. Kept while the picture is drawn, up to kScaledCopiesBytes in all (the least
+    // A still picture that changes size, scaled to one size before its tint: a pulse coming back
+    // to a size finds it scaled. Kept while the picture is drawn, up to kScaledCopiesBytes in all (the least
     // recently used one is written over).
     struct ScaledCopy {
         std::weak_ptr<engine::Texture> picture;
@@ -107,6 +111,13 @@ private:
     // The entry's picture (its pixels given turned, tw x th) scaled to its stored size, kept.
     const std::uint8_t* makeScaledCopy(const Entry& entry, const std::uint8_t* turned, int tw, int th);
 
+    struct Opacity {
+        std::weak_ptr<engine::Texture> picture;
+        const engine::Texture* key = nullptr;
+        bool opaque = false;
+        std::uint64_t usedInFrame = 0;
+    };
+
     SDL_Renderer* renderer_;
     bool software_;
     Uint32 cameraFormat_ = SDL_PIXELFORMAT_RGBA32;
@@ -116,6 +127,7 @@ private:
     std::vector<std::uint8_t> turned_;
     std::vector<std::uint8_t> tinted_;
     std::vector<ScaledCopy> scaledCopies_;
+    std::vector<Opacity> opacities_;  // of the pictures asked about in this frame or the last
 };
 
 }  // namespace host
