@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "runtime/button.h"
 #include "runtime/widgets/widgets.h"
@@ -100,8 +102,11 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
             addPicture(raw->texture(), quad, engine::kWhite);
             catchesClicks = true;
         }
-        if (const auto* text = node.getComponent<runtime::RuntimeText>())
-            items_.emplace_back(Item::Kind::Text, quad, text->color, text);
+        if (const auto* text = node.getComponent<runtime::RuntimeText>()) {
+            Item& item = items_.emplace_back(Item::Kind::Text, quad, text->color, text);
+            item.textDigest = std::hash<std::string_view>{}(text->text()) ^
+                              (std::hash<float>{}(text->fontSize) * 31 + static_cast<std::size_t>(text->alignment));
+        }
         if (catchesClicks || node.getComponent<runtime::Button>()) hits_.push_back({quad, buttonAbove});
     }
     for (engine::Handle child : node.children()) {
@@ -233,6 +238,75 @@ void SceneRenderer::fetchPictures() {
 void SceneRenderer::draw() {
     for (const Item& item : items_)
         if (!item.hidden) drawItem(item);
+    drawn_ = items_;  // within the capacity it has, once a frame of as many items was drawn
+}
+
+namespace {
+
+bool operator==(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool sameColour(engine::Color a, engine::Color b) {
+    const SDL_Color x = sdlColor(a), y = sdlColor(b);
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+bool SceneRenderer::looksSame(const Item& a, const Item& b) {
+    if (a.kind != b.kind || a.hidden != b.hidden || !sameColour(a.tint, b.tint)) return false;
+    for (std::size_t i = 0; i < a.quad.size(); ++i)
+        if (a.quad[i].x != b.quad[i].x || a.quad[i].y != b.quad[i].y) return false;
+    if (a.kind == Item::Kind::Text) return a.text == b.text && a.textDigest == b.textDigest;
+    if (a.kind == Item::Kind::Rectangle) return true;
+    return a.upright == b.upright && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.width == b.rect.width &&
+           a.rect.height == b.rect.height && a.uploaded.texture == b.uploaded.texture &&
+           a.uploaded.part == b.uploaded.part && a.uploaded.writes == b.uploaded.writes;
+}
+
+std::optional<Rect> SceneRenderer::area(const Item& item) {
+    if (item.hidden) return Rect{};
+    if (item.kind == Item::Kind::Text) return std::nullopt;  // its extent is known only once set
+    if (item.kind == Item::Kind::Picture)
+        if (item.upright && item.uploaded.part.w == static_cast<int>(item.rect.width) &&
+            item.uploaded.part.h == static_cast<int>(item.rect.height))
+            return item.rect;
+    if (item.kind == Item::Kind::Rectangle && axisAligned(axesOf(item.quad))) {
+        const Rect b = bounds(item.quad);
+        const float left = std::floor(b.x), top = std::floor(b.y);
+        return Rect{left, top, std::ceil(b.x + b.width) - left, std::ceil(b.y + b.height) - top};
+    }
+    return std::nullopt;  // scaled or turned while drawn: clipping may move its pixels
+}
+
+std::optional<Rect> SceneRenderer::changedArea() const {
+    if (kind_ != RendererKind::Software || drawn_.size() != items_.size()) return std::nullopt;
+    Rect changed;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (looksSame(items_[i], drawn_[i])) continue;
+        const auto before = area(drawn_[i]), now = area(items_[i]);
+        if (!before || !now) return std::nullopt;
+        changed = unite(changed, unite(*before, *now));
+    }
+    if (changed.width <= 0 || changed.height <= 0) return Rect{};
+    // Everything drawn there must come out the same when clipped (texts are copied pixel for pixel).
+    for (const Item& item : items_) {
+        if (item.hidden || item.kind == Item::Kind::Text) continue;
+        if (area(item)) continue;
+        const Rect b = bounds(item.quad);  // such an item may reach a pixel past its corners
+        if (overlaps({b.x - 1, b.y - 1, b.width + 2, b.height + 2}, changed)) return std::nullopt;
+    }
+    return changed;
 }
 
 void SceneRenderer::drawItem(const Item& item) {

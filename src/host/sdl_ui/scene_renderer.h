@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "host/sdl_ui/canvas.h"
@@ -26,6 +27,11 @@ public:
     // Whether an opaque picture covers the whole viewport: nothing under it, the background
     // included, needs drawing.
     bool coversViewport() const { return covered_; }
+    // With the software renderer, the part of the viewport (whole pixels) in which what prepare()
+    // gathered looks different from what draw() last drew, when every change is a picture or
+    // rectangle, and everything there is copied pixel for pixel: drawing only that part, clipped
+    // to it, gives the same pixels. Empty: nothing looks different. nullopt: draw it all.
+    std::optional<Rect> changedArea() const;
     // Draws what prepare() gathered.
     void draw();
     // Ends a frame: lets go of pictures that were not drawn.
@@ -57,6 +63,7 @@ private:
         Quad quad{};
         engine::Color tint;
         const runtime::RuntimeText* text = nullptr;  // Text
+        std::size_t textDigest = 0;                  // Text: of its characters, size and alignment
         TextureCache::Uploaded uploaded;             // Picture: its texture (held back: its opacity only)
         std::shared_ptr<engine::Texture> picture;    // Picture: until the frame is prepared
         bool camera = false;                         // Picture: a camera's
@@ -83,6 +90,10 @@ private:
     // whole pixels) folded in, and that fill is then left out.
     void fetchPictures();
     void drawItem(const Item& item);
+    // Whether two items draw the same pixels (colours as drawn, in 8-bit channels).
+    static bool looksSame(const Item& a, const Item& b);
+    // Where an item draws, when clipping changes none of its pixels (empty: hidden); else nullopt.
+    static std::optional<Rect> area(const Item& item);
 
     Canvas& canvas_;
     RendererKind kind_;
@@ -90,6 +101,7 @@ private:
     runtime::Layout layout_;
     std::vector<Hit> hits_;    // in drawing order; reused every frame
     std::vector<Item> items_;  // in drawing order; reused every frame
+    std::vector<Item> drawn_;  // the items_ that draw() last drew
     bool covered_ = false;
     std::size_t skipped_ = 0;
     bool skipHidden_ = true;

@@ -136,7 +136,8 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
     const bool stale = resized || !it->texture || it->width != picture->width() || it->height != picture->height() ||
                        (it->camera && it->camera->frameCount() != it->frame);
     if (stale && !upload(*it, *picture)) return {};
-    return {it->texture, it->part, it->opaque, !(baked == kUntinted)};
+    if (stale) it->writes = ++writes_;
+    return {it->texture, it->part, it->opaque, !(baked == kUntinted), it->writes};
 }
 
 std::vector<TextureCache::Entry>::iterator TextureCache::resizable(const engine::Texture* picture,

@@ -54,6 +54,7 @@ public:
         SDL_Rect part{};                 // the part of the texture that shows the picture
         bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
         bool tinted = false;             // the tint asked for is in its pixels: it is drawn untinted
+        std::uint64_t writes = 0;        // grows whenever the texture's pixels are written
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
     // they are given (not 0), and with the software renderer tinted; a camera picture with the
@@ -87,6 +88,7 @@ private:
         int width = 0, height = 0;  // of the picture when uploaded
         std::uint64_t frame = 0;    // camera frame uploaded
         std::uint64_t usedInFrame = 0;
+        std::uint64_t writes = 0;  // writes_ when last written
     };
     bool upload(Entry& entry, const engine::Texture& picture);
     bool uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int width, int height);
@@ -123,6 +125,7 @@ private:
     Uint32 cameraFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 1;
+    std::uint64_t writes_ = 0;  // textures written so far
     // Kept between uploads so that uploading a still picture again allocates nothing once big enough.
     std::vector<std::uint8_t> turned_;
     std::vector<std::uint8_t> tinted_;

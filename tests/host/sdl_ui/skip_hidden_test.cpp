@@ -1,7 +1,8 @@
 // Skipping what is hidden, and folding a translucent fill into the camera picture under it,
 // change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
 // bar over it), whose full-screen camera covers the background, drawn with and without them, with
-// the camera written as RGBA and in the window's format.
+// the camera written as RGBA and in the window's format. And a frame drawn only where it changed
+// over the last one shows what the whole frame drawn anew shows.
 #include <gtest/gtest.h>
 
 #include "app_classes/app_classes.h"
@@ -82,6 +83,35 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < skipped.size(); ++i) differing += skipped[i] != everything[i] ? 1 : 0;
     EXPECT_EQ(differing, 0u) << "pixels that differ";
+
+    // Frame after frame, with the software renderer only the part that changed is drawn over
+    // the last frame (ringing: the pulse between camera frames): each as a whole frame drawn anew.
+    ui.scene().setSkipHidden(true);
+    int parts = 0, unchanged = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        app.step();
+        ui.draw(video.viewport());
+        const auto area = ui.drawnArea();
+        parts += area && area->w > 0 ? 1 : 0;
+        unchanged += area && area->w == 0 ? 1 : 0;
+        const auto drawn = pixelsOf(video);
+        ui.endFrame();
+        ui.redraw();
+        ui.draw(video.viewport());
+        ASSERT_FALSE(ui.drawnArea().has_value()) << "asked for, the whole frame is drawn";
+        const auto whole = pixelsOf(video);
+        ui.endFrame();
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) wrong += drawn[i] != whole[i] ? 1 : 0;
+        ASSERT_EQ(wrong, 0u) << "pixels that differ";
+    }
+    if (!gl && !GetParam().answered) {
+        EXPECT_GT(parts, 0) << "ringing, the pulse alone is drawn at times";
+    }
+    if (gl) {
+        EXPECT_EQ(parts + unchanged, 0) << "GL draws every frame whole";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SkipHiddenTest,
