@@ -1,6 +1,7 @@
 #include "host/sdl_ui/texture_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -11,21 +12,33 @@ namespace host {
 
 namespace {
 
-// RGBA bytes read as a little-endian word (ABGR) to an ARGB word: red and blue change places.
-std::uint32_t swapRedBlue(std::uint32_t p) { return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu); }
+// RGBA bytes read as a little-endian word (ABGR) to an ARGB word: red and blue change places
+// (the bytes reversed, then turned by one).
+std::uint32_t swapRedBlue(std::uint32_t p) { return std::rotr(__builtin_bswap32(p), 8); }
 
 template <bool kSwapRedBlue>
 void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
     const int outWidth = o.swapAxes ? height : width, outHeight = o.swapAxes ? width : height;
-    // Walk the output row by row; along a row the source moves by a fixed step.
-    const std::ptrdiff_t step = o.swapAxes ? (o.flipX ? -width : width) : (o.flipX ? -1 : 1);
     for (int y = 0; y < outHeight; ++y) {
         const int row = o.flipY ? outHeight - 1 - y : y;  // which source row (or column, when swapped)
-        const int firstAlong = o.flipX ? (o.swapAxes ? height : width) - 1 : 0;
-        std::ptrdiff_t index = o.swapAxes ? static_cast<std::ptrdiff_t>(firstAlong) * width + row
-                                          : static_cast<std::ptrdiff_t>(row) * width + firstAlong;
         auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        if (!o.swapAxes) {  // along a source row, forwards or backwards: the common case, kept simple
+            const std::uint32_t* line = in + static_cast<std::ptrdiff_t>(row) * width;
+            if (o.flipX) {
+                const std::uint32_t* last = line + width - 1;
+                for (int x = 0; x < outWidth; ++x) out[x] = last[-x];
+                // Swapped in a second pass over the row, still in the cache: both loops vectorise.
+                if (kSwapRedBlue)
+                    for (int x = 0; x < outWidth; ++x) out[x] = swapRedBlue(out[x]);
+            } else {
+                for (int x = 0; x < outWidth; ++x) out[x] = kSwapRedBlue ? swapRedBlue(line[x]) : line[x];
+            }
+            continue;
+        }
+        // Down a source column: the source moves by a row each step.
+        const std::ptrdiff_t step = o.flipX ? -width : width;
+        std::ptrdiff_t index = static_cast<std::ptrdiff_t>(o.flipX ? height - 1 : 0) * width + row;
         for (int x = 0; x < outWidth; ++x, index += step) out[x] = kSwapRedBlue ? swapRedBlue(in[index]) : in[index];
     }
 }
