@@ -76,8 +76,12 @@ void FrameDriver::drawIfChanged(const host::Viewport& viewport) {
     ui_.draw(viewport);
     for (; nextShot_ < replay_.screenshots.size() && due(replay_.screenshots[nextShot_].seconds); ++nextShot_)
         output_.saveScreenshot(replay_.screenshots[nextShot_].file);  // before present: the frame as drawn
-    output_.present();
-    ++presents_;
+    const auto area = ui_.drawnArea();
+    // Unless nothing looked different: the output shows the frame already.
+    if (screenshotDue || !area || area->w > 0) {
+        output_.present();
+        ++presents_;
+    }
     ui_.endFrame();
 }
 

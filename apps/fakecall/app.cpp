@@ -167,7 +167,7 @@ App::App(const Options& options, std::ostream& err)
     driver_ = std::make_unique<FrameDriver>(
         *runtime_, *ui_, std::move(replay_),
         DriverSettings{.seconds = options.seconds, .endsWithReplay = options.headless, .escapeQuits = true},
-        FrameOutput{.present = [this] { video_.present(); },
+        FrameOutput{.present = [this] { video_.present(ui_->drawnArea()); },
                     .saveScreenshot = [this](const std::filesystem::path& file) { video_.saveScreenshot(file); }});
 }
 

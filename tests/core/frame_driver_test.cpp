@@ -13,13 +13,15 @@
 
 namespace {
 
-// A button that shows "Hit" when pressed.
+// A button that shows "Hit", a red square, when pressed.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Go", "components": [
      {"class": "RectTransform", "settings": {"size": [200, 200, 0]}},
      {"class": "Image"},
      {"class": "Button", "onClick": [{"object": "Hit", "operation": "setActive", "argument": true}]}]},
-  {"name": "Hit", "active": false}]})";
+  {"name": "Hit", "active": false, "components": [
+     {"class": "RectTransform", "settings": {"size": [100, 100, 0]}},
+     {"class": "Image", "settings": {"color": [1, 0, 0, 1]}}]}]})";
 
 // The runtime over that scene, a headless output and the screen, and a driver to run them.
 struct Rig {

@@ -119,7 +119,14 @@ float Video::pixelsPerPoint() const {
     return windowWidth > 0 ? static_cast<float>(outputWidth()) / static_cast<float>(windowWidth) : 1.0f;
 }
 
-void Video::present() { SDL_RenderPresent(renderer_); }
+void Video::present(const std::optional<SDL_Rect>& area) {
+    if (area && kind_ == RendererKind::Software && !headless_) {
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, &*area, 1);
+        return;
+    }
+    SDL_RenderPresent(renderer_);
+}
 
 void Video::saveScreenshot(const std::filesystem::path& file) const {
     const int w = outputWidth(), h = outputHeight();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/sdl_ui/letterbox.h"
@@ -49,7 +50,9 @@ public:
     // Output pixels per window coordinate, for mouse positions.
     float pixelsPerPoint() const;
 
-    void present();
+    // Shows what was drawn; area: only that part of the output changed (the software renderer's
+    // window then sends only it to the display).
+    void present(const std::optional<SDL_Rect>& area = std::nullopt);
     // Writes what the renderer holds now as a PNG; throws std::runtime_error naming the file.
     void saveScreenshot(const std::filesystem::path& file) const;
 

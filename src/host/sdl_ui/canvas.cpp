@@ -134,6 +134,20 @@ void Canvas::begin(const Viewport& viewport, engine::Color background, bool view
         fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
 }
 
+void Canvas::beginArea(const Viewport& viewport, engine::Color background, bool viewportCovered, Rect area) {
+    ++frame_;
+    viewport_ = viewport;
+    const SDL_Rect clip{viewport.x + static_cast<int>(area.x), viewport.y + static_cast<int>(area.y),
+                        static_cast<int>(area.width), static_cast<int>(area.height)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (viewportCovered) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &clip);
+    if (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f)
+        fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
+}
+
 void Canvas::end() {
     bool freed = false;
     for (TextEntry& entry : texts_)
@@ -184,6 +198,7 @@ SDL_FRect Canvas::toOutput(Rect r) const {
 }
 
 void Canvas::fill(Rect r, engine::Color color) {
+    ++drawCalls_;
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -194,6 +209,7 @@ void Canvas::fill(Rect r, engine::Color color) {
 }
 
 void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
+    ++drawCalls_;
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
     const SDL_FRect out = toOutput(r);
     const SDL_Color c = sdlColor(color);
@@ -224,6 +240,7 @@ void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
 }
 
 void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
+    ++drawCalls_;
     // A picture copied pixel for pixel is sampled at the nearest texel: the same pixels as a
     // smooth scaling gives there, at a fraction of a GL renderer's cost without a GPU.
     // (The software renderer's textures keep the mode they were made with.)
@@ -250,6 +267,7 @@ void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool op
 }
 
 void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {
+    ++drawCalls_;
     const SDL_Color c = sdlColor(tint);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -55,8 +55,13 @@ public:
     // Starts a frame: the whole output black (the bars), then the viewport in the background
     // colour. viewportCovered: what is drawn next covers the viewport, so only the bars are cleared.
     void begin(const Viewport& viewport, engine::Color background, bool viewportCovered = false);
+    // Starts a frame that redraws only the area (viewport pixels, whole ones) over the last one:
+    // what is drawn next is clipped to it; there it is cleared as begin() clears.
+    void beginArea(const Viewport& viewport, engine::Color background, bool viewportCovered, Rect area);
     // Ends a frame: drops text that was not drawn in it.
     void end();
+    // Grows with every drawing call: whether something drew anything.
+    std::uint64_t drawCalls() const { return drawCalls_; }
 
     void fill(Rect r, engine::Color color);
     void fillRounded(Rect r, float radius, engine::Color color);
@@ -104,6 +109,7 @@ private:
     std::vector<int> textIndex_;
     std::size_t indexedTexts_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t drawCalls_ = 0;
     // Reused every call, so steady frames allocate nothing.
     std::string key_;
     std::string lines_;

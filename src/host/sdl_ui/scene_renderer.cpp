@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "runtime/button.h"
 #include "runtime/widgets/widgets.h"
@@ -80,6 +82,7 @@ void SceneRenderer::prepare(runtime::Runtime& runtime, engine::Handle pressedBut
     skipped_ = 0;
     if (skipHidden_)
         skipHidden(static_cast<float>(runtime.screen().width()), static_cast<float>(runtime.screen().height()));
+    fetchPictures();
 }
 
 void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
@@ -99,8 +102,11 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
             addPicture(raw->texture(), quad, engine::kWhite);
             catchesClicks = true;
         }
-        if (const auto* text = node.getComponent<runtime::RuntimeText>())
-            items_.emplace_back(Item::Kind::Text, quad, text->color, text);
+        if (const auto* text = node.getComponent<runtime::RuntimeText>()) {
+            Item& item = items_.emplace_back(Item::Kind::Text, quad, text->color, text);
+            item.textDigest = std::hash<std::string_view>{}(text->text()) ^
+                              (std::hash<float>{}(text->fontSize) * 31 + static_cast<std::size_t>(text->alignment));
+        }
         if (catchesClicks || node.getComponent<runtime::Button>()) hits_.push_back({quad, buttonAbove});
     }
     for (engine::Handle child : node.children()) {
@@ -112,6 +118,8 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
 void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint) {
     if (!picture) return;
     Item item(Item::Kind::Picture, quad, tint);
+    item.picture = picture;
+    item.camera = dynamic_cast<const engine::CameraTexture*>(picture.get()) != nullptr;
     const Axes axes = axesOf(quad);
     const bool upright = axisAligned(axes) && axes.xx > 0 && axes.yy > 0;
     // The software renderer turns a picture while writing its texture; GL turns it when drawing.
@@ -123,10 +131,10 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
         item.upright = true;
         item.rect = {std::round(b.x), std::round(b.y), std::round(b.x + b.width) - std::round(b.x),
                      std::round(b.y + b.height) - std::round(b.y)};
-        item.uploaded =
-            textures_.get(picture, turnWhileWriting ? orientationOf(axes) : Orientation{},
-                          static_cast<int>(item.rect.width), static_cast<int>(item.rect.height), sdlColor(tint));
-        if (!item.uploaded.texture || item.rect.width <= 0 || item.rect.height <= 0) return;
+        if (!hasPixels(*picture) || item.rect.width <= 0 || item.rect.height <= 0) return;
+        item.orientation = turnWhileWriting ? orientationOf(axes) : Orientation{};
+        item.uploaded.opaque = item.camera || textures_.opaque(picture);
+        item.heldBack = true;  // its texture is fetched once what is hidden is known
     } else {
         // Any other angle or mirror: the picture's corners as two textured triangles.
         item.uploaded = textures_.get(picture);
@@ -176,9 +184,129 @@ void SceneRenderer::skipHidden(float viewportWidth, float viewportHeight) {
     for (const Item& item : items_) skipped_ += item.hidden ? 1 : 0;
 }
 
+namespace {
+
+bool wholePixels(const Rect& r) {
+    return r.x == std::round(r.x) && r.y == std::round(r.y) && r.width == std::round(r.width) &&
+           r.height == std::round(r.height);
+}
+
+}  // namespace
+
+void SceneRenderer::fetchPictures() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (!item.heldBack || item.hidden) continue;
+        const std::shared_ptr<engine::Texture>& picture = item.picture;
+        if (!item.camera) {
+            item.uploaded = textures_.get(picture, item.orientation, static_cast<int>(item.rect.width),
+                                          static_cast<int>(item.rect.height), sdlColor(item.tint));
+            if (!item.uploaded.texture) item.hidden = true;
+            continue;
+        }
+        std::size_t next = i + 1;
+        while (next < items_.size() && items_[next].hidden) ++next;
+        // A camera shown twice (the pop-up) would be written twice, folded and not: that costs more.
+        const bool shownOnce = std::none_of(items_.begin(), items_.end(), [&](const Item& other) {
+            return &other != &item && !other.hidden && other.picture == picture;
+        });
+        Fold fold;
+        if (kind_ == RendererKind::Software && skipHidden_ && shownOnce && next < items_.size()) {
+            Item& over = items_[next];
+            const SDL_Color c = sdlColor(over.tint);
+            const Rect b = bounds(over.quad);
+            const int tw = item.orientation.swapAxes ? picture->height() : picture->width(),
+                      th = item.orientation.swapAxes ? picture->width() : picture->height();
+            // Only where the camera's texture is copied pixel for pixel does a texel fall on one pixel.
+            const bool oneToOne =
+                static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
+            if (over.kind == Item::Kind::Rectangle && c.a > 0 && c.a < 255 && axisAligned(axesOf(over.quad)) &&
+                wholePixels(b) && encloses(item.rect, b) && oneToOne) {
+                fold = {c,
+                        {static_cast<int>(b.x - item.rect.x), static_cast<int>(b.y - item.rect.y),
+                         static_cast<int>(b.width), static_cast<int>(b.height)}};
+                over.hidden = true;
+                ++skipped_;
+            }
+        }
+        item.uploaded = textures_.get(picture, item.orientation, 0, 0, {255, 255, 255, 255}, fold);
+        if (!item.uploaded.texture) item.hidden = true;
+    }
+    for (Item& item : items_) item.picture.reset();
+}
+
 void SceneRenderer::draw() {
     for (const Item& item : items_)
         if (!item.hidden) drawItem(item);
+    drawn_ = items_;  // within the capacity it has, once a frame of as many items was drawn
+}
+
+namespace {
+
+bool operator==(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool sameColour(engine::Color a, engine::Color b) {
+    const SDL_Color x = sdlColor(a), y = sdlColor(b);
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+bool SceneRenderer::looksSame(const Item& a, const Item& b) {
+    if (a.kind != b.kind || a.hidden != b.hidden || !sameColour(a.tint, b.tint)) return false;
+    for (std::size_t i = 0; i < a.quad.size(); ++i)
+        if (a.quad[i].x != b.quad[i].x || a.quad[i].y != b.quad[i].y) return false;
+    if (a.kind == Item::Kind::Text) return a.text == b.text && a.textDigest == b.textDigest;
+    if (a.kind == Item::Kind::Rectangle) return true;
+    return a.upright == b.upright && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.width == b.rect.width &&
+           a.rect.height == b.rect.height && a.uploaded.texture == b.uploaded.texture &&
+           a.uploaded.part == b.uploaded.part && a.uploaded.writes == b.uploaded.writes;
+}
+
+std::optional<Rect> SceneRenderer::area(const Item& item) {
+    if (item.hidden) return Rect{};
+    if (item.kind == Item::Kind::Text) return std::nullopt;  // its extent is known only once set
+    if (item.kind == Item::Kind::Picture)
+        if (item.upright && item.uploaded.part.w == static_cast<int>(item.rect.width) &&
+            item.uploaded.part.h == static_cast<int>(item.rect.height))
+            return item.rect;
+    if (item.kind == Item::Kind::Rectangle && axisAligned(axesOf(item.quad))) {
+        const Rect b = bounds(item.quad);
+        const float left = std::floor(b.x), top = std::floor(b.y);
+        return Rect{left, top, std::ceil(b.x + b.width) - left, std::ceil(b.y + b.height) - top};
+    }
+    return std::nullopt;  // scaled or turned while drawn: clipping may move its pixels
+}
+
+std::optional<Rect> SceneRenderer::changedArea() const {
+    if (kind_ != RendererKind::Software || drawn_.size() != items_.size()) return std::nullopt;
+    Rect changed;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (looksSame(items_[i], drawn_[i])) continue;
+        const auto before = area(drawn_[i]), now = area(items_[i]);
+        if (!before || !now) return std::nullopt;
+        changed = unite(changed, unite(*before, *now));
+    }
+    if (changed.width <= 0 || changed.height <= 0) return Rect{};
+    // Everything drawn there must come out the same when clipped (texts are copied pixel for pixel).
+    for (const Item& item : items_) {
+        if (item.hidden || item.kind == Item::Kind::Text) continue;
+        if (area(item)) continue;
+        const Rect b = bounds(item.quad);  // such an item may reach a pixel past its corners
+        if (overlaps({b.x - 1, b.y - 1, b.width + 2, b.height + 2}, changed)) return std::nullopt;
+    }
+    return changed;
 }
 
 void SceneRenderer::drawItem(const Item& item) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "host/sdl_ui/canvas.h"
@@ -26,6 +27,11 @@ public:
     // Whether an opaque picture covers the whole viewport: nothing under it, the background
     // included, needs drawing.
     bool coversViewport() const { return covered_; }
+    // With the software renderer, the part of the viewport (whole pixels) in which what prepare()
+    // gathered looks different from what draw() last drew, when every change is a picture or
+    // rectangle, and everything there is copied pixel for pixel: drawing only that part, clipped
+    // to it, gives the same pixels. Empty: nothing looks different. nullopt: draw it all.
+    std::optional<Rect> changedArea() const;
     // Draws what prepare() gathered.
     void draw();
     // Ends a frame: lets go of pictures that were not drawn.
@@ -33,7 +39,8 @@ public:
 
     // In a window with the software renderer: see TextureCache::writeCamerasInWindowFormat.
     void writeCamerasInWindowFormat() { textures_.writeCamerasInWindowFormat(); }
-    // On by default; off draws everything (to check that the skip changes no pixel).
+    // On by default; off draws everything as it stands, folding nothing into the camera pictures
+    // (to check that the skip and the fold change no pixel).
     void setSkipHidden(bool skip) { skipHidden_ = skip; }
     // Pictures, rectangles and texts of the last prepare() left out as hidden.
     std::size_t skipped() const { return skipped_; }
@@ -56,9 +63,16 @@ private:
         Quad quad{};
         engine::Color tint;
         const runtime::RuntimeText* text = nullptr;  // Text
-        TextureCache::Uploaded uploaded;             // Picture: its texture, fetched when gathered
-        bool upright = false;                        // Picture: drawn into `rect` (else at its corners)
-        Rect rect;                                   // whole pixels, when upright
+        std::size_t textDigest = 0;                  // Text: of its characters, size and alignment
+        TextureCache::Uploaded uploaded;             // Picture: its texture (held back: its opacity only)
+        std::shared_ptr<engine::Texture> picture;    // Picture: until the frame is prepared
+        bool camera = false;                         // Picture: a camera's
+        // Picture, upright: its texture is fetched once what is hidden is known (hidden ones are
+        // not uploaded), a camera's with a translucent fill over it folded in.
+        bool heldBack = false;
+        Orientation orientation;  // as written, when held back
+        bool upright = false;     // Picture: drawn into `rect` (else at its corners)
+        Rect rect;                // whole pixels, when upright
         bool hidden = false;
 
         Item(Kind k, const Quad& q, engine::Color c, const runtime::RuntimeText* t = nullptr)
@@ -71,7 +85,15 @@ private:
     // The rectangle an item surely paints over entirely, or an empty one when it is not opaque.
     Rect opaqueArea(const Item& item) const;
     void skipHidden(float viewportWidth, float viewportHeight);
+    // Fetches the textures of the pictures held back and not hidden. With the software renderer,
+    // a camera picture shown once gets the translucent fill drawn next over it (within it, at
+    // whole pixels) folded in, and that fill is then left out.
+    void fetchPictures();
     void drawItem(const Item& item);
+    // Whether two items draw the same pixels (colours as drawn, in 8-bit channels).
+    static bool looksSame(const Item& a, const Item& b);
+    // Where an item draws, when clipping changes none of its pixels (empty: hidden); else nullopt.
+    static std::optional<Rect> area(const Item& item);
 
     Canvas& canvas_;
     RendererKind kind_;
@@ -79,6 +101,7 @@ private:
     runtime::Layout layout_;
     std::vector<Hit> hits_;    // in drawing order; reused every frame
     std::vector<Item> items_;  // in drawing order; reused every frame
+    std::vector<Item> drawn_;  // the items_ that draw() last drew
     bool covered_ = false;
     std::size_t skipped_ = 0;
     bool skipHidden_ = true;

@@ -1,5 +1,7 @@
 #include "host/sdl_ui/screen_ui.h"
 
+#include <algorithm>
+
 #include "runtime/button.h"
 
 namespace host {
@@ -23,6 +25,10 @@ bool ScreenUi::needsDraw(const Viewport& viewport) const {
 }
 
 void ScreenUi::draw(const Viewport& viewport) {
+    // Only the scene changed, and the overlays drew nothing last time: maybe a part will do.
+    bool onlyScene = drawn_.any && !redrawAsked_ && viewport == drawn_.viewport && presses_ == drawn_.presses &&
+                     drawn_.looks.size() == overlays_.size() && !overlaysDrew_;
+    for (std::size_t i = 0; onlyScene && i < overlays_.size(); ++i) onlyScene = overlays_[i]->look() == drawn_.looks[i];
     redrawAsked_ = false;
     drawn_.any = true;
     drawn_.viewport = viewport;
@@ -32,13 +38,35 @@ void ScreenUi::draw(const Viewport& viewport) {
     for (std::size_t i = 0; i < overlays_.size(); ++i) drawn_.looks[i] = overlays_[i]->look();
     viewport_ = viewport;
     scene_.prepare(runtime_, pressedButton_);
-    canvas_.begin(viewport, kBackground, scene_.coversViewport());
+    std::optional<Rect> part = onlyScene ? scene_.changedArea() : std::nullopt;
+    if (part) {  // within the viewport
+        const Rect whole{0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
+        const float left = std::max(part->x, 0.0f), top = std::max(part->y, 0.0f);
+        const float right = std::min(part->x + part->width, whole.width),
+                    bottom = std::min(part->y + part->height, whole.height);
+        part = right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
+    }
+    drawnArea_.reset();
+    if (part && (part->width <= 0 || part->height <= 0)) {
+        drawnArea_ = SDL_Rect{};  // nothing looks different
+        return;
+    }
+    if (part) {
+        canvas_.beginArea(viewport, kBackground, scene_.coversViewport(), *part);
+        drawnArea_ = SDL_Rect{viewport.x + static_cast<int>(part->x), viewport.y + static_cast<int>(part->y),
+                              static_cast<int>(part->width), static_cast<int>(part->height)};
+    } else {
+        canvas_.begin(viewport, kBackground, scene_.coversViewport());
+    }
     scene_.draw();
+    const std::uint64_t before = canvas_.drawCalls();
     for (Overlay* overlay : overlays_) overlay->draw(canvas_, overlay == pressedOverlay_ ? pressedIndex_ : -1);
+    overlaysDrew_ = canvas_.drawCalls() != before;
 }
 
 void ScreenUi::endFrame() {
-    canvas_.end();
+    const bool drewNothing = drawnArea_ && drawnArea_->w == 0;
+    if (!drewNothing) canvas_.end();  // else the texts of the frame shown are kept
     scene_.endFrame();
 }
 

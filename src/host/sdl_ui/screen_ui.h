@@ -4,6 +4,7 @@
 // pointer. Points in the letterbox bars reach nothing.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "host/sdl_ui/canvas.h"
@@ -32,8 +33,13 @@ public:
     // exposed, resized, restored) asks for a redraw; false for any other event.
     bool windowEvent(const SDL_Event& e);
 
-    // Draws a frame into the viewport of the output (whether or not anything changed).
+    // Draws a frame into the viewport of the output (whether or not anything changed). With the
+    // software renderer, when only pictures and rectangles of the scene changed, only the part
+    // where they did is drawn over the last frame (see SceneRenderer::changedArea).
     void draw(const Viewport& viewport);
+    // The part of the output the last draw() wrote, in output pixels: nullopt for all of it; an
+    // empty rectangle when nothing looked different (the host need not present).
+    std::optional<SDL_Rect> drawnArea() const { return drawnArea_; }
     // After the frame is shown: releases what it did not use.
     void endFrame();
 
@@ -68,6 +74,8 @@ private:
         std::vector<std::uint64_t> looks;  // one per overlay
     } drawn_;
     bool redrawAsked_ = false;
+    bool overlaysDrew_ = false;  // in the last frame drawn
+    std::optional<SDL_Rect> drawnArea_;
     std::uint64_t presses_ = 0;  // counts changes of the button held down
     Overlay* pressedOverlay_ = nullptr;
     int pressedIndex_ = -1;

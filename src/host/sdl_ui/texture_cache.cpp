@@ -1,6 +1,7 @@
 #include "host/sdl_ui/texture_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -11,21 +12,33 @@ namespace host {
 
 namespace {
 
-// RGBA bytes read as a little-endian word (ABGR) to an ARGB word: red and blue change places.
-std::uint32_t swapRedBlue(std::uint32_t p) { return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu); }
+// RGBA bytes read as a little-endian word (ABGR) to an ARGB word: red and blue change places
+// (the bytes reversed, then turned by one).
+std::uint32_t swapRedBlue(std::uint32_t p) { return std::rotr(__builtin_bswap32(p), 8); }
 
 template <bool kSwapRedBlue>
 void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
     const int outWidth = o.swapAxes ? height : width, outHeight = o.swapAxes ? width : height;
-    // Walk the output row by row; along a row the source moves by a fixed step.
-    const std::ptrdiff_t step = o.swapAxes ? (o.flipX ? -width : width) : (o.flipX ? -1 : 1);
     for (int y = 0; y < outHeight; ++y) {
         const int row = o.flipY ? outHeight - 1 - y : y;  // which source row (or column, when swapped)
-        const int firstAlong = o.flipX ? (o.swapAxes ? height : width) - 1 : 0;
-        std::ptrdiff_t index = o.swapAxes ? static_cast<std::ptrdiff_t>(firstAlong) * width + row
-                                          : static_cast<std::ptrdiff_t>(row) * width + firstAlong;
         auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        if (!o.swapAxes) {  // along a source row, forwards or backwards: the common case, kept simple
+            const std::uint32_t* line = in + static_cast<std::ptrdiff_t>(row) * width;
+            if (o.flipX) {
+                const std::uint32_t* last = line + width - 1;
+                for (int x = 0; x < outWidth; ++x) out[x] = last[-x];
+                // Swapped in a second pass over the row, still in the cache: both loops vectorise.
+                if (kSwapRedBlue)
+                    for (int x = 0; x < outWidth; ++x) out[x] = swapRedBlue(out[x]);
+            } else {
+                for (int x = 0; x < outWidth; ++x) out[x] = kSwapRedBlue ? swapRedBlue(line[x]) : line[x];
+            }
+            continue;
+        }
+        // Down a source column: the source moves by a row each step.
+        const std::ptrdiff_t step = o.flipX ? -width : width;
+        std::ptrdiff_t index = static_cast<std::ptrdiff_t>(o.flipX ? height - 1 : 0) * width + row;
         for (int x = 0; x < outWidth; ++x, index += step) out[x] = kSwapRedBlue ? swapRedBlue(in[index]) : in[index];
     }
 }
@@ -47,15 +60,42 @@ bool textureTooSmall(SDL_Texture* texture, int width, int height) {
 
 bool operator==(SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
 
+bool operator==(const Fold& x, const Fold& y) {
+    return x.color == y.color && x.area.x == y.area.x && x.area.y == y.area.y && x.area.w == y.area.w &&
+           x.area.h == y.area.h;
+}
+
+// What SDL's blended fill of the colour does to the area's 32-bit pixels: each colour channel
+// becomes d * (255 - a) / 255 + c * a / 255, rounded down in both terms; the fourth byte (alpha,
+// full in a camera picture, or unused) stays. redFirst: bytes R, G, B (RGBA); else B, G, R.
+void foldColour(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst) {
+    const unsigned a = color.a;
+    const unsigned first = redFirst ? color.r : color.b, last = redFirst ? color.b : color.r;
+    std::uint8_t table[3][256];  // per byte of the pixel: the result for each value it had
+    const unsigned channels[3] = {first, color.g, last};
+    for (int c = 0; c < 3; ++c)
+        for (unsigned d = 0; d < 256; ++d)
+            table[c][d] = static_cast<std::uint8_t>(d * (255 - a) / 255 + channels[c] * a / 255);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
+        for (int x = 0; x < area.w; ++x, p += 4) p[0] = table[0][p[0]], p[1] = table[1][p[1]], p[2] = table[2][p[2]];
+    }
+}
+
 constexpr SDL_Color kUntinted{255, 255, 255, 255};
 
-bool opaque(std::span<const std::uint8_t> rgba) {
+bool opaquePixels(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return false;
     return true;
 }
 
 }  // namespace
+
+bool hasPixels(const engine::Texture& picture) {
+    const int w = picture.width(), h = picture.height();
+    return w > 0 && h > 0 && picture.pixels().size() >= static_cast<std::size_t>(w) * h * 4;
+}
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
@@ -71,26 +111,27 @@ void TextureCache::writeCamerasInWindowFormat() {
 
 TextureCache::~TextureCache() {
     for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
-    SDL_FreeSurface(scaled_);
 }
 
 TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation,
-                                         int width, int height, SDL_Color tint) {
+                                         int width, int height, SDL_Color tint, const Fold& fold) {
     if (!picture) return {};
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
     if (camera) width = height = 0;  // camera frames change every time: scaled when drawn
+    const Fold folded = camera ? fold : Fold{};
     // Tints are baked into the software renderer's stills (its tinted copies are slow); GL tints
     // as it draws.
     const SDL_Color baked = software_ && !camera ? tint : kUntinted;
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return e.key == picture.get() && e.orientation == orientation && e.storedWidth == width &&
-               e.storedHeight == height && e.tint == baked && !e.picture.expired();
+               e.storedHeight == height && e.tint == baked && e.fold == folded && !e.picture.expired();
     });
     bool resized = false;
-    if (it == entries_.end() && width > 0) {
+    if (it == entries_.end() && (width > 0 || camera)) {
         it = resizable(picture.get(), orientation);
         resized = it != entries_.end();
-        if (resized) it->storedWidth = width, it->storedHeight = height, it->tint = baked;
+        if (resized) it->storedWidth = width, it->storedHeight = height, it->tint = baked, it->fold = folded;
+        if (resized) it->changing = true;
     }
     if (it == entries_.end()) {
         Entry entry;
@@ -100,6 +141,7 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
         entry.orientation = orientation;
         entry.storedWidth = width, entry.storedHeight = height;
         entry.tint = baked;
+        entry.fold = folded;
         entries_.push_back(entry);
         it = entries_.end() - 1;
     }
@@ -107,21 +149,22 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
     const bool stale = resized || !it->texture || it->width != picture->width() || it->height != picture->height() ||
                        (it->camera && it->camera->frameCount() != it->frame);
     if (stale && !upload(*it, *picture)) return {};
-    return {it->texture, it->part, it->opaque, !(baked == kUntinted)};
+    if (stale) it->writes = ++writes_;
+    return {it->texture, it->part, it->opaque, !(baked == kUntinted), it->writes};
 }
 
 std::vector<TextureCache::Entry>::iterator TextureCache::resizable(const engine::Texture* picture,
                                                                    Orientation orientation) {
     return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.key == picture && e.orientation == orientation && e.storedWidth > 0 && e.usedInFrame != frame_ &&
-               !e.picture.expired();
+        return e.key == picture && e.orientation == orientation && (e.storedWidth > 0 || e.camera) &&
+               e.usedInFrame != frame_ && !e.picture.expired();
     });
 }
 
 bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
+    if (!hasPixels(picture)) return false;
     const int w = picture.width(), h = picture.height();
     const auto pixels = picture.pixels();
-    if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * h * 4) return false;
     if (!entry.camera) return uploadStill(entry, pixels, w, h);
     const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
     if (!entry.texture || entry.width != w || entry.height != h) {
@@ -135,63 +178,113 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     }
     entry.frame = entry.camera->frameCount();
     const bool swapRedBlue = cameraFormat_ != SDL_PIXELFORMAT_RGBA32;
-    if (entry.orientation == Orientation{} && !swapRedBlue)
+    if (entry.orientation == Orientation{} && !swapRedBlue && !entry.fold.any())
         return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
-    // Turned or converted while written: one pass from the camera's frame into the texture's memory.
+    // Turned, converted or folded while written: into the texture's memory, without a copy between.
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(entry.texture, nullptr, &locked, &pitch) != 0) return false;
-    writeOriented(pixels.data(), w, h, entry.orientation, static_cast<std::uint8_t*>(locked), pitch, swapRedBlue);
+    auto* out = static_cast<std::uint8_t*>(locked);
+    writeOriented(pixels.data(), w, h, entry.orientation, out, pitch, swapRedBlue);
+    const SDL_Rect whole = entry.part;
+    SDL_Rect area{};
+    if (entry.fold.any() && SDL_IntersectRect(&entry.fold.area, &whole, &area))
+        foldColour(out, pitch, area, entry.fold.color, !swapRedBlue);
     SDL_UnlockTexture(entry.texture);
     return true;
 }
 
+const std::uint8_t* TextureCache::findScaledCopy(const Entry& entry) {
+    for (ScaledCopy& c : scaledCopies_)
+        if (c.key == entry.key && c.orientation == entry.orientation && c.width == entry.storedWidth &&
+            c.height == entry.storedHeight && !c.picture.expired()) {
+            c.usedInFrame = frame_;
+            return c.pixels.data();
+        }
+    return nullptr;
+}
+
+const std::uint8_t* TextureCache::makeScaledCopy(const Entry& entry, const std::uint8_t* turned, int tw, int th) {
+    const int ow = entry.storedWidth, oh = entry.storedHeight;
+    const std::size_t bytes = static_cast<std::size_t>(ow) * oh * 4;
+    std::size_t kept = 0;
+    for (const ScaledCopy& c : scaledCopies_) kept += c.pixels.size();
+    auto it = scaledCopies_.end();
+    if (kept + bytes > kScaledCopiesBytes && !scaledCopies_.empty())
+        it = std::min_element(scaledCopies_.begin(), scaledCopies_.end(),
+                              [](const ScaledCopy& a, const ScaledCopy& b) { return a.usedInFrame < b.usedInFrame; });
+    else it = scaledCopies_.emplace(scaledCopies_.end());
+    it->picture = entry.picture;
+    it->key = entry.key;
+    it->orientation = entry.orientation;
+    it->width = ow, it->height = oh;
+    it->usedInFrame = frame_;
+    // Room for a pulse's larger sizes: once it has been round, copies are written over, not made.
+    if (it->pixels.capacity() < bytes) it->pixels.reserve(bytes + bytes / 4);
+    it->pixels.resize(bytes);
+    scaleLinear(turned, tw, th, tw * 4, it->pixels.data(), ow, oh, ow * 4);
+    return it->pixels.data();
+}
+
 bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int w, int h) {
-    // Once per still picture and size: turned, then scaled smoothly to the size asked for.
+    // Once per still picture, size and tint: turned, scaled smoothly to the size asked for
+    // (or found scaled), and tinted.
     const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
     const std::uint8_t* data = pixels.data();
-    if (!(entry.orientation == Orientation{})) {
-        turned_.resize(static_cast<std::size_t>(tw) * th * 4);
-        writeOriented(pixels.data(), w, h, entry.orientation, turned_.data(), tw * 4);
-        data = turned_.data();
-    }
     const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw,
               oh = entry.storedHeight > 0 ? entry.storedHeight : th;
     if (!entry.texture || textureTooSmall(entry.texture, ow, oh)) {
         SDL_DestroyTexture(entry.texture);
-        // A sized picture gets room to grow: one that pulses then keeps its texture.
-        const int cw = entry.storedWidth > 0 ? ow + ow / 4 : ow, ch = entry.storedHeight > 0 ? oh + oh / 4 : oh;
+        // A picture that changes size gets room to grow: one that pulses then keeps its texture.
+        const int cw = entry.changing ? ow + ow / 4 : ow, ch = entry.changing ? oh + oh / 4 : oh;
         entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cw, ch);
         if (!entry.texture) return false;
     }
     entry.width = w, entry.height = h;
     entry.part = {0, 0, ow, oh};
-    entry.opaque = opaque(pixels) && entry.tint.a == 255;
-    const bool tinted = !(entry.tint == kUntinted);
-    if (ow == tw && oh == th) {
-        if (!tinted) return SDL_UpdateTexture(entry.texture, &entry.part, data, tw * 4) == 0;
-        tinted_.resize(static_cast<std::size_t>(tw) * th * 4);
-        bakeTint(data, tw, th, tw * 4, entry.tint, tinted_.data());
-        return SDL_UpdateTexture(entry.texture, &entry.part, tinted_.data(), tw * 4) == 0;
+    entry.opaque = opaquePixels(pixels) && entry.tint.a == 255;
+    const bool scaled = ow != tw || oh != th;
+    const std::uint8_t* copy = scaled ? findScaledCopy(entry) : nullptr;
+    if (!copy && !(entry.orientation == Orientation{})) {
+        turned_.resize(static_cast<std::size_t>(tw) * th * 4);
+        writeOriented(pixels.data(), w, h, entry.orientation, turned_.data(), tw * 4);
+        data = turned_.data();
     }
-    if (!scaled_ || scaled_->w < ow || scaled_->h < oh) {
-        SDL_FreeSurface(scaled_);
-        scaled_ = SDL_CreateRGBSurfaceWithFormat(0, ow + ow / 4, oh + oh / 4, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!scaled_) return false;
+    std::vector<std::uint8_t> once;  // a picture drawn at one size keeps no copy: freed when written
+    if (scaled && !copy && !entry.changing) {
+        once.resize(static_cast<std::size_t>(ow) * oh * 4);
+        scaleLinear(data, tw, th, tw * 4, once.data(), ow, oh, ow * 4);
+        data = once.data();
+    } else if (scaled) {
+        data = copy ? copy : makeScaledCopy(entry, data, tw, th);
     }
-    auto* scaled = static_cast<std::uint8_t*>(scaled_->pixels);
-    scaleLinear(data, tw, th, tw * 4, scaled, ow, oh, scaled_->pitch);
-    if (tinted)
-        bakeTint(scaled, ow, oh, scaled_->pitch, entry.tint,
-                 scaled);  // in place: the tint applies to the scaled pixels
-    return SDL_UpdateTexture(entry.texture, &entry.part, scaled_->pixels, scaled_->pitch) == 0;
+    if (entry.tint == kUntinted) return SDL_UpdateTexture(entry.texture, &entry.part, data, ow * 4) == 0;
+    tinted_.resize(static_cast<std::size_t>(ow) * oh * 4);
+    bakeTint(data, ow, oh, ow * 4, entry.tint, tinted_.data());
+    return SDL_UpdateTexture(entry.texture, &entry.part, tinted_.data(), ow * 4) == 0;
+}
+
+bool TextureCache::opaque(const std::shared_ptr<engine::Texture>& picture) {
+    for (Opacity& o : opacities_)
+        if (o.key == picture.get() && !o.picture.expired()) {
+            o.usedInFrame = frame_;
+            return o.opaque;
+        }
+    const bool found = opaquePixels(picture->pixels());
+    opacities_.push_back({picture, picture.get(), found, frame_});
+    return found;
 }
 
 void TextureCache::endFrame() {
+    std::erase_if(opacities_, [this](const Opacity& o) { return o.usedInFrame != frame_ || o.picture.expired(); });
     std::erase_if(entries_, [this](const Entry& e) {
         if (e.usedInFrame == frame_ && !e.picture.expired()) return false;
         SDL_DestroyTexture(e.texture);
         return true;
+    });
+    std::erase_if(scaledCopies_, [this](const ScaledCopy& c) {
+        return c.picture.expired() ||
+               std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == c.key; });
     });
     ++frame_;
 }

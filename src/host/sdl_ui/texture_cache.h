@@ -30,6 +30,18 @@ struct Orientation {
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
                    bool swapRedBlue = false);
 
+// A translucent colour laid over a rectangle of a camera picture as its frame is written into the
+// texture, with the arithmetic of SDL's software blended fill: the fill drawn next over the
+// picture is then left out, and its pixels come out the same. None when the area is empty.
+struct Fold {
+    SDL_Color color{0, 0, 0, 0};
+    SDL_Rect area{};  // in the texture's pixels
+    bool any() const { return area.w > 0 && area.h > 0; }
+};
+
+// Whether a picture has the pixels its size needs (else it is not drawn).
+bool hasPixels(const engine::Texture& picture);
+
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer);
@@ -42,13 +54,17 @@ public:
         SDL_Rect part{};                 // the part of the texture that shows the picture
         bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
         bool tinted = false;             // the tint asked for is in its pixels: it is drawn untinted
+        std::uint64_t writes = 0;        // grows whenever the texture's pixels are written
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
-    // they are given (not 0), and with the software renderer tinted. A still picture drawn at a
-    // new size or tint each frame (a pulse) reuses the texture it had at the last one when that
-    // is big enough.
+    // they are given (not 0), and with the software renderer tinted; a camera picture with the
+    // fold laid over it. A picture drawn at a new size, tint or fold each frame (a pulse) reuses
+    // the texture it had at the last one when that is big enough.
     Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
-                 int height = 0, SDL_Color tint = {255, 255, 255, 255});
+                 int height = 0, SDL_Color tint = {255, 255, 255, 255}, const Fold& fold = {});
+    // Whether every pixel of a still picture has full alpha: found once while it is drawn, so a
+    // picture can be known to hide what is under it before any texture is made.
+    bool opaque(const std::shared_ptr<engine::Texture>& picture);
     // Ends a frame: releases textures of pictures that were not drawn in it.
     void endFrame();
     // With the software renderer in a window: camera frames are written into textures of the
@@ -64,28 +80,57 @@ private:
         Orientation orientation;
         int storedWidth = 0, storedHeight = 0;  // the size asked for, or 0 for the picture's own
         SDL_Color tint{255, 255, 255, 255};     // baked into the pixels
+        Fold fold;                              // a camera's, laid over its frames
+        bool changing = false;                  // drawn at another size, tint or fold since made (a pulse)
         SDL_Texture* texture = nullptr;
         SDL_Rect part{};  // of the texture, which may be bigger
         bool opaque = false;
         int width = 0, height = 0;  // of the picture when uploaded
         std::uint64_t frame = 0;    // camera frame uploaded
         std::uint64_t usedInFrame = 0;
+        std::uint64_t writes = 0;  // writes_ when last written
     };
     bool upload(Entry& entry, const engine::Texture& picture);
     bool uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int width, int height);
-    // An entry of the same still picture and orientation at another size or tint, not drawn yet
+    // An entry of the same picture and orientation at another size, tint or fold, not drawn yet
     // this frame.
     std::vector<Entry>::iterator resizable(const engine::Texture* picture, Orientation orientation);
+
+    // A still picture that changes size, scaled to one size before its tint: a pulse coming back
+    // to a size finds it scaled. Kept while the picture is drawn, up to kScaledCopiesBytes in all (the least
+    // recently used one is written over).
+    struct ScaledCopy {
+        std::weak_ptr<engine::Texture> picture;
+        const engine::Texture* key = nullptr;
+        Orientation orientation;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels;  // RGBA, rows of width * 4 bytes
+        std::uint64_t usedInFrame = 0;
+    };
+    static constexpr std::size_t kScaledCopiesBytes = 2u << 20;
+    // The entry's picture at its stored size, when scaled before; else nullptr.
+    const std::uint8_t* findScaledCopy(const Entry& entry);
+    // The entry's picture (its pixels given turned, tw x th) scaled to its stored size, kept.
+    const std::uint8_t* makeScaledCopy(const Entry& entry, const std::uint8_t* turned, int tw, int th);
+
+    struct Opacity {
+        std::weak_ptr<engine::Texture> picture;
+        const engine::Texture* key = nullptr;
+        bool opaque = false;
+        std::uint64_t usedInFrame = 0;
+    };
 
     SDL_Renderer* renderer_;
     bool software_;
     Uint32 cameraFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 1;
+    std::uint64_t writes_ = 0;  // textures written so far
     // Kept between uploads so that uploading a still picture again allocates nothing once big enough.
     std::vector<std::uint8_t> turned_;
     std::vector<std::uint8_t> tinted_;
-    SDL_Surface* scaled_ = nullptr;
+    std::vector<ScaledCopy> scaledCopies_;
+    std::vector<Opacity> opacities_;  // of the pictures asked about in this frame or the last
 };
 
 }  // namespace host

@@ -1,5 +1,8 @@
-// Skipping what is hidden changes no pixel: the answered call, whose full-screen camera covers
-// the background, drawn with and without the skip.
+// Skipping what is hidden, and folding a translucent fill into the camera picture under it,
+// change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
+// bar over it), whose full-screen camera covers the background, drawn with and without them, with
+// the camera written as RGBA and in the window's format. And a frame drawn only where it changed
+// over the last one shows what the whole frame drawn anew shows.
 #include <gtest/gtest.h>
 
 #include "app_classes/app_classes.h"
@@ -17,10 +20,17 @@ std::vector<std::uint32_t> pixelsOf(const host::Video& video) {
     return pixels;
 }
 
-class SkipHiddenTest : public ::testing::TestWithParam<bool> {};  // GL or the software renderer
+struct Case {
+    const char* name;
+    bool gl;
+    bool answered;      // else ringing
+    bool windowFormat;  // the camera written in the window's format
+};
 
-TEST_P(SkipHiddenTest, TheAnsweredCallLooksTheSameWithAndWithoutTheSkip) {
-    const bool gl = GetParam();
+class SkipHiddenTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
+    const bool gl = GetParam().gl;
 #ifdef __SANITIZE_ADDRESS__
     if (gl) GTEST_SKIP() << "Mesa's GL driver keeps allocations to the end of the process, which the leak check blames";
 #endif
@@ -49,14 +59,19 @@ TEST_P(SkipHiddenTest, TheAnsweredCallLooksTheSameWithAndWithoutTheSkip) {
     runtime::useCameras(app, cameras);
     runtime::installAudio(app, audio);
     host::ScreenUi ui(app, canvas, video.kind());
+    if (GetParam().windowFormat) ui.scene().writeCamerasInWindowFormat();
     ASSERT_TRUE(app.loadScene("Call"));
     app.step();
-    ASSERT_TRUE(app.press("AnswerButton"));
-    app.runFor(2.5);  // past the reveal: every view shows
+    if (GetParam().answered) {
+        ASSERT_TRUE(app.press("AnswerButton"));
+    }
+    app.runFor(2.5);  // past the reveal: every view shows; ringing, the picture pulses
 
     ui.draw(video.viewport());
     EXPECT_TRUE(ui.scene().coversViewport()) << "the camera covers the screen";
-    EXPECT_GT(ui.scene().skipped(), 0u) << "the backdrop under it";
+    // The backdrop under it; ringing, with the software renderer, the panel folded into it too
+    // (answered, the pop-up shows the camera as well: nothing is folded).
+    EXPECT_GT(ui.scene().skipped(), !gl && !GetParam().answered ? 1u : 0u);
     const auto skipped = pixelsOf(video);
     ui.endFrame();
     ui.scene().setSkipHidden(false);
@@ -68,9 +83,42 @@ TEST_P(SkipHiddenTest, TheAnsweredCallLooksTheSameWithAndWithoutTheSkip) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < skipped.size(); ++i) differing += skipped[i] != everything[i] ? 1 : 0;
     EXPECT_EQ(differing, 0u) << "pixels that differ";
+
+    // Frame after frame, with the software renderer only the part that changed is drawn over
+    // the last frame (ringing: the pulse between camera frames): each as a whole frame drawn anew.
+    ui.scene().setSkipHidden(true);
+    int parts = 0, unchanged = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        app.step();
+        ui.draw(video.viewport());
+        const auto area = ui.drawnArea();
+        parts += area && area->w > 0 ? 1 : 0;
+        unchanged += area && area->w == 0 ? 1 : 0;
+        const auto drawn = pixelsOf(video);
+        ui.endFrame();
+        ui.redraw();
+        ui.draw(video.viewport());
+        ASSERT_FALSE(ui.drawnArea().has_value()) << "asked for, the whole frame is drawn";
+        const auto whole = pixelsOf(video);
+        ui.endFrame();
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) wrong += drawn[i] != whole[i] ? 1 : 0;
+        ASSERT_EQ(wrong, 0u) << "pixels that differ";
+    }
+    if (!gl && !GetParam().answered) {
+        EXPECT_GT(parts, 0) << "ringing, the pulse alone is drawn at times";
+    }
+    if (gl) {
+        EXPECT_EQ(parts + unchanged, 0) << "GL draws every frame whole";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, SkipHiddenTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Gl" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Screens, SkipHiddenTest,
+                         ::testing::Values(Case{"AnsweredSoftware", false, true, false},
+                                           Case{"RingingSoftware", false, false, false},
+                                           Case{"RingingSoftwareInWindowFormat", false, false, true},
+                                           Case{"AnsweredGl", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

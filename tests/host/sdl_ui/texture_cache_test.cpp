@@ -1,7 +1,8 @@
 // A still picture drawn at a new size each frame, as a pulse does, with the software renderer:
 // the texture it had is written again at the new size, and only that part of it is shown. A tint
 // baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
-// written in the window's format shows the pixels the RGBA one does.
+// written in the window's format shows the pixels the RGBA one does. A pulse that comes back to
+// a size, with another tint or none, shows what scaling it afresh shows.
 #include <gtest/gtest.h>
 
 #include "host/desktop/video.h"
@@ -59,6 +60,40 @@ TEST(TextureCacheTest, APictureThatChangesSizeKeepsItsTextureAndShowsOnlyTheNewS
     EXPECT_GT(right.b, 200);
     EXPECT_LT(right.r, 60);
     EXPECT_EQ(past.r + past.g + past.b, 0) << "nothing drawn past the picture's 44 pixels";
+}
+
+TEST(TextureCacheTest, APulseComingBackToASizeShowsWhatAFreshScalingShows) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 200, .height = 200, .preferGl = false});
+    host::Canvas canvas(video.renderer());
+    host::TextureCache pulsing(video.renderer());
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16 * 12; ++i) rgba.insert(rgba.end(), {std::uint8_t(i * 7), std::uint8_t(i * 3), 90, 255});
+    const auto picture = std::make_shared<runtime::PixelTexture>(16, 12, std::move(rgba));
+    const auto drawn = [&](host::TextureCache& textures, int w, int h, SDL_Color tint, host::Orientation o) {
+        canvas.begin(video.viewport(), {0, 0, 0, 1});
+        const auto shown = textures.get(picture, o, w, h, tint);
+        canvas.picture(shown.texture, {0, 0, float(w), float(h)}, engine::kWhite, shown.opaque, &shown.part);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        const SDL_Rect area{video.viewport().x, video.viewport().y, w, h};
+        SDL_RenderReadPixels(video.renderer(), &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+        textures.endFrame();
+        return pixels;
+    };
+    // Sizes and tints as a pulse goes out and back; turned, the same size is another copy.
+    const struct {
+        int w, h;
+        SDL_Color tint;
+        host::Orientation o;
+    } steps[] = {{40, 30, {255, 255, 255, 255}, {}}, {48, 36, {255, 200, 80, 255}, {}},
+                 {40, 30, {90, 255, 255, 255}, {}},  {30, 40, {255, 255, 255, 255}, {true, false, true}},
+                 {30, 40, {255, 255, 255, 255}, {}}, {44, 30, {255, 255, 255, 255}, {}},
+                 {40, 30, {255, 255, 255, 255}, {}}, {48, 36, {255, 255, 255, 255}, {}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.w << "x" << step.h << " tint " << int(step.tint.g));
+        host::TextureCache fresh(video.renderer());
+        EXPECT_TRUE(drawn(pulsing, step.w, step.h, step.tint, step.o) ==
+                    drawn(fresh, step.w, step.h, step.tint, step.o));
+    }
 }
 
 TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
