@@ -89,6 +89,9 @@ WebApp::WebApp(const WebOptions& options)
                                 .mixOnFrameClock = true,
                                 .adEvents = adsim::EventDelivery::Polled});
     runtime_ = &core_->runtime();
+    // The call screen's sounds come after the menu shows: a screen opened before they are all in
+    // waits for them, the page showing the wait.
+    runtime_->setSceneLoadGate([] { return fakecall_files_awaited() == 0; });
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());

@@ -380,6 +380,45 @@ const FakeCallHost = (() => {
   }
   function openAddress(address) { window.open(address, '_blank', 'noopener'); }
 
+  // ------------------------------------------------------------------ files after the start
+  // Files boot.js fetches once the app shows (the call screen's sounds), by their paths in the
+  // wasm file system, until each is written. A screen that needs them waits for the last: while
+  // the app asks (awaited), the page shows the wait with the download's progress (#wait).
+  const laterFiles = (() => {
+    const files = new Map();  // path -> share arrived, 0..1
+    const bar = () => document.querySelector('#wait [role=progressbar]');
+    const show = () => {
+      const el = document.getElementById('wait');
+      if (!el) return;
+      el.hidden = files.size === 0 || [...files.values()].every((share) => share >= 1);
+      const shares = [...files.values()];
+      const percent = shares.length ? Math.round(100 * shares.reduce((a, b) => a + b, 0) / shares.length) : 100;
+      bar().firstElementChild.style.width = `${percent}%`;
+      bar().setAttribute('aria-valuenow', String(percent));
+    };
+    let waiting = false;
+    return {
+      expect(path) { files.set(path, 0); },
+      progress(path, share) {
+        files.set(path, Math.min(share, 0.99));
+        if (waiting) show();
+      },
+      arrived(path) {
+        files.set(path, 1);
+        if (waiting) show();
+      },
+      coming: (path) => files.has(path) && files.get(path) < 1,
+      awaited() {
+        const count = [...files.values()].filter((share) => share < 1).length;
+        if (count > 0 && !waiting) {
+          waiting = true;
+          show();
+        }
+        return count;
+      },
+    };
+  })();
+
   // ------------------------------------------------------------------ frames
   // Frames presented, and the time of the first (for tests and benchmarks, which also read the
   // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
@@ -393,5 +432,5 @@ const FakeCallHost = (() => {
 
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
-    presented, frames, finished: null };
+    presented, frames, laterFiles, finished: null };
 })();

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/web/browser.h"
+
 namespace host {
 
 namespace {
@@ -70,7 +72,10 @@ FloatWav parse(const std::filesystem::path& file, const std::string& bytes) {
     throw clipError(file, "a WAV file without samples");
 }
 
+// A sound the page writes after the start is an empty file until then: the page decodes it when it
+// comes (a file that is no sound then stops the page, naming it), and no scene opens before.
 double checkHeader(const std::filesystem::path& file) {
+    if (fakecall_file_coming(file.c_str()) != 0) return 0.0;
     const FloatWav wav = parse(file, readBytes(file, kHeaderBytes));
     return static_cast<double>(wav.frames) / wav.rate;
 }
