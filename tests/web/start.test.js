@@ -74,16 +74,17 @@ test('before its first frame a first visit fetches only the page, the program an
   }
 });
 
-// The sounds come after the menu shows: a call started before they are in waits on the menu,
-// showing the wait's progress, and rings once the last has come.
+// The sounds (and the ads' bold font) come after the menu shows: a call started before they are
+// in waits on the menu, showing the wait's progress, and rings once the last has come.
 test('a call started before its sounds have come waits with its progress, then rings', { timeout: 60000 }, async () => {
   await withFileHeld('/sounds/voice.mp3', async (page, record, release) => {
     await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 30000 });
-    await page.waitForFunction(() => !FakeCallHost.laterFiles.coming('/assets/sounds/ringtone.wav'), { timeout: 10000 });
+    await page.waitForFunction(() => ['/assets/sounds/ringtone.wav', '/fonts/DejaVuSans-Bold.ttf']
+      .every((f) => !FakeCallHost.laterFiles.coming(f)), { timeout: 10000 });
     await tap(page, ...kStart);
     await page.waitForFunction(() => !document.getElementById('wait').hidden, { timeout: 5000 });
     const progress = await page.evaluate(() => Number(document.querySelector('#wait [role=progressbar]').getAttribute('aria-valuenow')));
-    assert.ok(progress >= 50 && progress < 100, `one sound of two is in (${progress}%)`);
+    assert.ok(progress >= 60 && progress < 100, `two files of three are in (${progress}%)`);
     await sleep(500);
     assert.ok(!near((await colours(page, [kAnswerButton]))[0], kGreen), 'the menu still shows, not the call');
     assert.ok(!engineLog(record).some((l) => / beat$/.test(l)), 'nothing rings yet');

@@ -45,14 +45,16 @@ const kMixerRate = 48000;
     host.fail(e.message);
     return;
   }
-  // The sounds are the call screen's (an asset replaced by a file of the site replaces its sound
-  // too). On a plain visit they come once the menu shows, and a call started before they are in
-  // waits for them (host.laterFiles); a run at a fixed frame time or from another first scene
-  // takes them before it starts, so that its frames do not depend on the network.
+  // What the menu does not need: the call screen's sounds (an asset replaced by a file of the
+  // site replaces its sound too) and the bold font of the ads' screens. On a plain visit they
+  // come once the menu shows, and a screen opened before they are in waits for them
+  // (host.laterFiles); a run at a fixed frame time or from another first scene takes them before
+  // it starts, so that its frames do not depend on the network.
   const replaced = new Set(files.map((f) => f.file));
   const sounds = kSounds.map((name) => ({ url: `sounds/${name}.mp3`, file: `/assets/sounds/${name}.wav`, what: 'sound' }))
     .filter((f) => !replaced.has(f.file));
-  const soundsLater = !params.has('fixed') && !params.has('scene');
+  const later = [...sounds, { url: 'fonts/DejaVuSans-Bold.ttf', file: '/fonts/DejaVuSans-Bold.ttf', what: 'font' }];
+  const afterMenu = !params.has('fixed') && !params.has('scene');
   const fetchFile = async (f, onBytes = null) => {
     const response = await fetch(f.url, { credentials: 'same-origin' }).catch((e) => {
       throw new Error(`fakecall: cannot read the ${f.what} ${f.url} (${e.message})`);
@@ -73,17 +75,17 @@ const kMixerRate = 48000;
       throw new Error(`fakecall: cannot write the ${f.what} ${f.url} as ${f.file}`);
     }
   };
-  let soundsDone = Promise.resolve();
-  if (soundsLater) {
-    for (const f of sounds) host.laterFiles.expect(f.file);
-    host.frames.first.then(() => Promise.all(sounds.map(async (f) => {
+  let laterDone = Promise.resolve();
+  if (afterMenu) {
+    for (const f of later) host.laterFiles.expect(f.file);
+    host.frames.first.then(() => Promise.all(later.map(async (f) => {
       await fetchFile(f, (loaded, total) => total > 0 && host.laterFiles.progress(f.file, loaded / total));
       writeFile(f);
       host.laterFiles.arrived(f.file);
     }))).catch(failed);
   } else {
-    soundsDone = Promise.all(sounds.map((f) => fetchFile(f)));
-    soundsDone.catch(failed);
+    laterDone = Promise.all(later.map((f) => fetchFile(f)));
+    laterDone.catch(failed);
   }
   try {
     await Promise.all(files.map((f) => fetchFile(f)));
@@ -91,7 +93,7 @@ const kMixerRate = 48000;
     failed(e);
     return;
   }
-  if (!soundsLater) files.push(...sounds);
+  if (!afterMenu) files.push(...later);
 
   const progress = downloadProgress();
   host.frames.first.then(() => document.getElementById('splash')?.remove());
@@ -129,14 +131,14 @@ const kMixerRate = 48000;
       return {};
     },
     preRun: [() => {
-      Module.addRunDependency('sounds');
-      soundsDone.then(() => Module.removeRunDependency('sounds'), () => {});
+      Module.addRunDependency('later files');
+      laterDone.then(() => Module.removeRunDependency('later files'), () => {});
     }],
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
       // A sound still to come is there as an empty file, so that the scene that names it is
       // read at the start; it is written whole once it has come, before any scene opens.
-      const placeholders = soundsLater ? sounds.map((f) => ({ ...f, data: new Uint8Array(0) })) : [];
+      const placeholders = afterMenu ? sounds.map((f) => ({ ...f, data: new Uint8Array(0) })) : [];
       for (const f of [...files, ...placeholders]) {
         try {
           writeFile(f);
