@@ -3,8 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -21,12 +22,12 @@ std::runtime_error clipError(const std::filesystem::path& file, const std::strin
     return std::runtime_error(fmt::format("audio clip \"{}\": {}", file.string(), why));
 }
 
+// With C's stdio rather than a stream: the page's program carries no iostreams.
 std::string readBytes(const std::filesystem::path& file, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) throw clipError(file, "cannot be opened");
     std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(std::fread(bytes.data(), 1, limit, in.get()));
     return bytes;
 }
 
