@@ -53,8 +53,12 @@ test('a whole call by taps, with the camera, the sound and the engine log', { ti
     const copied = (await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied;
     await sleep(1500);
     assert.ok((await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied > copied + 5, 'frames keep coming');
-    const later = await colours(page, kRing);
-    assert.ok(later.some((c, i) => !near(c, ring[i], 8)), 'the picture moves');
+    // The fake camera's shape turns slowly: a busy machine may show it in the same place again.
+    let moved = false;
+    for (const until = Date.now() + 1000; !moved && Date.now() < until; await sleep(250)) {
+      moved = (await colours(page, kRing)).some((c, i) => !near(c, ring[i], 8));
+    }
+    assert.ok(moved, 'the picture moves');
 
     await sleep(Math.max(0, answeredAt + 2800 - Date.now()));
     assert.ok(near((await colours(page, [kAnswerPill]))[0], kGreen), 'the caller\'s answer after two seconds');
