@@ -14,10 +14,10 @@ const kMixerRate = 48000;
     host.fail('This browser cannot run WebAssembly, which Fake Call needs.\nOpen the page in a current browser.');
     return;
   }
-  // The worker that keeps the files for offline use, once the app shows: its copies of the
-  // files then come from the browser's cache instead of competing with the first load.
+  // The worker that keeps the files for offline use, once the app shows and is idle: its copies
+  // of the files then come from the browser's cache instead of competing with the first load.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    host.frames.first.then(() => navigator.serviceWorker.register('service-worker.js'))
+    host.frames.idle.then(() => navigator.serviceWorker.register('service-worker.js'))
       .catch((e) => console.warn('offline use:', e.message));
   }
   if (!navigator.mediaDevices?.getUserMedia) {
@@ -78,7 +78,7 @@ const kMixerRate = 48000;
   let laterDone = Promise.resolve();
   if (afterMenu) {
     for (const f of later) host.laterFiles.expect(f.file);
-    host.frames.first.then(() => Promise.all(later.map(async (f) => {
+    host.frames.idle.then(() => Promise.all(later.map(async (f) => {
       await fetchFile(f, (loaded, total) => total > 0 && host.laterFiles.progress(f.file, loaded / total));
       writeFile(f);
       host.laterFiles.arrived(f.file);

@@ -268,9 +268,10 @@ const FakeCallHost = (() => {
   // only after a user gesture: until then the blocks are dropped (the mix goes on all the same).
   const audio = { context: null, sink: null, ready: false, stats: { posted: 0, dropped: 0, played: 0, level: 0,
     callbacks: 0, kind: '' }, levels: [] };  // levels: { at: page milliseconds, level } of the latest reports
-  // The context is made after the first frame: making one takes tens of milliseconds.
+  // The context is made once the page is idle after the first frame: making one takes tens of
+  // milliseconds.
   function startAudio(sampleRate) {
-    frames.first.then(() => openAudio(sampleRate));
+    frames.idle.then(() => openAudio(sampleRate));
   }
   function openAudio(sampleRate) {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -424,6 +425,13 @@ const FakeCallHost = (() => {
   // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
   let shown;
   const frames = { presented: 0, firstAt: null, first: new Promise((done) => { shown = done; }) };
+  // The page's first idle moment after the first frame: what the menu does not need (the sound's
+  // output, the files that come later, the offline cache) waits for it, so that a tap on the new
+  // menu is answered first.
+  frames.idle = frames.first.then(() => new Promise((done) => {
+    if (window.requestIdleCallback) requestIdleCallback(() => done(), { timeout: 1000 });
+    else setTimeout(done, 100);
+  }));
   function presented() {
     if (frames.presented++ > 0) return;
     frames.firstAt = performance.mark('fakecall-first-frame').startTime;
