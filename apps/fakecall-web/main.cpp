@@ -31,6 +31,8 @@ namespace {
 constexpr double kAdEventsDelay = 4;  // milliseconds from a first ad SDK's event to its delivery
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
+constexpr const char* kRegularFont = "/fonts/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";  // the ads' texts: it may come after the start
 
 class WebApp {
 public:
@@ -45,6 +47,8 @@ private:
     // The engine log to the console, one line an entry.
     void writeLog(const runtime::LogEntry& e);
     void pollEvents();
+    // Once the bold font has come: bold text is set in it from then on.
+    void takeBoldFont();
 
     LogRelay relay_;
     host::WebVideo video_;
@@ -64,11 +68,12 @@ private:
     std::unique_ptr<FrameDriver> driver_;
     LogLines logLines_;
     int adTimer_ = 0;
+    bool boldFontComing_ = fakecall_file_coming(kBoldFont) != 0;
 };
 
 WebApp::WebApp(const WebOptions& options)
     : video_(options.renderer, "#canvas"),
-      canvas_(video_.renderer(), "/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf") {
+      canvas_(video_.renderer(), kRegularFont, fakecall_file_coming(kBoldFont) != 0 ? "" : kBoldFont) {
     Replay replay = Replay::load(options.script, {});
     core_ = std::make_unique<AppCore>(
         InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment},
@@ -92,6 +97,9 @@ WebApp::WebApp(const WebOptions& options)
                                 .adEvents = adsim::EventDelivery::Polled,
                                 .requestedCall = options.call});
     runtime_ = &core_->runtime();
+    // The call screen's sounds come after the menu shows: a screen opened before they are all in
+    // waits for them, the page showing the wait.
+    runtime_->setSceneLoadGate([] { return fakecall_files_awaited() == 0; });
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
@@ -142,8 +150,20 @@ void WebApp::pollEvents() {
     }
 }
 
+void WebApp::takeBoldFont() {
+    if (!boldFontComing_ || fakecall_file_coming(kBoldFont) != 0) return;
+    boldFontComing_ = false;
+    try {
+        canvas_.setBoldFont(kBoldFont);
+        ui_->redraw();  // what showed in the regular font is set in bold
+    } catch (const std::runtime_error& e) {
+        runtime_->log().error(e.what());  // bold text stays in the regular font
+    }
+}
+
 bool WebApp::frame() {
     if (video_.fitToPage()) ui_->redraw();  // a resized canvas has lost its pixels
+    takeBoldFont();
     pollEvents();
     if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();

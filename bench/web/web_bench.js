@@ -93,6 +93,9 @@ async function phoneVisit(context, url, { app }) {
       const answered = await page.waitForFunction((n) => FakeCallHost.frames.presented > n && performance.now(),
         { timeout: 60000, polling: 20 }, presented);
       answer = first + (await answered.jsonValue()) - tapAt;  // the time of the screenshot left out
+      // Closed while its service worker is being registered, a context confuses puppeteer's later ones.
+      await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()) !== undefined,
+        { timeout: 30000, polling: 100 });
     }
     return { first, paint, answer };
   } finally {

@@ -3,8 +3,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -153,19 +154,20 @@ std::string quotedName(std::string_view name) {
     return fmt::format("\"{}...\" ({} bytes)", head(name, kShownBytes), name.size());
 }
 
+// With C's stdio rather than a stream: the web program then carries no iostreams.
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
     std::error_code ignored;
-    std::ifstream in(file, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in || std::filesystem::is_directory(file, ignored)) throw FileError(file.string() + ": cannot be read");
     std::string text;
     char chunk[1 << 16];
     // In chunks up to one byte past the limit: the size of a pipe is not known in advance.
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) {
+        text.append(chunk, got);
         if (text.size() > maxBytes)
             throw FileError(fmt::format("{}: larger than the limit of {} bytes", file.string(), maxBytes));
     }
-    if (in.bad()) throw FileError(file.string() + ": cannot be read");
+    if (std::ferror(in.get()) != 0) throw FileError(file.string() + ": cannot be read");
     return text;
 }
 

@@ -160,6 +160,7 @@ bool Runtime::loadScene(std::string_view name) {
 
 void Runtime::flushSceneLoad() {
     if (!requestedScene_) return;
+    if (sceneLoadReady_ && !sceneLoadReady_()) return;  // asked again at the next frame's end
     const std::string name = *requestedScene_;
     requestedScene_.reset();
     loadScene(name);  // a file that fails to load leaves the current scene as it is

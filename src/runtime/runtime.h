@@ -7,7 +7,8 @@
 //   3. per-frame calls, in creation order, of components whose object is active in the hierarchy
 //   4. delayed calls that are due
 //   5. routine steps
-//   6. destruction that was requested, then a requested scene load
+//   6. destruction that was requested, then a requested scene load (held while the scene-load
+//      gate says its files are not all there yet: it is tried again each frame)
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,9 @@ public:
     void setScreenSize(int width, int height);
     // Runs at the start of every frame, after posted work (a device polling its events, say).
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+    // Asked at the end of each frame that has a scene load requested: false holds the load (the
+    // current scene keeps running) until a later frame's answer is true. Empty: loads go at once.
+    void setSceneLoadGate(std::function<bool()> ready) { sceneLoadReady_ = std::move(ready); }
 
     // --- running
     // Loads a scene at once (before the first frame); false, with a logged error, when it cannot.
@@ -204,6 +208,7 @@ private:
     AssetLoader* assetLoader_ = nullptr;
     std::map<std::type_index, void*> services_;
     std::vector<std::function<void()>> frameHooks_;
+    std::function<bool()> sceneLoadReady_;
     std::vector<engine::Handle> unstarted_;
     // The frame's first-frame pass works in these, kept so that waiting components cost no allocation.
     std::vector<engine::Handle> starting_, waiting_;

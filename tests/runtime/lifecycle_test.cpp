@@ -111,6 +111,32 @@ TEST_F(LifecycleTest, SceneLoadIsDeferredAndReplacesEverythingButPersistentObjec
     EXPECT_FALSE(rt->objects().find("A"));
 }
 
+TEST_F(LifecycleTest, AClosedSceneLoadGateHoldsTheLoadAndTheSceneRunsOnUntilItOpens) {
+    rt.addScene("One",
+                R"({"objects": [{"name": "A", "components": [{"class": "Probe", "settings": {"label": "one"}}]}]})");
+    rt.addScene("Two",
+                R"({"objects": [{"name": "B", "components": [{"class": "Probe", "settings": {"label": "two"}}]}]})");
+    bool ready = false;
+    int asked = 0;
+    rt->setSceneLoadGate([&] {
+        ++asked;
+        return ready;
+    });
+    ASSERT_TRUE(rt->loadScene("One")) << "a load at once is not held";
+    rt->step();
+    EXPECT_EQ(asked, 0) << "asked only while a load is requested";
+
+    rt->scenes().load("Two");
+    rt->run(3);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(rt->scenes().activeSceneName(), "One");
+    calls.clear();
+    ready = true;
+    rt->step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"one:frame", "one:destroy", "two:create"}));
+    EXPECT_EQ(rt->scenes().activeSceneName(), "Two");
+}
+
 TEST_F(LifecycleTest, UnknownSceneNameIsAnErrorAndChangesNothing) {
     rt.addScene("One", R"({"objects": [{"name": "A"}]})");
     ASSERT_TRUE(rt->loadScene("One"));

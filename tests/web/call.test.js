@@ -4,7 +4,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { withBrowserAndSite, openPage, engineLog, logLine, waitForLog, sleep, tap, colours, near } = require('./support.js');
+const fs = require('fs');
+const path = require('path');
+const { repo, withBrowserAndSite, openPage, engineLog, logLine, waitForLog, sleep, tap, colours, near } = require('./support.js');
 
 // Reference pixels (1080x1920) of what the screens show.
 const kStart = [540, 807];
@@ -51,8 +53,12 @@ test('a whole call by taps, with the camera, the sound and the engine log', { ti
     const copied = (await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied;
     await sleep(1500);
     assert.ok((await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied > copied + 5, 'frames keep coming');
-    const later = await colours(page, kRing);
-    assert.ok(later.some((c, i) => !near(c, ring[i], 8)), 'the picture moves');
+    // The fake camera's shape turns slowly: a busy machine may show it in the same place again.
+    let moved = false;
+    for (const until = Date.now() + 1000; !moved && Date.now() < until; await sleep(250)) {
+      moved = (await colours(page, kRing)).some((c, i) => !near(c, ring[i], 8));
+    }
+    assert.ok(moved, 'the picture moves');
 
     await sleep(Math.max(0, answeredAt + 2800 - Date.now()));
     assert.ok(near((await colours(page, [kAnswerPill]))[0], kGreen), 'the caller\'s answer after two seconds');
@@ -168,5 +174,77 @@ test('where the browser has no audio worklets the ringtone plays through a scrip
     assert.strictEqual(await page.evaluate(() => FakeCallHost.audio.stats.kind), 'script-processor');
   } finally {
     await context.close();
+  }
+});
+
+// The call's sounds as the page plays them (MP3 files decoded by the browser at the mixer's rate)
+// against the desktop's WAV files: the same length, the sound starting at the same moment, the
+// same loudness, and the same rise and fall over the clip (loudness of each tenth of a second).
+const kEnvelopeSeconds = 0.1;
+function envelope(samples, rate) {
+  const step = Math.round(rate * kEnvelopeSeconds);
+  const out = [];
+  for (let at = 0; at + step <= samples.length; at += step) {
+    let sum = 0;
+    for (let i = at; i < at + step; ++i) sum += samples[i] * samples[i];
+    out.push(Math.sqrt(sum / step));
+  }
+  return out;
+}
+function summary(samples, rate) {
+  let sum = 0, onset = -1;
+  for (let i = 0; i < samples.length; ++i) {
+    sum += samples[i] * samples[i];
+    if (onset < 0 && Math.abs(samples[i]) > 0.02) onset = i;
+  }
+  return { seconds: samples.length / rate, onset: onset / rate, rms: Math.sqrt(sum / samples.length), envelope: envelope(samples, rate) };
+}
+// A 16-bit PCM WAV file's first channel as floats (the desktop's sounds).
+function pcmWav(file) {
+  const bytes = fs.readFileSync(file);
+  let at = 12, channels = 1, rate = 0;
+  while (at + 8 <= bytes.length) {
+    const id = bytes.toString('latin1', at, at + 4), size = bytes.readUInt32LE(at + 4);
+    if (id === 'fmt ') [channels, rate] = [bytes.readUInt16LE(at + 10), bytes.readUInt32LE(at + 12)];
+    if (id === 'data') {
+      const frames = Math.floor(size / 2 / channels);
+      const samples = new Float32Array(frames);
+      for (let f = 0; f < frames; ++f) samples[f] = bytes.readInt16LE(at + 8 + 2 * channels * f) / 32768;
+      return { samples, rate };
+    }
+    at += 8 + size + (size & 1);
+  }
+  throw new Error(`${file}: no samples`);
+}
+
+test('the call\'s sounds in the page are the desktop\'s: length, onset, loudness and envelope', { timeout: 60000 }, async () => {
+  const { page, close } = await openPage(shared.browser, shared.site.url);
+  try {
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0
+      && ['ringtone', 'voice'].every((name) => !FakeCallHost.laterFiles.coming(`/assets/sounds/${name}.wav`)), { timeout: 30000 });
+    for (const name of ['ringtone', 'voice']) {
+      const desktop = pcmWav(path.join(repo, 'assets', 'sounds', `${name}.wav`));
+      const want = summary(desktop.samples, desktop.rate);
+      const got = await page.evaluate((file) => {
+        const bytes = Module.FS.readFile(file);  // 44 bytes of header, then float samples
+        const wav = new DataView(bytes.buffer, bytes.byteOffset);
+        const channels = wav.getUint16(22, true), rate = wav.getUint32(24, true);
+        const all = new Float32Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length));
+        return { rate, samples: Array.from(all.filter((_, i) => i % channels === 0)) };
+      }, `/assets/sounds/${name}.wav`);
+      assert.strictEqual(got.rate, 48000, `${name}: at the mixer's rate`);
+      const heard = summary(Float32Array.from(got.samples), got.rate);
+      assert.ok(Math.abs(heard.seconds - want.seconds) < 0.03, `${name}: ${heard.seconds} s long (desktop ${want.seconds} s)`);
+      assert.ok(Math.abs(heard.onset - want.onset) < 0.005, `${name}: starts at ${heard.onset} s (desktop ${want.onset} s)`);
+      const db = 20 * Math.log10(heard.rms / want.rms);
+      assert.ok(Math.abs(db) < 1, `${name}: loudness ${db.toFixed(2)} dB from the desktop's`);
+      const n = Math.min(heard.envelope.length, want.envelope.length);
+      const worst = Math.max(...want.envelope.slice(0, n).map((w, i) => Math.abs(heard.envelope[i] - w) / want.rms));
+      // At 64 kbit/s the MP3 files lose some of the highest frequencies: about 0.45 dB, and at most
+      // an eighth of the clip's loudness in a tenth of a second.
+      assert.ok(worst < 0.2, `${name}: a tenth of a second differs from the desktop's by ${(100 * worst).toFixed(1)}% of the clip's loudness`);
+    }
+  } finally {
+    await close();
   }
 });

@@ -4,39 +4,25 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { site, openPage, colours, withBrowserAndSite } = require('./support.js');
+const { site, openPage, colours, near, tap, sleep, engineLog, waitForLog, withBrowserAndSite } = require('./support.js');
 const { startServer } = require('../../scripts/web-serve.js');
 
 const kScale = 405 / 1080;
+const kStart = [540, 807];         // the menu's start button
+const kAnswerButton = [777, 1612];
+const kGreen = [47, 191, 113];     // the answer button
 const shared = withBrowserAndSite(test);
 
-test('the splash shows while the program has not arrived, with its progress, and goes at the first frame', { timeout: 60000 }, async () => {
+// The site served with one file's answer held back until release(); run(page, record, release)
+// on a page opened there.
+async function withFileHeld(urlPath, run) {
   let release;
   const held = new Promise((done) => { release = done; });
-  const server = await startServer({ mounts: { '/': site }, hold: (urlPath) => (urlPath === '/fakecall.wasm' ? held : null) });
+  const server = await startServer({ mounts: { '/': site }, hold: (p) => (p === urlPath ? held : null) });
   try {
     const { page, record, close } = await openPage(shared.browser, server.url);
     try {
-      await page.waitForFunction(() => {
-        const bar = document.querySelector('#splash [role=progressbar]');
-        return bar && Number(bar.getAttribute('aria-valuenow')) >= 50 && document.querySelector('#splash img').complete;
-      }, { timeout: 20000 });
-      const splash = await page.evaluate(() => {
-        const icon = document.querySelector('#splash img').getBoundingClientRect();
-        return { text: document.getElementById('splash').innerText.trim(), progress: Number(document.querySelector('#progress').getAttribute('aria-valuenow')),
-          icon: [icon.x + icon.width / 2, icon.y + icon.height / 2], presented: FakeCallHost.frames.presented };
-      });
-      assert.strictEqual(splash.text, 'Fake Call');
-      assert.ok(splash.progress < 100, `the held program is not counted as arrived (${splash.progress}%)`);
-      assert.strictEqual(splash.presented, 0, 'no frame before the program');
-      const [icon] = await colours(page, [splash.icon.map((v) => v / kScale)]);
-      assert.ok(icon.some((c) => c > 40), `the icon is on the screen (${icon})`);
-      assert.ok(!record.requests.some((u) => u.endsWith('service-worker.js')), 'no worker before the first frame');
-
-      release();
-      await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 30000 });
-      await page.waitForFunction(() => document.getElementById('splash') === null, { timeout: 5000 });
-      assert.deepStrictEqual(record.errors, []);
+      await run(page, record, release);
     } finally {
       await close();
     }
@@ -44,11 +30,36 @@ test('the splash shows while the program has not arrived, with its progress, and
     release();
     await server.close();
   }
+}
+
+test('the splash shows while the program has not arrived, with its progress, and goes at the first frame', { timeout: 60000 }, async () => {
+  await withFileHeld('/fakecall.wasm', async (page, record, release) => {
+    await page.waitForFunction(() => {
+      const bar = document.querySelector('#splash [role=progressbar]');
+      return bar && Number(bar.getAttribute('aria-valuenow')) >= 50 && document.querySelector('#splash img').complete;
+    }, { timeout: 20000 });
+    const splash = await page.evaluate(() => {
+      const icon = document.querySelector('#splash img').getBoundingClientRect();
+      return { text: document.getElementById('splash').innerText.trim(), progress: Number(document.querySelector('#progress').getAttribute('aria-valuenow')),
+        icon: [icon.x + icon.width / 2, icon.y + icon.height / 2], presented: FakeCallHost.frames.presented };
+    });
+    assert.strictEqual(splash.text, 'Fake Call');
+    assert.ok(splash.progress < 100, `the held program is not counted as arrived (${splash.progress}%)`);
+    assert.strictEqual(splash.presented, 0, 'no frame before the program');
+    const [icon] = await colours(page, [splash.icon.map((v) => v / kScale)]);
+    assert.ok(icon.some((c) => c > 40), `the icon is on the screen (${icon})`);
+    assert.ok(!record.requests.some((u) => u.endsWith('service-worker.js')), 'no worker before the first frame');
+
+    release();
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 30000 });
+    await page.waitForFunction(() => document.getElementById('splash') === null, { timeout: 5000 });
+    assert.deepStrictEqual(record.errors, []);
+  });
 });
 
-// What the first frame needs, and nothing that can come after it (the worker and what it caches,
-// the sound worklet, the large icon).
-test('before its first frame a first visit fetches only the page, the program, its files and its sounds', { timeout: 60000 }, async () => {
+// What the first frame needs, and nothing that can come after it (the call screen's sounds, the
+// worker and what it caches, the sound worklet, the large icon).
+test('before its first frame a first visit fetches only the page, the program and its files', { timeout: 60000 }, async () => {
   const { page, close } = await openPage(shared.browser, shared.site.url);
   try {
     await page.waitForFunction(() => performance.getEntriesByName('fakecall-first-frame').length > 0, { timeout: 30000 });
@@ -57,8 +68,32 @@ test('before its first frame a first visit fetches only the page, the program, i
       return performance.getEntriesByType('resource').filter((e) => e.startTime < first).map((e) => new URL(e.name).pathname);
     });
     assert.deepStrictEqual([...new Set(fetched)].sort(), ['/boot.js', '/fakecall.data', '/fakecall.js', '/fakecall.wasm', '/host.js',
-      '/icon-192.png', '/output-queue.js', '/sounds/ringtone.mp3', '/sounds/voice.mp3']);
+      '/icon-192.png', '/output-queue.js']);
   } finally {
     await close();
   }
+});
+
+// The sounds (and the ads' bold font) come after the menu shows: a call started before they are
+// in waits on the menu, showing the wait's progress, and rings once the last has come.
+test('a call started before its sounds have come waits with its progress, then rings', { timeout: 60000 }, async () => {
+  await withFileHeld('/sounds/voice.mp3', async (page, record, release) => {
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 30000 });
+    await page.waitForFunction(() => ['/assets/sounds/ringtone.wav', '/fonts/DejaVuSans-Bold.ttf']
+      .every((f) => !FakeCallHost.laterFiles.coming(f)), { timeout: 10000 });
+    await tap(page, ...kStart);
+    await page.waitForFunction(() => !document.getElementById('wait').hidden, { timeout: 5000 });
+    const progress = await page.evaluate(() => Number(document.querySelector('#wait [role=progressbar]').getAttribute('aria-valuenow')));
+    assert.ok(progress >= 60 && progress < 100, `two files of three are in (${progress}%)`);
+    await sleep(500);
+    assert.ok(!near((await colours(page, [kAnswerButton]))[0], kGreen), 'the menu still shows, not the call');
+    assert.ok(!engineLog(record).some((l) => / beat$/.test(l)), 'nothing rings yet');
+
+    release();
+    await waitForLog(page, record, 'beat');  // the call's screen, pulsing to its ringtone
+    assert.ok(await page.evaluate(() => document.getElementById('wait').hidden), 'the wait is gone');
+    assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'the answer button');
+    assert.deepStrictEqual(engineLog(record).filter((l) => / (WARNING|ERROR) /.test(l)), []);
+    assert.deepStrictEqual(record.errors, []);
+  });
 });

@@ -14,10 +14,10 @@ const kMixerRate = 48000;
     host.fail('This browser cannot run WebAssembly, which Fake Call needs.\nOpen the page in a current browser.');
     return;
   }
-  // The worker that keeps the files for offline use, once the app shows: its copies of the
-  // files then come from the browser's cache instead of competing with the first load.
+  // The worker that keeps the files for offline use, once the app shows and is idle: its copies
+  // of the files then come from the browser's cache instead of competing with the first load.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    host.frames.first.then(() => navigator.serviceWorker.register('service-worker.js'))
+    host.frames.idle.then(() => navigator.serviceWorker.register('service-worker.js'))
       .catch((e) => console.warn('offline use:', e.message));
   }
   if (!navigator.mediaDevices?.getUserMedia) {
@@ -37,39 +37,63 @@ const kMixerRate = 48000;
   });
 
   let args, files;  // files: { url, file, what }, fetched before the program starts
+  const params = new URLSearchParams(location.search);
   try {
-    ({ args, files } = programArguments(new URLSearchParams(location.search)));
+    ({ args, files } = programArguments(params));
   } catch (e) {
     console.error(e.message);
     host.fail(e.message);
     return;
   }
-  // The sounds come while the program does; it starts once they are written (an asset replaced
-  // by a file of the site replaces its sound too).
+  // What the menu does not need: the call screen's sounds (an asset replaced by a file of the
+  // site replaces its sound too) and the bold font of the ads' screens. On a plain visit they
+  // come once the menu shows, and a screen opened before they are in waits for them
+  // (host.laterFiles); a run at a fixed frame time or from another first scene takes them before
+  // it starts, so that its frames do not depend on the network.
   const replaced = new Set(files.map((f) => f.file));
   const sounds = kSounds.map((name) => ({ url: `sounds/${name}.mp3`, file: `/assets/sounds/${name}.wav`, what: 'sound' }))
     .filter((f) => !replaced.has(f.file));
-  const fetchFile = async (f) => {
+  const later = [...sounds, { url: 'fonts/DejaVuSans-Bold.ttf', file: '/fonts/DejaVuSans-Bold.ttf', what: 'font' }];
+  const afterMenu = !params.has('fixed') && !params.has('scene');
+  const fetchFile = async (f, onBytes = null) => {
     const response = await fetch(f.url, { credentials: 'same-origin' }).catch((e) => {
       throw new Error(`fakecall: cannot read the ${f.what} ${f.url} (${e.message})`);
     });
     if (!response.ok) throw new Error(`fakecall: cannot read the ${f.what} ${f.url} (HTTP ${response.status})`);
-    f.data = new Uint8Array(await response.arrayBuffer());
+    f.data = new Uint8Array(await (onBytes ? counted(response, onBytes) : response).arrayBuffer());
     if (f.file.startsWith('/assets/sounds/')) f.data = await decodeSound(f.data, f.url);
   };
   const failed = (e) => {
     console.error(e.message);
     host.fail(e.message);
   };
-  const soundsDone = Promise.all(sounds.map(fetchFile));
-  soundsDone.catch(failed);
+  const writeFile = (f) => {
+    try {
+      Module.FS.mkdirTree(f.file.slice(0, f.file.lastIndexOf('/')));
+      Module.FS.writeFile(f.file, f.data);
+    } catch (e) {
+      throw new Error(`fakecall: cannot write the ${f.what} ${f.url} as ${f.file}`);
+    }
+  };
+  let laterDone = Promise.resolve();
+  if (afterMenu) {
+    for (const f of later) host.laterFiles.expect(f.file);
+    host.frames.idle.then(() => Promise.all(later.map(async (f) => {
+      await fetchFile(f, (loaded, total) => total > 0 && host.laterFiles.progress(f.file, loaded / total));
+      writeFile(f);
+      host.laterFiles.arrived(f.file);
+    }))).catch(failed);
+  } else {
+    laterDone = Promise.all(later.map((f) => fetchFile(f)));
+    laterDone.catch(failed);
+  }
   try {
-    await Promise.all(files.map(fetchFile));
+    await Promise.all(files.map((f) => fetchFile(f)));
   } catch (e) {
     failed(e);
     return;
   }
-  files.push(...sounds);
+  if (!afterMenu) files.push(...later);
 
   const progress = downloadProgress();
   host.frames.first.then(() => document.getElementById('splash')?.remove());
@@ -97,7 +121,7 @@ const kMixerRate = 48000;
       fetch('fakecall.wasm', { credentials: 'same-origin' })
         .then((response) => {
           if (!response.ok) throw new Error(`HTTP ${response.status}`);
-          return instantiate(progress.counted('wasm', response), imports);
+          return instantiate(counted(response, (loaded, total) => progress.update('wasm', loaded, total), 'application/wasm'), imports);
         })
         .then((result) => done(result.instance, result.module))
         .catch((e) => {
@@ -107,17 +131,19 @@ const kMixerRate = 48000;
       return {};
     },
     preRun: [() => {
-      Module.addRunDependency('sounds');
-      soundsDone.then(() => Module.removeRunDependency('sounds'), () => {});
+      Module.addRunDependency('later files');
+      laterDone.then(() => Module.removeRunDependency('later files'), () => {});
     }],
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
-      for (const f of files) {
+      // A sound still to come is there as an empty file, so that the scene that names it is
+      // read at the start; it is written whole once it has come, before any scene opens.
+      const placeholders = afterMenu ? sounds.map((f) => ({ ...f, data: new Uint8Array(0) })) : [];
+      for (const f of [...files, ...placeholders]) {
         try {
-          Module.FS.mkdirTree(f.file.slice(0, f.file.lastIndexOf('/')));
-          Module.FS.writeFile(f.file, f.data);
+          writeFile(f);
         } catch (e) {
-          failed(new Error(`fakecall: cannot write the ${f.what} ${f.url} as ${f.file}`));
+          failed(e);
           throw e;  // the program does not start
         }
       }
@@ -186,41 +212,43 @@ function siteFile(name, value) {
 }
 
 // The splash's bar: the program's and the preloaded files' bytes, each file's share counted once
-// its size is known (a compressed response's size is not: its bar then waits for its end).
+// its size is known (a compressed response's size is not: its bar then waits for its end). The
+// page is touched only when the percentage changes.
 function downloadProgress() {
   const bar = document.getElementById('progress');
   const files = { wasm: { loaded: 0, total: 0 }, data: { loaded: 0, total: 0 } };
+  let shown = 0;
   const update = (name, loaded, total) => {
     Object.assign(files[name], { loaded, total });
     const shares = Object.values(files).map((f) => (f.total > 0 ? Math.min(f.loaded / f.total, 1) : 0));
     const percent = Math.round(100 * shares.reduce((a, b) => a + b, 0) / shares.length);
-    if (!bar) return;
+    if (!bar || percent === shown) return;
+    shown = percent;
     bar.firstElementChild.style.width = `${percent}%`;
     bar.setAttribute('aria-valuenow', String(percent));
   };
-  // The response's body through a counter, as a new response of the same type.
-  const counted = (name, response) => {
-    const encoded = response.headers.get('Content-Encoding');
-    const total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body?.getReader) return response;
-    const reader = response.body.getReader();
-    let loaded = 0;
-    const body = new ReadableStream({
-      async pull(controller) {
-        const { done, value } = await reader.read();
-        if (done) {
-          update(name, 1, 1);
-          controller.close();
-          return;
-        }
-        loaded += value.byteLength;
-        update(name, loaded, total);
-        controller.enqueue(value);
-      },
-    });
-    return new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
-  };
-  return { update, counted };
+  return { update };
+}
+
+// The response's body through a counter, as a new response of that type: onBytes(loaded,
+// total) for each piece, total 0 where the size is not known (a compressed response's), and
+// (1, 1) at its end.
+function counted(response, onBytes, type = response.headers.get('Content-Type') || 'application/octet-stream') {
+  const encoded = response.headers.get('Content-Encoding');
+  const total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+  if (!response.body?.pipeThrough || typeof TransformStream !== 'function') return response;
+  let loaded = 0;
+  const body = response.body.pipeThrough(new TransformStream({
+    transform(piece, controller) {
+      loaded += piece.byteLength;
+      onBytes(loaded, total);
+      controller.enqueue(piece);
+    },
+    flush() {
+      onBytes(1, 1);
+    },
+  }));
+  return new Response(body, { headers: { 'Content-Type': type } });
 }
 
 // A sound file decoded by the browser at the mixer's rate, as a WAV file of 32-bit float samples.

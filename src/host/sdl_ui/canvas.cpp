@@ -90,7 +90,7 @@ Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont,
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
     try {
         regular_ = openFont(regularFont);
-        bold_ = openFont(boldFont);
+        if (!boldFont.empty()) bold_ = openFont(boldFont);
     } catch (...) {
         if (regular_) TTF_CloseFont(regular_);
         TTF_Quit();
@@ -103,6 +103,12 @@ Canvas::~Canvas() {
     TTF_CloseFont(regular_);
     TTF_CloseFont(bold_);
     TTF_Quit();
+}
+
+void Canvas::setBoldFont(const std::filesystem::path& file) {
+    TTF_Font* font = openFont(file);
+    TTF_CloseFont(bold_);
+    bold_ = font;
 }
 
 void Canvas::begin(const Viewport& viewport, engine::Color background, bool viewportCovered) {
@@ -328,10 +334,11 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     if (text.empty() || pixelSize < 1 || width < 1) return;
     // The software renderer's tinted copies are slow: it sets each colour's text in its colour.
     const SDL_Color baked = software_ ? sdlColor(style.color) : kSdlWhite;
+    const bool bold = style.bold && bold_ != nullptr;  // else in the regular font until the bold one is there
     key_.clear();
     fmt::format_to(std::back_inserter(key_), "{}/{}/{}/{}/{:02x}{:02x}{:02x}{:02x}/{}", pixelSize, width,
-                   static_cast<int>(style.align), style.bold ? 'b' : 'r', baked.r, baked.g, baked.b, baked.a, text);
-    TTF_Font* font = style.bold ? bold_ : regular_;
+                   static_cast<int>(style.align), bold ? 'b' : 'r', baked.r, baked.g, baked.b, baked.a, text);
+    TTF_Font* font = bold ? bold_ : regular_;
     TextEntry* entry = findText(key_);
     const bool known = entry != nullptr;
     if (!known) {

@@ -40,9 +40,13 @@ inline constexpr const char* kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu
 
 class Canvas {
 public:
-    // Throws std::runtime_error naming a font that cannot be opened.
+    // Throws std::runtime_error naming a font that cannot be opened. An empty boldFont: text asked
+    // for in bold is set in the regular font until setBoldFont (a page's font that comes later).
     explicit Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont = kDejaVuSans,
                     const std::filesystem::path& boldFont = kDejaVuSansBold);
+    // From now on bold text is set in this font (texts set before are set again when next drawn).
+    // Throws std::runtime_error naming it when it cannot be opened; the font before stays.
+    void setBoldFont(const std::filesystem::path& file);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -52,6 +52,12 @@ void fakecall_log(int level, const char* line);
 // Shows the message in place of the app, and in the console.
 void fakecall_fail(const char* message);
 void fakecall_frame_presented();
+// Files the page fetches after the start (the call screen's sounds) and writes into the file
+// system as they arrive: 1 while the file at that path is still on its way, else 0.
+int fakecall_file_coming(const char* path);
+// How many of them are still on their way; while any are, the page shows the wait's progress
+// (until the last has come).
+int fakecall_files_awaited();
 // The run ended (fixed-step runs with an end): the exit status.
 void fakecall_finished(int status);
 }

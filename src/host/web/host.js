@@ -269,9 +269,10 @@ const FakeCallHost = (() => {
   // only after a user gesture: until then the blocks are dropped (the mix goes on all the same).
   const audio = { context: null, sink: null, ready: false, stats: { posted: 0, dropped: 0, played: 0, level: 0,
     callbacks: 0, kind: '' }, levels: [] };  // levels: { at: page milliseconds, level } of the latest reports
-  // The context is made after the first frame: making one takes tens of milliseconds.
+  // The context is made once the page is idle after the first frame: making one takes tens of
+  // milliseconds.
   function startAudio(sampleRate) {
-    frames.first.then(() => openAudio(sampleRate));
+    frames.idle.then(() => openAudio(sampleRate));
   }
   function openAudio(sampleRate) {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -434,11 +435,57 @@ const FakeCallHost = (() => {
     else if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   }
 
+  // ------------------------------------------------------------------ files after the start
+  // Files boot.js fetches once the app shows (the call screen's sounds), by their paths in the
+  // wasm file system, until each is written. A screen that needs them waits for the last: while
+  // the app asks (awaited), the page shows the wait with the download's progress (#wait).
+  const laterFiles = (() => {
+    const files = new Map();  // path -> share arrived, 0..1
+    const bar = () => document.querySelector('#wait [role=progressbar]');
+    const show = () => {
+      const el = document.getElementById('wait');
+      if (!el) return;
+      el.hidden = files.size === 0 || [...files.values()].every((share) => share >= 1);
+      const shares = [...files.values()];
+      const percent = shares.length ? Math.round(100 * shares.reduce((a, b) => a + b, 0) / shares.length) : 100;
+      bar().firstElementChild.style.width = `${percent}%`;
+      bar().setAttribute('aria-valuenow', String(percent));
+    };
+    let waiting = false;
+    return {
+      expect(path) { files.set(path, 0); },
+      progress(path, share) {
+        files.set(path, Math.min(share, 0.99));
+        if (waiting) show();
+      },
+      arrived(path) {
+        files.set(path, 1);
+        if (waiting) show();
+      },
+      coming: (path) => files.has(path) && files.get(path) < 1,
+      awaited() {
+        const count = [...files.values()].filter((share) => share < 1).length;
+        if (count > 0 && !waiting) {
+          waiting = true;
+          show();
+        }
+        return count;
+      },
+    };
+  })();
+
   // ------------------------------------------------------------------ frames
   // Frames presented, and the time of the first (for tests and benchmarks, which also read the
   // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
   let shown;
   const frames = { presented: 0, firstAt: null, first: new Promise((done) => { shown = done; }) };
+  // The page's first idle moment after the first frame: what the menu does not need (the sound's
+  // output, the files that come later, the offline cache) waits for it, so that a tap on the new
+  // menu is answered first.
+  frames.idle = frames.first.then(() => new Promise((done) => {
+    if (window.requestIdleCallback) requestIdleCallback(() => done(), { timeout: 1000 });
+    else setTimeout(done, 100);
+  }));
   function presented() {
     if (frames.presented++ > 0) return;
     frames.firstAt = performance.mark('fakecall-first-frame').startTime;
@@ -448,5 +495,5 @@ const FakeCallHost = (() => {
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
-    presented, frames, finished: null };
+    presented, frames, laterFiles, finished: null };
 })();

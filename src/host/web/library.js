@@ -44,5 +44,7 @@ mergeInto(LibraryManager.library, {
     FakeCallHost.fail(message);
   },
   fakecall_frame_presented: function () { FakeCallHost.presented(); },
+  fakecall_file_coming: function (path) { return FakeCallHost.laterFiles.coming(UTF8ToString(path)) ? 1 : 0; },
+  fakecall_files_awaited: function () { return FakeCallHost.laterFiles.awaited(); },
   fakecall_finished: function (status) { FakeCallHost.finished = status; },
 });

@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "host/web/browser.h"
 
 namespace host {
 
@@ -19,12 +22,12 @@ std::runtime_error clipError(const std::filesystem::path& file, const std::strin
     return std::runtime_error(fmt::format("audio clip \"{}\": {}", file.string(), why));
 }
 
+// With C's stdio rather than a stream: the page's program carries no iostreams.
 std::string readBytes(const std::filesystem::path& file, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) throw clipError(file, "cannot be opened");
     std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(std::fread(bytes.data(), 1, limit, in.get()));
     return bytes;
 }
 
@@ -70,7 +73,10 @@ FloatWav parse(const std::filesystem::path& file, const std::string& bytes) {
     throw clipError(file, "a WAV file without samples");
 }
 
+// A sound the page writes after the start is an empty file until then: the page decodes it when it
+// comes (a file that is no sound then stops the page, naming it), and no scene opens before.
 double checkHeader(const std::filesystem::path& file) {
+    if (fakecall_file_coming(file.c_str()) != 0) return 0.0;
     const FloatWav wav = parse(file, readBytes(file, kHeaderBytes));
     return static_cast<double>(wav.frames) / wav.rate;
 }

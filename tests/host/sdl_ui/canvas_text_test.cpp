@@ -1,7 +1,10 @@
 // Text taller than the screen: the canvas sets only the lines that can be seen, and they land
 // where the whole text would have put them. Text shows in its colour, and each colour of the same
-// text in its own, on either renderer.
+// text in its own, on either renderer. A canvas without its bold font sets bold text in the
+// regular one until the bold font is given, and then in bold.
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
@@ -83,6 +86,24 @@ TEST(CanvasText, EachColourOfATextShowsInThatColour) {
             EXPECT_NEAR(ink.b, c.ink.b, 2);
         }
     }
+}
+
+TEST(CanvasText, BoldTextIsSetInTheRegularFontUntilTheBoldFontIsGiven) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 400, .height = 80, .preferGl = false});
+    host::Canvas canvas(video.renderer(), host::kDejaVuSans, {});
+    auto inkOf = [&](bool bold) {
+        canvas.begin({0, 0, 400, 80}, {0, 0, 0, 1});
+        canvas.text("Interstitial", {0, 0, 400, 80}, {.size = 40.0f, .bold = bold});
+        const std::vector<int> rows = inkPerRow(video.renderer(), 0, 80, 400);
+        canvas.end();
+        return std::accumulate(rows.begin(), rows.end(), 0);
+    };
+    const int regular = inkOf(false);
+    EXPECT_EQ(inkOf(true), regular) << "no bold font yet: the regular one";
+    EXPECT_THROW(canvas.setBoldFont("/nonexistent/Bold.ttf"), std::runtime_error);
+    EXPECT_EQ(inkOf(true), regular) << "a font that cannot be opened changes nothing";
+    canvas.setBoldFont(host::kDejaVuSansBold);
+    EXPECT_GT(inkOf(true), regular * 11 / 10) << "bold strokes are heavier, and the cached text is set anew";
 }
 
 }  // namespace
