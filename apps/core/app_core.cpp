@@ -33,7 +33,7 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
             if (a.kind == runtime::ReplayAction::Kind::Key && !knownKey(a.target))
                 throw runtime::ReplayScriptError(
                     file.string(), a.line,
-                    "unknown key " + checked_json::quotedName(a.target) + " (the keys are Escape and Return)");
+                    "unknown key " + checked_json::quotedName(a.target) + " (the keys are Escape, Return, Backspace, Left and Right)");
         return actions;
     } catch (const runtime::ReplayScriptError& e) {
         throw InputError(e.what());

@@ -135,6 +135,7 @@ void WebApp::pollEvents() {
     while (SDL_PollEvent(&e)) {
         // The canvas's pixels are the window's coordinates: one output pixel each.
         if (ui_->pointerEvent(e, 1.0f, video_.outputWidth(), video_.outputHeight())) continue;
+        if (ui_->textEvent(e)) continue;
         if (const auto key = host::keyPressed(e)) driver_->key(*key);
     }
 }

@@ -218,6 +218,7 @@ bool App::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (ui_->pointerEvent(e, video_.pixelsPerPoint(), video_.outputWidth(), video_.outputHeight())) continue;
+        if (ui_->textEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT: ui_->windowEvent(e); break;

@@ -19,6 +19,7 @@ Runtime::Runtime(ClassTable& classes, SceneList scenes, Clock& clock, RuntimeSet
       headlessPermissions_(settings_.grantPermissions) {
     screen_.width_ = settings_.screenWidth;
     screen_.height_ = settings_.screenHeight;
+    provide(textInput_);
 }
 
 Runtime::~Runtime() {

@@ -33,6 +33,7 @@
 #include "runtime/scene_file.h"
 #include "runtime/scene_list.h"
 #include "runtime/scheduler.h"
+#include "runtime/widgets/text_field.h"
 #include "runtime/world.h"
 
 namespace runtime {
@@ -115,6 +116,8 @@ public:
     HeadlessPermissions& headlessPermissions() { return headlessPermissions_; }
     RecordingShareSheet& recordingShareSheet() { return recordingShare_; }
     RecordingAddressOpener& recordingAddresses() { return recordingAddresses_; }
+    // The text field that has the keys (also a service the fields reach).
+    TextInput& textInput() { return textInput_; }
     std::size_t pendingDelayedCalls() const { return scheduler_.pendingCalls(); }
     std::size_t runningRoutines() const { return scheduler_.runningRoutines(); }
     const SceneList& sceneList() const { return sceneList_; }
@@ -193,6 +196,7 @@ private:
     engine::ShareSheet* shareSheet_ = &recordingShare_;
     engine::AddressOpener* addresses_ = &recordingAddresses_;
     AssetLoader* assetLoader_ = nullptr;
+    TextInput textInput_;
     std::map<std::type_index, void*> services_;
     std::vector<std::function<void()>> frameHooks_;
     std::vector<engine::Handle> unstarted_;
