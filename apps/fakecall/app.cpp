@@ -4,13 +4,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "app_core.h"
+#include "caller_scene.h"
 #include "camera_choice.h"
 #include "checked_file.h"
 #include "checked_json/checked_json.h"
+#include "data_folders.h"
 #include "frame_driver.h"
 #include "host/desktop/permission_dialog.h"
 #include "host/desktop/sdl_audio_output.h"
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<host::PermittedCameras> permittedCameras_;  // cameras_ as the app sees them
     host::ShareSheetOverlay shareSheet_;
     host::XdgAddressOpener addressOpener_;
+    std::unique_ptr<runtime::CallerFiles> callers_;  // none without a folder to keep them in
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;            // the core's
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
@@ -129,11 +133,15 @@ App::App(const Options& options, std::ostream& err)
     if (options.headless) clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(options.fps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
     permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
+    if (const auto folder = callerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")))
+        callers_ = std::make_unique<runtime::CallerFiles>(runtime::CallerFilesSettings{
+            .root = *folder, .pictureSide = kCallerPictureSide, .sampleRate = kSampleRate, .sounds = {}});
     const host::Viewport viewport = video_.viewport();
     core_->install(
         HostServices{.permissions = permissions_,
                      .shareSheet = shareSheet_,
                      .addressOpener = options.headless ? nullptr : &addressOpener_,  // headless runs open nothing
+                     .callers = callers_.get(),
                      .cameras = *permittedCameras_,
                      .beforeFrame = [this] { permissions_.answerPending(); },
                      .clock = *clock_,
@@ -219,6 +227,11 @@ bool App::pollEvents() {
     while (SDL_PollEvent(&e)) {
         if (ui_->pointerEvent(e, video_.pixelsPerPoint(), video_.outputWidth(), video_.outputHeight())) continue;
         if (ui_->textEvent(e)) continue;
+        if (e.type == SDL_DROPFILE) {  // a file dropped on the window: its path typed into the focused field
+            ui_->type(e.drop.file);
+            SDL_free(e.drop.file);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT: ui_->windowEvent(e); break;

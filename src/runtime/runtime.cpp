@@ -138,7 +138,9 @@ std::optional<SceneData> Runtime::readScene(std::string_view name) {
         return std::nullopt;
     }
     try {
-        return loadSceneFile(*file, SceneContext{classes_, settings_.assetsRoot, assetLoader_});
+        SceneData scene = loadSceneFile(*file, SceneContext{classes_, settings_.assetsRoot, assetLoader_});
+        if (sceneHook_) sceneHook_(name, scene);
+        return scene;
     } catch (const SceneError& e) {
         log_.error(e.what());
         return std::nullopt;

@@ -78,6 +78,10 @@ public:
     void setScreenSize(int width, int height);
     // Runs at the start of every frame, after posted work (a device polling its events, say).
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+    // Runs on every scene read from its file, before anything is made from it: it may change
+    // settings (the chosen caller's into the call scene, say).
+    using SceneHook = std::function<void(std::string_view name, SceneData& scene)>;
+    void setSceneHook(SceneHook hook) { sceneHook_ = std::move(hook); }
 
     // --- running
     // Loads a scene at once (before the first frame); false, with a logged error, when it cannot.
@@ -199,6 +203,7 @@ private:
     TextInput textInput_;
     std::map<std::type_index, void*> services_;
     std::vector<std::function<void()>> frameHooks_;
+    SceneHook sceneHook_;
     std::vector<engine::Handle> unstarted_;
     // The frame's first-frame pass works in these, kept so that waiting components cost no allocation.
     std::vector<engine::Handle> starting_, waiting_;
