@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "loudness.h"
 #include "run_program.h"
 #include "runtime/audio/sound_clip.h"
 #include "runtime/widgets/picture.h"
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::loudness;
 using testing_support::runProgram;
 
 struct Folder {
@@ -62,15 +64,6 @@ void writeVoice(const fs::path& file) {
 std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-double loudness(const runtime::SoundClip& sound, double from, double to) {
-    const auto samples = sound.stereo();
-    double sum = 0.0;
-    const auto first = static_cast<std::size_t>(from * sound.sampleRate()),
-               last = static_cast<std::size_t>(to * sound.sampleRate());
-    for (std::size_t i = first; i < last; ++i) sum += samples[2 * i] * samples[2 * i];
-    return std::sqrt(sum / static_cast<double>(last - first));
 }
 
 // A call from the menu: ringing (a screenshot at 1.5 s after the press), answered at +1.5 s,
