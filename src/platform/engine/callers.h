@@ -24,7 +24,6 @@ struct CallerDraft {
 struct SavedCaller {
     std::string id;  // the store's own name for it
     std::string name, message, answer;
-    bool hasPicture = false, hasRingtone = false;
     // Why it cannot be used (a file damaged or missing), or empty. A damaged caller can only be deleted.
     std::string problem;
 };
