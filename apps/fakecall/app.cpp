@@ -134,8 +134,12 @@ App::App(const Options& options, std::ostream& err)
     else clock_ = std::make_unique<runtime::SteadyClock>();
     permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
     if (const auto folder = callerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")))
-        callers_ = std::make_unique<runtime::CallerFiles>(runtime::CallerFilesSettings{
-            .root = *folder, .pictureSide = kCallerPictureSide, .sampleRate = kSampleRate, .sounds = {}});
+        callers_ =
+            std::make_unique<runtime::CallerFiles>(runtime::CallerFilesSettings{.root = *folder,
+                                                                                .pictureSide = kCallerPictureSide,
+                                                                                .sampleRate = kSampleRate,
+                                                                                .sounds = {},
+                                                                                .changed = {}});
     const host::Viewport viewport = video_.viewport();
     core_->install(
         HostServices{.permissions = permissions_,

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <png.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,21 +78,14 @@ void writePicture(const fs::path& file, int side, const std::vector<std::uint8_t
     writeAtomically(file, bytes);
 }
 
-void writeSound(const fs::path& file, const SoundClip& clip) {
+void writeSound(const fs::path& file, const SoundClip& clip, const SoundReader& sounds) {
     const fs::path written = file.string() + ".new";
-    SF_INFO info{};
-    info.samplerate = clip.sampleRate();
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* sound = sf_open(written.c_str(), SFM_WRITE, &info);
-    if (!sound) throw std::runtime_error(written.string() + ": cannot be made (" + sf_strerror(nullptr) + ")");
-    const auto frames = static_cast<sf_count_t>(clip.frames());
-    const bool whole = sf_writef_float(sound, clip.stereo().data(), frames) == frames;
-    const std::string why = sf_strerror(sound);
-    const bool closed = sf_close(sound) == 0;
-    if (!whole || !closed) {
-        fs::remove(written);
-        throw std::runtime_error(written.string() + ": cannot be written (" + why + ")");
+    try {
+        sounds.save(written, clip);
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        fs::remove(written, ignored);
+        throw;
     }
     syncAndRename(written, file);
 }
@@ -336,11 +328,11 @@ std::string CallerFiles::save(const std::string& id, const engine::CallerDraft& 
         } else if (old) keep("picture", old->picture);
         if (voice) {
             json["voice"] = named("voice", ".wav");
-            writeSound(written.back(), *voice);
+            writeSound(written.back(), *voice, settings_.sounds);
         } else if (old) keep("voice", old->voice);
         if (ringtone) {
             json["ringtone"] = named("ringtone", ".wav");
-            writeSound(written.back(), *ringtone);
+            writeSound(written.back(), *ringtone, settings_.sounds);
         } else if (old) keep("ringtone", old->ringtone);
         writeAtomically(folder / "caller.json", json.dump(2));
         if (id.empty()) {
@@ -363,6 +355,7 @@ std::string CallerFiles::save(const std::string& id, const engine::CallerDraft& 
         const std::string name = entry.path().filename().string();
         if (name != "caller.json" && !kept.contains(name)) fs::remove(entry.path(), ignored);
     }
+    if (settings_.changed) settings_.changed();
     return {};
 }
 
@@ -377,6 +370,7 @@ std::string CallerFiles::remove(const std::string& id) {
     syncFolder(settings_.root / "callers");
     fs::remove_all(gone, error);
     if (chosen() == id) choose("");
+    if (settings_.changed) settings_.changed();
     return {};
 }
 
@@ -399,6 +393,7 @@ std::string CallerFiles::choose(const std::string& id) {
     } catch (const std::exception& e) {
         return fmt::format("the choice was not kept: {}", e.what());
     }
+    if (settings_.changed) settings_.changed();
     return {};
 }
 

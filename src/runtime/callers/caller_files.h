@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct CallerFilesSettings {
     int pictureSide = 460;   // pixels: the size the call screen draws the caller's picture at
     int sampleRate = 48000;  // the mixer's, frames per second
     SoundReader sounds;
+    // After every change that reached the files (a save, a delete, a choice); may be empty. The
+    // page flushes its storage to the browser's there.
+    std::function<void()> changed;
 };
 
 // The largest caller.json read, and the longest sound a caller keeps.

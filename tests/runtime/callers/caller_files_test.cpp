@@ -24,7 +24,7 @@ struct Store {
     Store() : dir(testing_support::makeTempDir()), files(settings()) {}
     ~Store() { fs::remove_all(dir); }
     runtime::CallerFilesSettings settings() const {
-        return {.root = dir / "fakecall", .pictureSide = 460, .sampleRate = 48000, .sounds = {}};
+        return {.root = dir / "fakecall", .pictureSide = 460, .sampleRate = 48000, .sounds = {}, .changed = {}};
     }
     fs::path folder(const std::string& id) const { return dir / "fakecall" / "callers" / id; }
     std::vector<std::string> fileNames(const std::string& id) const {
