@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_core.h"
+#include "caller_scene.h"
 #include "frame_driver.h"
 #include "host/sdl_ui/ad_overlay.h"
 #include "host/sdl_ui/camera_permission.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr double kAdEventsDelay = 4;  // milliseconds from a first ad SDK's event to its delivery
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
+constexpr const char* kCallers = "/data/fakecall";  // under the browser's storage, mounted by boot.js
 
 class WebApp {
 public:
@@ -55,6 +57,11 @@ private:
     host::PermittedCameras permittedCameras_{cameras_, permissions_};
     host::WebShareSheet shareSheet_{relay_};
     host::WebAddressOpener addressOpener_{relay_};
+    runtime::CallerFiles callers_{runtime::CallerFilesSettings{.root = kCallers,
+                                                               .pictureSide = kCallerPictureSide,
+                                                               .sampleRate = kSampleRate,
+                                                               .sounds = host::pageSounds(),
+                                                               .changed = [] { fakecall_store_changed(); }}};
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
@@ -79,6 +86,7 @@ WebApp::WebApp(const WebOptions& options)
     core_->install(HostServices{.permissions = permissions_,
                                 .shareSheet = shareSheet_,
                                 .addressOpener = &addressOpener_,
+                                .callers = &callers_,
                                 .cameras = permittedCameras_,
                                 .beforeFrame = [this] { permissions_.answerPending(); },
                                 .clock = *clock_,

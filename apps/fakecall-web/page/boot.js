@@ -109,7 +109,7 @@ const kMixerRate = 48000;
     preRun: [() => {
       Module.addRunDependency('sounds');
       soundsDone.then(() => Module.removeRunDependency('sounds'), () => {});
-    }],
+    }, keepCallers],
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
       for (const f of files) {
@@ -253,4 +253,26 @@ function floatWav(buffer) {
 async function instantiate(response, imports) {
   if (typeof WebAssembly.instantiateStreaming === 'function') return WebAssembly.instantiateStreaming(response, imports);
   return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+}
+
+// The user's callers in the browser's own storage (IndexedDB, under /data): read before the
+// program starts, written back after each change (fakecall_store_changed). Where the browser
+// refuses its storage they last for this visit only, and the console says so.
+function keepCallers() {
+  const FS = Module.FS;
+  FS.mkdir('/data');
+  try {
+    FS.mount(FS.filesystems.IDBFS, {}, '/data');
+  } catch (e) {
+    console.warn(`fakecall: the callers cannot be kept in this browser: ${e.message}`);
+    return;
+  }
+  Module.addRunDependency('callers');
+  FS.syncfs(true, (e) => {
+    if (e) console.warn(`fakecall: the callers cannot be kept in this browser: ${e.message ?? e}`);
+    Module.removeRunDependency('callers');
+  });
+  navigator.storage?.persist?.().then((kept) => {
+    if (!kept) console.info('fakecall: the browser may clear the saved callers when it runs short of room');
+  }, () => {});
 }

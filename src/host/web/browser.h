@@ -45,6 +45,8 @@ void fakecall_log(int level, const char* line);
 // Shows the message in place of the app, and in the console.
 void fakecall_fail(const char* message);
 void fakecall_frame_presented();
+// The callers' files changed: written back to the browser's storage (in the background).
+void fakecall_store_changed();
 // The run ended (fixed-step runs with an end): the exit status.
 void fakecall_finished(int status);
 }

@@ -38,5 +38,10 @@ mergeInto(LibraryManager.library, {
     FakeCallHost.fail(message);
   },
   fakecall_frame_presented: function () { FakeCallHost.presented(); },
+  fakecall_store_changed: function () {
+    FS.syncfs(false, function (e) {
+      if (e) console.error('fakecall: the callers could not be written to the browser\'s storage: ' + (e.message || e));
+    });
+  },
   fakecall_finished: function (status) { FakeCallHost.finished = status; },
 });
