@@ -22,6 +22,7 @@
 #include "host/web/web_permissions.h"
 #include "host/web/web_sounds.h"
 #include "host/web/web_video.h"
+#include "runtime/widgets/layout.h"
 #include "version.h"
 #include "web_options.h"
 
@@ -47,6 +48,8 @@ private:
     // The engine log to the console, one line an entry.
     void writeLog(const runtime::LogEntry& e);
     void pollEvents();
+    // Keeps the page's <input> over the focused text field (browser.h).
+    void followTextField();
 
     LogRelay relay_;
     host::WebVideo video_;
@@ -70,6 +73,14 @@ private:
     std::unique_ptr<FrameDriver> driver_;
     LogLines logLines_;
     int adTimer_ = 0;
+    struct ShownField {
+        engine::Handle field;
+        float x = 0, y = 0, width = 0, height = 0;  // canvas pixels
+        friend bool operator==(const ShownField&, const ShownField&) = default;
+    } shownField_;
+
+public:
+    runtime::Runtime& runtime() { return *runtime_; }
 };
 
 WebApp::WebApp(const WebOptions& options)
@@ -155,8 +166,28 @@ bool WebApp::frame() {
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
     driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
+    followTextField();
     sound_->post();
     return driver_->goesOn();
+}
+
+void WebApp::followTextField() {
+    runtime::RuntimeTextField* field = runtime_->textInput().focused();
+    const runtime::ScreenRect* rect = field ? runtime::Layout::rectOf(field->object()) : nullptr;
+    const host::Viewport viewport = video_.viewport();
+    ShownField now;
+    if (rect)
+        now = {.field = field->handle(),
+               .x = static_cast<float>(viewport.x) + rect->x,
+               .y = static_cast<float>(viewport.y) + rect->y,
+               .width = rect->width * rect->scaleX,
+               .height = rect->height * rect->scaleY};
+    if (now == shownField_) return;
+    shownField_ = now;
+    fakecall_text_field(rect ? 1 : 0, now.x, now.y, now.width, now.height,
+                        rect ? static_cast<host::browser::FieldInput>(field->input())  // the same order
+                             : host::browser::FieldInput::Text,
+                        rect ? field->text().c_str() : "");
 }
 
 std::unique_ptr<WebApp> app;
@@ -170,6 +201,12 @@ void frame(void*) {
 }  // namespace
 
 }  // namespace fakecall
+
+// What the page's <input> over the focused text field holds now (host.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void fakecall_set_field_text(const char* text) {
+    if (!fakecall::app) return;
+    if (runtime::RuntimeTextField* field = fakecall::app->runtime().textInput().focused()) field->setText(text);
+}
 
 int main(int argc, char** argv) {
     using namespace fakecall;

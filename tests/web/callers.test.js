@@ -1,14 +1,17 @@
-// A caller made on the page by touch and typing, kept in the browser's own storage: found again
-// after a reload, and chosen.
+// A caller made on the page by touch, typing into the page's own <input> (a phone's keyboard) and
+// the file chooser, kept in the browser's own storage: found again after a reload, and chosen.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchBrowser, startSite, openPage, sleep, tap } = require('./support.js');
+const path = require('path');
+const { repo, launchBrowser, startSite, openPage, sleep, tap } = require('./support.js');
 
 // Reference pixels of what is tapped (the scenes' anchors on the 1080x1920 screen).
 const kCallersButton = [907, 86];
 const kNewCaller = [540, 1632];
 const kNameBox = [540, 307];
+const kPictureBox = [540, 941];
+const kVoiceBox = [540, 1152];
 const kSave = [310, 1670];
 const kFirstChoose = [635, 614];
 
@@ -18,22 +21,43 @@ test('a caller typed on the page is kept across a reload', { timeout: 120000 }, 
     const { page, record } = await openPage(browser, site.url);
     await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
     await sleep(500);
-    for (const [point, then] of [[kCallersButton, null], [kNewCaller, null], [kNameBox, 'Kim Park'], [kSave, null],
-      [kFirstChoose, null]]) {
+    const input = async () => page.$eval('#text-field', (e) => ({ type: e.type, focused: document.activeElement === e }));
+    const steps = [
+      [kCallersButton], [kNewCaller],
+      [kNameBox, async () => {
+        assert.deepStrictEqual(await input(), { type: 'text', focused: true }, 'an <input> for the keyboard');
+        await page.keyboard.type('Kim Park');
+      }],
+      [kPictureBox, async () => {
+        assert.strictEqual((await input()).type, 'file');
+        await (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'pictures', 'pill.png'));
+      }],
+      [kVoiceBox, async () => (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'sounds', 'voice.wav'))],
+      [kSave], [kFirstChoose],
+    ];
+    for (const [point, then] of steps) {
       await tap(page, ...point);
       await sleep(400);  // the next scene loads at the end of a frame
-      if (then) await page.keyboard.type(then);
+      if (then) {
+        await then();
+        await sleep(400);  // a chosen file is decoded and written in the background
+      }
     }
     await sleep(500);  // written back to IndexedDB in the background
 
     await page.reload();
     await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
-    const kept = await page.evaluate(() => ({
-      caller: Module.FS.readFile('/data/fakecall/callers/1/caller.json', { encoding: 'utf8' }),
-      chosen: Module.FS.readFile('/data/fakecall/chosen', { encoding: 'utf8' }),
-    }));
-    assert.strictEqual(JSON.parse(kept.caller).name, 'Kim Park');
+    const kept = await page.evaluate(() => {
+      const folder = '/data/fakecall/callers/1/';
+      const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
+      const png = new DataView(Module.FS.readFile(folder + caller.picture).buffer);
+      return { caller, chosen: Module.FS.readFile('/data/fakecall/chosen', { encoding: 'utf8' }),
+        side: [png.getUint32(16), png.getUint32(20)], voiceBytes: Module.FS.stat(folder + caller.voice).size };
+    });
+    assert.strictEqual(kept.caller.name, 'Kim Park');
     assert.strictEqual(kept.chosen, '1');
+    assert.deepStrictEqual(kept.side, [460, 460], 'the picture cropped square and scaled');
+    assert.ok(kept.voiceBytes > 7 * 48000 * 8, `the voice at 48 kHz stereo floats: ${kept.voiceBytes} bytes`);
     assert.deepStrictEqual(record.errors, []);
     const elsewhere = record.requests.filter((url) => new URL(url).origin !== new URL(site.url).origin);
     assert.deepStrictEqual(elsewhere, [], 'nothing is sent anywhere');

@@ -380,6 +380,66 @@ const FakeCallHost = (() => {
   }
   function openAddress(address) { window.open(address, '_blank', 'noopener'); }
 
+  // ------------------------------------------------------------------ text fields
+  // The page's own <input> over the app's focused text field, so that a phone brings up its
+  // keyboard; what is typed goes to the field whole, and the app's own key handling does not see
+  // it a second time. A picture or sound field is a file chooser: the chosen file is decoded by
+  // the browser (a picture as a PNG, a sound at the mixer's rate, by the page's decodeSound) and
+  // written into the program's files, and the field gets that file's path.
+  const FieldInput = { text: 0, pictureFile: 1, soundFile: 2 };
+  let fieldInput = null, picked = 0;
+  function showTextField(field, fs, setText) {
+    fieldInput?.remove();
+    fieldInput = null;
+    if (!field) return;
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width / canvas.width;
+    const input = document.createElement('input');
+    input.id = 'text-field';
+    Object.assign(input.style, {
+      position: 'fixed', left: `${box.left + field.x * scale}px`, top: `${box.top + field.y * scale}px`,
+      width: `${field.width * scale}px`, height: `${field.height * scale}px`, boxSizing: 'border-box',
+      fontSize: '16px', border: 'none', background: '#f0f0f4', color: '#1c1c24', padding: '0 8px',
+    });
+    for (const type of ['keydown', 'keypress', 'keyup']) input.addEventListener(type, (e) => e.stopPropagation());
+    if (field.input === FieldInput.text) {
+      input.value = field.text;
+      input.addEventListener('input', () => setText(input.value));
+      input.addEventListener('keydown', (e) => { if (e.key === 'Enter') input.blur(); });
+    } else {
+      input.type = 'file';
+      input.accept = field.input === FieldInput.pictureFile ? 'image/*' : 'audio/*';
+      input.addEventListener('change', () => {
+        const file = input.files[0];
+        if (file) takeInFile(file, field.input, fs).then(setText, (e) => console.warn(e.message));
+      });
+    }
+    document.body.appendChild(input);
+    fieldInput = input;
+    input.focus();
+  }
+  async function takeInFile(file, kind, fs) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let data;
+    if (kind === FieldInput.pictureFile) {
+      const bitmap = await createImageBitmap(new Blob([bytes])).catch(() => {
+        throw new Error(`fakecall: ${file.name} is no picture this browser can read`);
+      });
+      const canvas = document.createElement('canvas');
+      canvas.width = bitmap.width, canvas.height = bitmap.height;
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+      const png = await new Promise((done) => canvas.toBlob(done, 'image/png'));
+      data = new Uint8Array(await png.arrayBuffer());
+    } else {
+      data = await decodeSound(bytes, file.name);  // boot.js's: the page's own kind of WAV file
+    }
+    const path = `/tmp/picked/${++picked}${kind === FieldInput.pictureFile ? '.png' : '.wav'}`;
+    fs.mkdirTree('/tmp/picked');
+    fs.writeFile(path, data);
+    return path;
+  }
+
   // ------------------------------------------------------------------ frames
   // Frames presented, and the time of the first (for tests and benchmarks, which also read the
   // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
@@ -393,5 +453,5 @@ const FakeCallHost = (() => {
 
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
-    presented, frames, finished: null };
+    presented, frames, showTextField, finished: null };
 })();

@@ -38,6 +38,10 @@ mergeInto(LibraryManager.library, {
     FakeCallHost.fail(message);
   },
   fakecall_frame_presented: function () { FakeCallHost.presented(); },
+  fakecall_text_field: function (shown, x, y, width, height, input, text) {
+    FakeCallHost.showTextField(shown ? { x, y, width, height, input, text: UTF8ToString(text) } : null, FS,
+      function (value) { Module.ccall('fakecall_set_field_text', null, ['string'], [value]); });
+  },
   fakecall_store_changed: function () {
     FS.syncfs(false, function (e) {
       if (e) console.error('fakecall: the callers could not be written to the browser\'s storage: ' + (e.message || e));

@@ -69,6 +69,9 @@ void RuntimeTextField::describe(engine::ClassBuilder<RuntimeTextField>& c) {
     c.setting("text", &RuntimeTextField::text_);
     c.setting("placeholder", &RuntimeTextField::placeholder_);
     c.setting("maxCharacters", &RuntimeTextField::maxCharacters_, refuseMaxCharacters);
+    c.choice(
+        "input", &RuntimeTextField::input_,
+        {{"text", FieldInput::Text}, {"pictureFile", FieldInput::PictureFile}, {"soundFile", FieldInput::SoundFile}});
     c.operation("focus", &RuntimeTextField::focus);
 }
 

@@ -16,8 +16,13 @@ namespace runtime {
 
 enum class EditKey { Backspace, Left, Right };
 
+// What a field holds, for a host that offers more than typing: a file chooser of pictures or
+// sounds on the page, whose chosen file's path the field then gets.
+enum class FieldInput { Text, PictureFile, SoundFile };
+
 // Settings: "label" (the Text that shows it; none: nothing shown), "text" (empty), "placeholder"
-// (empty), "maxCharacters" (1 to RuntimeText's limit, which is also the default). Operation: "focus".
+// (empty), "maxCharacters" (1 to RuntimeText's limit, which is also the default), "input"
+// ("text", "pictureFile" or "soundFile"; text). Operation: "focus".
 class RuntimeTextField final : public engine::TextField {
 public:
     static constexpr int kMaxCharacters = static_cast<int>(RuntimeText::kMaxTextCharacters);
@@ -35,6 +40,7 @@ public:
     // The caret's place: a byte offset into text(), always at a character's start.
     std::size_t caret() const { return caret_; }
     bool focused() const { return focused_; }
+    FieldInput input() const { return input_; }
 
 protected:
     void onCreate() override;
@@ -48,6 +54,7 @@ private:
     std::string text_;
     std::string placeholder_;
     int maxCharacters_ = kMaxCharacters;
+    FieldInput input_ = FieldInput::Text;
     std::size_t caret_ = 0;
     bool focused_ = false;
 };
