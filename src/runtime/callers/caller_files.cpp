@@ -145,6 +145,15 @@ CallerJson readCallerJson(const fs::path& folder, const std::string& id) {
     return out;
 }
 
+// The caller.json, or nothing when it is damaged: a damaged caller saved anew has all its files replaced.
+std::optional<CallerJson> readIfWhole(const fs::path& folder, const std::string& id) {
+    try {
+        return readCallerJson(folder, id);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::shared_ptr<engine::Texture> readStoredPicture(const fs::path& file, int side) {
     std::error_code error;
     const auto bytes = fs::file_size(file, error);
@@ -282,11 +291,7 @@ std::string CallerFiles::save(const std::string& id, const engine::CallerDraft& 
     std::string newId = id;
     if (!id.empty()) {
         if (!validId(id)) return "no saved caller " + checked_json::quotedName(id);
-        try {
-            old = readCallerJson(folderOf(id), id);
-        } catch (const std::exception&) {
-            // A damaged caller saved anew: its files are all replaced.
-        }
+        old = readIfWhole(folderOf(id), id);
     } else {
         for (int n = 1; n <= engine::kMaxSavedCallers && newId.empty(); ++n) {
             std::error_code error;

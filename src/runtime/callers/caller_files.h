@@ -34,7 +34,7 @@ struct CallerFilesSettings {
 };
 
 // The largest caller.json read, and the longest sound a caller keeps.
-inline constexpr std::size_t kMaxCallerFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxCallerFileBytes = std::size_t{64} * 1024;
 inline constexpr double kMaxCallerSoundSeconds = 60.0;
 inline constexpr std::size_t kMaxCallerNameCharacters = 100;
 
