@@ -1,6 +1,37 @@
 #include "callers/caller_editor.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace callers {
+
+namespace {
+
+constexpr int kCameraSide = 720;  // pixels asked of the camera: more than the picture keeps
+
+// A camera's frame as it was when taken, upright where the camera delivers it upside down.
+class TakenFrame final : public engine::Texture {
+public:
+    explicit TakenFrame(const engine::CameraTexture& camera)
+        : width_(camera.width()), height_(camera.height()), pixels_(camera.pixels().begin(), camera.pixels().end()) {
+        if (!camera.videoVerticallyMirrored()) return;
+        const auto row = static_cast<std::size_t>(width_) * 4;
+        for (std::size_t top = 0, bottom = static_cast<std::size_t>(height_) - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * row),
+                             pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                             pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    std::span<const std::uint8_t> pixels() const override { return pixels_; }
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace
 
 void CallerEditor::describe(engine::ClassBuilder<CallerEditor>& c) {
     c.setting("nameField", &CallerEditor::nameField);
@@ -11,7 +42,12 @@ void CallerEditor::describe(engine::ClassBuilder<CallerEditor>& c) {
     c.setting("ringtoneField", &CallerEditor::ringtoneField);
     c.setting("title", &CallerEditor::title);
     c.setting("status", &CallerEditor::status);
+    c.setting("cameraPanel", &CallerEditor::cameraPanel);
+    c.setting("cameraPreview", &CallerEditor::cameraPreview);
     c.setting("listScene", &CallerEditor::listScene);
+    c.operation("openCamera", &CallerEditor::openCamera);
+    c.operation("takePicture", &CallerEditor::takePicture);
+    c.operation("closeCamera", &CallerEditor::closeCamera);
     c.operation("save", &CallerEditor::save);
     c.operation("cancel", &CallerEditor::cancel);
 }
@@ -36,7 +72,8 @@ void CallerEditor::save() {
                                     .answer = answerField->text(),
                                     .pictureFile = pictureField->text(),
                                     .voiceFile = voiceField->text(),
-                                    .ringtoneFile = ringtoneField->text()};
+                                    .ringtoneFile = ringtoneField->text(),
+                                    .picture = taken_};
     const std::string refused = store->save(store->editing(), draft);
     if (!refused.empty()) {
         log().warning(refused);
@@ -46,5 +83,31 @@ void CallerEditor::save() {
 }
 
 void CallerEditor::cancel() { engine().scenes().load(listScene); }
+
+void CallerEditor::openCamera() {
+    auto* cameras = engine().optionalService<engine::Cameras>();
+    if (!cameras || cameras->devices().empty()) return status->setText("There is no camera to take a picture with");
+    // The front camera where there is one: the caller's picture is a face.
+    const auto& devices = cameras->devices();
+    const auto front = std::find_if(devices.begin(), devices.end(), [](const auto& d) { return d.isFrontFacing; });
+    camera_ = cameras->open((front != devices.end() ? *front : devices.front()).name, kCameraSide, kCameraSide);
+    camera_->play();
+    cameraPreview->setTexture(camera_);
+    cameraPanel->setActive(true);
+}
+
+void CallerEditor::takePicture() {
+    if (!camera_ || camera_->frameCount() == 0) return status->setText("The camera has given no picture yet");
+    taken_ = std::make_shared<TakenFrame>(*camera_);
+    pictureField->setText("");
+    status->setText("Picture taken from the camera");
+    closeCamera();
+}
+
+void CallerEditor::closeCamera() {
+    if (cameraPreview) cameraPreview->setTexture(nullptr);
+    camera_.reset();  // the last reference: the camera stops
+    if (cameraPanel) cameraPanel->setActive(false);
+}
 
 }  // namespace callers

@@ -1,11 +1,14 @@
 // A caller's page: the name, message and answer typed, and the files of its picture, voice and
 // ringtone (a path typed or dropped on the window; left empty, the caller keeps what it has).
-// Save keeps it and goes back to the list; a save refused says why and changes nothing.
+// "Take it now" opens the camera in a preview; "Take" keeps its frame as the picture and closes
+// the camera at once, as does "Cancel" and leaving the page. Save keeps the caller and goes back
+// to the list; a save refused says why and changes nothing.
 #pragma once
 
 #include <string>
 
 #include "platform/engine/callers.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/class_info.h"
 #include "platform/engine/component.h"
 #include "platform/engine/widgets.h"
@@ -18,15 +21,25 @@ public:
     engine::Ref<engine::TextField> pictureField, voiceField, ringtoneField;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> status;  // what went wrong, or empty
+    engine::ObjectRef cameraPanel;     // shown while the camera is open
+    engine::Ref<engine::RawImage> cameraPreview;
     std::string listScene;
 
     static void describe(engine::ClassBuilder<CallerEditor>& c);
 
     void save();
     void cancel();
+    void openCamera();
+    void takePicture();
+    void closeCamera();
 
 protected:
     void onFirstFrame() override;
+    void onDestroy() override { closeCamera(); }
+
+private:
+    std::shared_ptr<engine::CameraTexture> camera_;
+    std::shared_ptr<engine::Texture> taken_;  // the frame taken, until saved
 };
 
 }  // namespace callers

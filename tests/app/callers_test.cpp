@@ -211,3 +211,36 @@ TEST(Callers, WithADamagedStoreTheAppStartsAndCallsWithTheProjectsCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Callers, APictureTakenFromTheCameraIsTheCallersPicture) {
+    Folder folder;
+    const auto result =
+        runProgram({FAKECALL_BINARY, "--headless", "--camera", "synthetic", "--seconds", "4", "--script",
+                    folder.write("take.txt",
+                                 "0.5 press CallersButton\n"
+                                 "1.0 press NewCaller\n"
+                                 "1.5 press NameFieldBox\n"
+                                 "1.6 type Cam\n"
+                                 "2.0 press TakePicture\n"
+                                 "2.2 press CameraCancel  # closed without a picture\n"
+                                 "2.5 press TakePicture\n"
+                                 "3.0 press Take\n"
+                                 "3.5 press Save\n"),
+                    "--screenshot", (folder / "preview.png").string() + "@2.8"},
+                   (folder / "data").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    const fs::path caller = folder / "data" / "fakecall" / "callers" / "1";
+    const auto picture = runtime::loadPicture(caller / "picture-1.png");
+    EXPECT_EQ(picture->width(), 460);
+    EXPECT_EQ(picture->height(), 460);
+    // The synthetic camera's red marker in its top-left corner, upright in the picture as in the preview.
+    const auto marker = rgba(*picture, 10, 10);
+    EXPECT_TRUE(marker[0] > 150 && marker[1] < 90 && marker[2] < 90)
+        << marker[0] << ", " << marker[1] << ", " << marker[2];
+    const auto preview = runtime::loadPicture(folder / "preview.png");
+    EXPECT_GT(rgba(*preview, 60, 190)[0], 150) << "the camera shown while it is open";
+}
+
+}  // namespace

@@ -3,9 +3,12 @@
 // them (it is the call scene as authored). Main thread.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/widgets.h"
 
 namespace engine {
 
@@ -18,6 +21,7 @@ struct CallerDraft {
     std::string name;
     std::string message, answer;
     std::string pictureFile, voiceFile, ringtoneFile;
+    std::shared_ptr<Texture> picture;  // a picture taken (from the camera, say): before pictureFile
 };
 
 // A saved caller as the store lists it.

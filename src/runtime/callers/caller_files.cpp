@@ -307,7 +307,9 @@ std::string CallerFiles::save(const std::string& id, const engine::CallerDraft& 
     try {
         // Everything read and converted before the first file is written.
         std::vector<std::uint8_t> picture;
-        if (!draft.pictureFile.empty()) picture = squarePicture(*loadPicture(draft.pictureFile), settings_.pictureSide);
+        if (draft.picture) picture = squarePicture(*draft.picture, settings_.pictureSide);
+        else if (!draft.pictureFile.empty())
+            picture = squarePicture(*loadPicture(draft.pictureFile), settings_.pictureSide);
         std::shared_ptr<SoundClip> voice, ringtone;
         if (!draft.voiceFile.empty()) voice = takeInSound(draft.voiceFile, settings_);
         if (!draft.ringtoneFile.empty()) ringtone = takeInSound(draft.ringtoneFile, settings_);

@@ -44,7 +44,7 @@ CallerDraft sam() {
             .answer = "Yes!",
             .pictureFile = kPicture,
             .voiceFile = kVoice,
-            .ringtoneFile = {}};
+            .ringtoneFile = {}, .picture = {}};
 }
 
 TEST(CallerFiles, ASavedCallerIsTakenInAndFoundAgainAfterARestart) {
@@ -131,7 +131,7 @@ TEST(CallerFiles, ASaveThatFailsKeepsWhatWasSaved) {
 
 TEST(CallerFiles, FiveAtMostAndADeletedOneFreesItsPlace) {
     Store s;
-    CallerDraft plain{.name = "A", .message = {}, .answer = {}, .pictureFile = {}, .voiceFile = {}, .ringtoneFile = {}};
+    CallerDraft plain{.name = "A", .message = {}, .answer = {}, .pictureFile = {}, .voiceFile = {}, .ringtoneFile = {}, .picture = {}};
     for (int i = 0; i < 5; ++i) ASSERT_EQ(s.files.save("", plain), "");
     EXPECT_EQ(s.files.save("", plain), "5 callers are saved already: delete one first");
     ASSERT_EQ(s.files.choose("3"), "");
