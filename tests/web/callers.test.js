@@ -66,3 +66,25 @@ test('a caller typed on the page is kept across a reload', { timeout: 120000 }, 
     await site.close();
   }
 });
+
+test('storage the browser refuses is said on the page, and the app still starts', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(new URL(site.url).origin, ['camera']);
+    const page = await context.newPage();
+    const warnings = [];
+    page.on('console', (m) => warnings.push(m.text()));
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('refused for the test', 'SecurityError'); };
+    });
+    await page.goto(site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    const note = await page.$eval('#note', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(note, /keeps no data for the page/);
+    assert.ok(warnings.some((w) => w.includes('the callers cannot be kept in this browser')), warnings.join('\n'));
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});

@@ -257,19 +257,23 @@ async function instantiate(response, imports) {
 
 // The user's callers in the browser's own storage (IndexedDB, under /data): read before the
 // program starts, written back after each change (fakecall_store_changed). Where the browser
-// refuses its storage they last for this visit only, and the console says so.
+// refuses its storage they last for this visit only, and the page says so.
 function keepCallers() {
   const FS = Module.FS;
+  const refused = (e) => {
+    console.warn(`fakecall: the callers cannot be kept in this browser: ${e?.message ?? e}`);
+    FakeCallHost.note('This browser keeps no data for the page: callers made now last until it is closed.');
+  };
   FS.mkdir('/data');
   try {
     FS.mount(FS.filesystems.IDBFS, {}, '/data');
   } catch (e) {
-    console.warn(`fakecall: the callers cannot be kept in this browser: ${e.message}`);
+    refused(e);
     return;
   }
   Module.addRunDependency('callers');
   FS.syncfs(true, (e) => {
-    if (e) console.warn(`fakecall: the callers cannot be kept in this browser: ${e.message ?? e}`);
+    if (e) refused(e);
     Module.removeRunDependency('callers');
   });
   navigator.storage?.persist?.().then((kept) => {

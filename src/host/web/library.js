@@ -44,7 +44,9 @@ mergeInto(LibraryManager.library, {
   },
   fakecall_store_changed: function () {
     FS.syncfs(false, function (e) {
-      if (e) console.error('fakecall: the callers could not be written to the browser\'s storage: ' + (e.message || e));
+      if (!e) return;
+      console.error('fakecall: the callers could not be written to the browser\'s storage: ' + (e.message || e));
+      FakeCallHost.note('The browser would not keep the callers (is its storage full?): they last until the page is closed.');
     });
   },
   fakecall_finished: function (status) { FakeCallHost.finished = status; },
