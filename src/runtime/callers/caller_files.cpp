@@ -280,7 +280,7 @@ LoadedCaller CallerFiles::load(const std::string& id) {
 std::string CallerFiles::save(const std::string& id, const engine::CallerDraft& draft) {
     // Checked before anything is written.
     try {
-        if (draft.name.empty()) throw std::runtime_error("a caller needs a name");
+        if (draft.name.find_first_not_of(" \t") == std::string::npos) throw std::runtime_error("a caller needs a name");
         checkedText(draft.name, kMaxCallerNameCharacters, "name");
         checkedText(draft.message, kMaxTextCharacters, "message");
         checkedText(draft.answer, kMaxTextCharacters, "answer");

@@ -44,7 +44,8 @@ CallerDraft sam() {
             .answer = "Yes!",
             .pictureFile = kPicture,
             .voiceFile = kVoice,
-            .ringtoneFile = {}, .picture = {}};
+            .ringtoneFile = {},
+            .picture = {}};
 }
 
 TEST(CallerFiles, ASavedCallerIsTakenInAndFoundAgainAfterARestart) {
@@ -106,6 +107,7 @@ TEST(CallerFiles, ASaveThatFailsKeepsWhatWasSaved) {
     };
     const std::vector<Case> cases = {
         {"no name", [](CallerDraft& d) { d.name.clear(); }, "a caller needs a name"},
+        {"a blank name", [](CallerDraft& d) { d.name = "   "; }, "a caller needs a name"},
         {"a long name", [](CallerDraft& d) { d.name = std::string(101, 'x'); }, "the name is longer than 100"},
         {"a missing picture", [](CallerDraft& d) { d.pictureFile = "/nonexistent.png"; },
          "the caller was not saved: picture \"/nonexistent.png\""},
@@ -131,7 +133,13 @@ TEST(CallerFiles, ASaveThatFailsKeepsWhatWasSaved) {
 
 TEST(CallerFiles, FiveAtMostAndADeletedOneFreesItsPlace) {
     Store s;
-    CallerDraft plain{.name = "A", .message = {}, .answer = {}, .pictureFile = {}, .voiceFile = {}, .ringtoneFile = {}, .picture = {}};
+    CallerDraft plain{.name = "A",
+                      .message = {},
+                      .answer = {},
+                      .pictureFile = {},
+                      .voiceFile = {},
+                      .ringtoneFile = {},
+                      .picture = {}};
     for (int i = 0; i < 5; ++i) ASSERT_EQ(s.files.save("", plain), "");
     EXPECT_EQ(s.files.save("", plain), "5 callers are saved already: delete one first");
     ASSERT_EQ(s.files.choose("3"), "");
