@@ -17,12 +17,14 @@
 #include "frame_driver.h"
 #include "host/desktop/permission_dialog.h"
 #include "host/desktop/sdl_audio_output.h"
+#include "host/desktop/sdl_microphone.h"
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
 #include "host/desktop/xdg_address_opener.h"
 #include "host/sdl_ui/ad_overlay.h"
 #include "host/sdl_ui/camera_permission.h"
 #include "host/sdl_ui/screen_ui.h"
+#include "runtime/audio/microphone.h"
 #include "runtime/audio/wav_recorder.h"
 #include "stop_signals.h"
 
@@ -98,6 +100,9 @@ private:
     host::ShareSheetOverlay shareSheet_;
     host::XdgAddressOpener addressOpener_;
     std::unique_ptr<runtime::CallerFiles> callers_;  // none without a folder to keep them in
+    // Headless runs record a tone: the same sound every run.
+    std::unique_ptr<runtime::MicrophoneDevice> microphoneDevice_;
+    std::unique_ptr<runtime::MicrophoneRecorder> microphone_;
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;            // the core's
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
@@ -155,6 +160,10 @@ App::App(const Options& options, std::ostream& err)
                      .screenHeight = viewport.height,
                      .mixOnFrameClock = mixOnFrameClock(options)});
     runtime_ = &core_->runtime();
+    if (options.headless) microphoneDevice_ = std::make_unique<runtime::ToneMicrophone>();
+    else microphoneDevice_ = std::make_unique<host::SdlMicrophone>();
+    microphone_ = std::make_unique<runtime::MicrophoneRecorder>(*microphoneDevice_, kSampleRate, runtime_->log());
+    runtime::useMicrophone(*runtime_, *microphone_);
     try {
         if (options.audioOut)
             recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, core_->audio().recent(), kSampleRate);

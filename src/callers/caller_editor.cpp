@@ -8,7 +8,8 @@ namespace callers {
 
 namespace {
 
-constexpr int kCameraSide = 720;  // pixels asked of the camera: more than the picture keeps
+constexpr int kCameraSide = 720;            // pixels asked of the camera: more than the picture keeps
+constexpr double kMaxRecordSeconds = 60.0;  // the longest voice a caller keeps
 
 // A camera's frame as it was when taken, upright where the camera delivers it upside down.
 class TakenFrame final : public engine::Texture {
@@ -48,6 +49,15 @@ void CallerEditor::describe(engine::ClassBuilder<CallerEditor>& c) {
     c.operation("openCamera", &CallerEditor::openCamera);
     c.operation("takePicture", &CallerEditor::takePicture);
     c.operation("closeCamera", &CallerEditor::closeCamera);
+    c.setting("recordPanel", &CallerEditor::recordPanel);
+    c.setting("levelMeter", &CallerEditor::levelMeter);
+    c.setting("recordTime", &CallerEditor::recordTime);
+    c.setting("playback", &CallerEditor::playback);
+    c.operation("record", &CallerEditor::record);
+    c.operation("stopRecording", &CallerEditor::stopRecording);
+    c.operation("playRecording", &CallerEditor::playRecording);
+    c.operation("keepRecording", &CallerEditor::keepRecording);
+    c.operation("cancelRecording", &CallerEditor::cancelRecording);
     c.operation("save", &CallerEditor::save);
     c.operation("cancel", &CallerEditor::cancel);
 }
@@ -73,7 +83,8 @@ void CallerEditor::save() {
                                     .pictureFile = pictureField->text(),
                                     .voiceFile = voiceField->text(),
                                     .ringtoneFile = ringtoneField->text(),
-                                    .picture = taken_};
+                                    .picture = taken_,
+                                    .voice = voice_};
     const std::string refused = store->save(store->editing(), draft);
     if (!refused.empty()) {
         log().warning(refused);
@@ -108,6 +119,54 @@ void CallerEditor::closeCamera() {
     if (cameraPreview) cameraPreview->setTexture(nullptr);
     camera_.reset();  // the last reference: the camera stops
     if (cameraPanel) cameraPanel->setActive(false);
+}
+
+void CallerEditor::onDestroy() {
+    closeCamera();
+    if (auto* microphone = engine().optionalService<engine::Microphone>()) microphone->stop();
+}
+
+void CallerEditor::record() {
+    auto* microphone = engine().optionalService<engine::Microphone>();
+    if (!microphone || !microphone->start(kMaxRecordSeconds))
+        return status->setText("There is no microphone to record with");
+    recordPanel->setActive(true);
+}
+
+void CallerEditor::onFrame() {
+    auto* microphone = engine().optionalService<engine::Microphone>();
+    if (!microphone || !recordPanel || !recordPanel->activeSelf()) return;
+    levelMeter->setLocalScale({microphone->level(), 1.0f, 1.0f});
+    const auto tenths = static_cast<long>(microphone->seconds() * 10.0);
+    std::string time = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+    if (!microphone->recording() && microphone->seconds() >= kMaxRecordSeconds) time += ": the longest a voice lasts";
+    recordTime->setText(time);
+}
+
+void CallerEditor::stopRecording() {
+    if (auto* microphone = engine().optionalService<engine::Microphone>()) microphone->stop();
+}
+
+void CallerEditor::playRecording() {
+    stopRecording();
+    auto* microphone = engine().optionalService<engine::Microphone>();
+    if (auto clip = microphone ? microphone->take() : nullptr) playback->playOneShot(clip, 1.0f);
+}
+
+void CallerEditor::keepRecording() {
+    stopRecording();
+    auto* microphone = engine().optionalService<engine::Microphone>();
+    voice_ = microphone ? microphone->take() : nullptr;
+    if (voice_) {
+        voiceField->setText("");
+        status->setText("Voice recorded with the microphone");
+    }
+    recordPanel->setActive(false);
+}
+
+void CallerEditor::cancelRecording() {
+    stopRecording();
+    recordPanel->setActive(false);
 }
 
 }  // namespace callers

@@ -244,3 +244,43 @@ TEST(Callers, APictureTakenFromTheCameraIsTheCallersPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Callers, AVoiceRecordedWithTheMicrophoneIsPlayedBackAndAnswers) {
+    Folder folder;
+    // Headless, the microphone is a 440 Hz tone at a quarter of full scale: a second of it is recorded.
+    const auto result = runProgram(
+        {FAKECALL_BINARY, "--headless", "--seconds", "11.6", "--script",
+         folder.write("record.txt",
+                      "0.5 press CallersButton\n"
+                      "1.0 press NewCaller\n"
+                      "1.5 press NameFieldBox\n"
+                      "1.6 type Rec\n"
+                      "2.0 press Record\n"
+                      "3.0 press StopRecording\n"
+                      "3.2 press PlayRecording\n"
+                      "4.5 press KeepRecording\n"
+                      "5.0 press Save\n"
+                      "5.5 press Caller1Choose\n"
+                      "6.0 press Back\n"
+                      "6.5 press StartCall\n"
+                      "8.0 press AnswerButton   # the voice at 10\n"),
+         "--audio-out", (folder / "sound.wav").string(), "--screenshot", (folder / "recording.png").string() + "@2.5"},
+        (folder / "data").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    const auto sound = std::dynamic_pointer_cast<runtime::SoundClip>(runtime::loadClip(folder / "sound.wav", 48000));
+    ASSERT_TRUE(sound);
+    const double tone = 0.25 / std::sqrt(2.0);
+    EXPECT_LT(loudness(*sound, 1.0, 3.1), 1e-4) << "nothing plays while it records";
+    EXPECT_NEAR(loudness(*sound, 3.3, 4.1), tone, 0.02) << "played back";
+    EXPECT_LT(loudness(*sound, 4.3, 6.4), 1e-4) << "a second of it";
+    EXPECT_NEAR(loudness(*sound, 10.1, 10.9), tone, 0.02) << "the recorded voice answers";
+    EXPECT_LT(loudness(*sound, 11.1, 11.5), 1e-4);
+    // The level meter's bar: a quarter of its 400 pixels, from its left end at x 70, row 383.
+    const auto frame = runtime::loadPicture(folder / "recording.png");
+    EXPECT_EQ(rgba(*frame, 160, 383), (std::vector<int>{47, 191, 113}));
+    EXPECT_NE(rgba(*frame, 180, 383), (std::vector<int>{47, 191, 113}));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/widgets.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct CallerDraft {
     std::string message, answer;
     std::string pictureFile, voiceFile, ringtoneFile;
     std::shared_ptr<Texture> picture;  // a picture taken (from the camera, say): before pictureFile
+    std::shared_ptr<AudioClip> voice;  // a voice recorded (with the microphone): before voiceFile
 };
 
 // A saved caller as the store lists it.

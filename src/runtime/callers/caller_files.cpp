@@ -185,6 +185,15 @@ std::shared_ptr<SoundClip> takeInSound(const std::string& file, const CallerFile
     return sound;
 }
 
+std::shared_ptr<SoundClip> recordedSound(const std::shared_ptr<engine::AudioClip>& clip) {
+    auto sound = std::dynamic_pointer_cast<SoundClip>(clip);
+    if (!sound) throw std::runtime_error("the recording is not a sound this program can keep");
+    if (sound->seconds() > kMaxCallerSoundSeconds + 0.01)
+        throw std::runtime_error(fmt::format("the recording lasts {:.1f} s, longer than a caller's {:.0f} s",
+                                             sound->seconds(), kMaxCallerSoundSeconds));
+    return sound;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> squarePicture(const engine::Texture& picture, int side) {
@@ -311,7 +320,8 @@ std::string CallerFiles::save(const std::string& id, const engine::CallerDraft& 
         else if (!draft.pictureFile.empty())
             picture = squarePicture(*loadPicture(draft.pictureFile), settings_.pictureSide);
         std::shared_ptr<SoundClip> voice, ringtone;
-        if (!draft.voiceFile.empty()) voice = takeInSound(draft.voiceFile, settings_);
+        if (draft.voice) voice = recordedSound(draft.voice);
+        else if (!draft.voiceFile.empty()) voice = takeInSound(draft.voiceFile, settings_);
         if (!draft.ringtoneFile.empty()) ringtone = takeInSound(draft.ringtoneFile, settings_);
 
         if (id.empty()) fs::remove_all(folder);  // what a stop left of an earlier attempt

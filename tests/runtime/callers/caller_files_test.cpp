@@ -45,7 +45,8 @@ CallerDraft sam() {
             .pictureFile = kPicture,
             .voiceFile = kVoice,
             .ringtoneFile = {},
-            .picture = {}};
+            .picture = {},
+            .voice = {}};
 }
 
 TEST(CallerFiles, ASavedCallerIsTakenInAndFoundAgainAfterARestart) {
@@ -139,7 +140,8 @@ TEST(CallerFiles, FiveAtMostAndADeletedOneFreesItsPlace) {
                       .pictureFile = {},
                       .voiceFile = {},
                       .ringtoneFile = {},
-                      .picture = {}};
+                      .picture = {},
+                      .voice = {}};
     for (int i = 0; i < 5; ++i) ASSERT_EQ(s.files.save("", plain), "");
     EXPECT_EQ(s.files.save("", plain), "5 callers are saved already: delete one first");
     ASSERT_EQ(s.files.choose("3"), "");
