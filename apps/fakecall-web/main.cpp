@@ -18,6 +18,7 @@
 #include "host/web/browser.h"
 #include "host/web/web_audio_output.h"
 #include "host/web/web_cameras.h"
+#include "host/web/web_microphone.h"
 #include "host/web/web_os.h"
 #include "host/web/web_permissions.h"
 #include "host/web/web_sounds.h"
@@ -65,6 +66,8 @@ private:
                                                                .sampleRate = kSampleRate,
                                                                .sounds = host::pageSounds(),
                                                                .changed = [] { fakecall_store_changed(); }}};
+    host::WebMicrophone microphoneDevice_;
+    std::unique_ptr<runtime::MicrophoneRecorder> microphone_;
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
@@ -108,6 +111,8 @@ WebApp::WebApp(const WebOptions& options)
                                 .mixOnFrameClock = true,
                                 .adEvents = adsim::EventDelivery::Polled});
     runtime_ = &core_->runtime();
+    microphone_ = std::make_unique<runtime::MicrophoneRecorder>(microphoneDevice_, kSampleRate, runtime_->log());
+    runtime::useMicrophone(*runtime_, *microphone_);
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());

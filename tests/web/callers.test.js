@@ -14,6 +14,8 @@ const kPictureBox = [540, 941];
 const kVoiceBox = [540, 1152];
 const kSave = [310, 1670];
 const kFirstChoose = [635, 614];
+const kRecord = [885, 1152];
+const kKeepRecording = [310, 1344];
 
 test('a caller typed on the page is kept across a reload', { timeout: 120000 }, async () => {
   const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
@@ -83,6 +85,39 @@ test('storage the browser refuses is said on the page, and the app still starts'
     const note = await page.$eval('#note', (e) => (e.hidden ? '' : e.textContent));
     assert.match(note, /keeps no data for the page/);
     assert.ok(warnings.some((w) => w.includes('the callers cannot be kept in this browser')), warnings.join('\n'));
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
+
+test('a voice recorded from the microphone is the caller\'s voice', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const { page, context, record } = await openPage(browser, site.url);
+    await context.overridePermissions(new URL(site.url).origin, ['camera', 'microphone']);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await sleep(500);
+    for (const [point, wait] of [[kCallersButton, 400], [kNewCaller, 400], [kNameBox, 400]]) {
+      await tap(page, ...point);
+      await sleep(wait);
+    }
+    await page.keyboard.type('Mic');
+    await tap(page, ...kRecord);
+    await sleep(2000);  // Chromium's fake microphone beeps
+    for (const point of [kKeepRecording, kSave]) {
+      await tap(page, ...point);
+      await sleep(500);
+    }
+    const voice = await page.evaluate(() => {
+      const folder = '/data/fakecall/callers/1/';
+      const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
+      const samples = new Float32Array(Module.FS.readFile(folder + caller.voice).buffer.slice(44));
+      return { seconds: samples.length / 2 / 48000, peak: samples.reduce((m, s) => Math.max(m, Math.abs(s)), 0) };
+    });
+    assert.ok(voice.seconds > 1 && voice.seconds < 3, `recorded for the two seconds: ${voice.seconds} s`);
+    assert.ok(voice.peak > 0.05, `the fake microphone's tone reached the recording: peak ${voice.peak}`);
+    assert.deepStrictEqual(record.errors, []);
   } finally {
     await browser.close();
     await site.close();

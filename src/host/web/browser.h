@@ -51,6 +51,12 @@ void fakecall_frame_presented();
 // typed or chosen comes back through fakecall_set_field_text. shown 0: none is focused, it goes.
 void fakecall_text_field(int shown, float x, float y, float width, float height, host::browser::FieldInput input,
                          const char* text);
+// Opens the microphone (the browser may ask first); mono samples at that rate from then on.
+void fakecall_microphone_open(int sampleRate);
+// Closes it at once; samples not taken are dropped.
+void fakecall_microphone_close();
+// Copies up to capacity of the samples that came into samples; returns how many.
+int fakecall_microphone_take(float* samples, int capacity);
 // The callers' files changed: written back to the browser's storage (in the background).
 void fakecall_store_changed();
 // The run ended (fixed-step runs with an end): the exit status.

@@ -440,6 +440,45 @@ const FakeCallHost = (() => {
     return path;
   }
 
+  // ------------------------------------------------------------------ microphone
+  // Open only while the app records: the microphone's track, mono samples at the mixer's rate
+  // gathered by a script processor until the program takes them, each frame.
+  let microphone = null;
+  function openMicrophone(sampleRate) {
+    closeMicrophone();
+    const mic = { queue: [], stream: null, context: null };
+    microphone = mic;
+    navigator.mediaDevices.getUserMedia({ audio: { channelCount: 1 } }).then((stream) => {
+      if (microphone !== mic) return stream.getTracks().forEach((t) => t.stop());  // closed meanwhile
+      mic.stream = stream;
+      mic.context = new AudioContext({ sampleRate });
+      const processor = mic.context.createScriptProcessor(4096, 1, 1);
+      processor.onaudioprocess = (e) => mic.queue.push(new Float32Array(e.inputBuffer.getChannelData(0)));
+      mic.context.createMediaStreamSource(stream).connect(processor);
+      processor.connect(mic.context.destination);  // it runs only when connected; its output is silence
+      mic.context.resume();
+    }, (e) => console.warn(`fakecall: microphone: ${e.message}`));
+  }
+  function closeMicrophone() {
+    if (!microphone) return;
+    microphone.stream?.getTracks().forEach((t) => t.stop());
+    microphone.context?.close();
+    microphone = null;
+  }
+  // Up to max of the samples that came, into target (a Float32Array); how many.
+  function takeMicrophone(target) {
+    let count = 0;
+    const queue = microphone ? microphone.queue : [];
+    while (queue.length && count < target.length) {
+      const chunk = queue[0], n = Math.min(chunk.length, target.length - count);
+      target.set(chunk.subarray(0, n), count);
+      count += n;
+      if (n === chunk.length) queue.shift();
+      else queue[0] = chunk.subarray(n);
+    }
+    return count;
+  }
+
   // ------------------------------------------------------------------ frames
   // Frames presented, and the time of the first (for tests and benchmarks, which also read the
   // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
@@ -453,5 +492,5 @@ const FakeCallHost = (() => {
 
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
-    presented, frames, showTextField, finished: null };
+    presented, frames, showTextField, openMicrophone, closeMicrophone, takeMicrophone, finished: null };
 })();

@@ -42,6 +42,11 @@ mergeInto(LibraryManager.library, {
     FakeCallHost.showTextField(shown ? { x, y, width, height, input, text: UTF8ToString(text) } : null, FS,
       function (value) { Module.ccall('fakecall_set_field_text', null, ['string'], [value]); });
   },
+  fakecall_microphone_open: function (sampleRate) { FakeCallHost.openMicrophone(sampleRate); },
+  fakecall_microphone_close: function () { FakeCallHost.closeMicrophone(); },
+  fakecall_microphone_take: function (samples, capacity) {
+    return FakeCallHost.takeMicrophone(HEAPF32.subarray(samples >> 2, (samples >> 2) + capacity));
+  },
   fakecall_store_changed: function () {
     FS.syncfs(false, function (e) {
       if (!e) return;
