@@ -175,6 +175,17 @@ void checkStoredSound(const fs::path& file, const SoundReader& sounds) {
                                              kMaxCallerSoundSeconds));
 }
 
+// A kept sound, read once (its header's limits checked as it is read, its length after).
+std::shared_ptr<engine::AudioClip> loadStoredSound(const fs::path& file, const CallerFilesSettings& settings) {
+    std::error_code error;
+    if (!fs::exists(file, error)) throw std::runtime_error(file.string() + ": missing");
+    auto clip = settings.sounds.load(file, settings.sampleRate);
+    if (clip->seconds() > kMaxCallerSoundSeconds + 0.01)
+        throw std::runtime_error(fmt::format("{}: {:.1f} s, longer than a caller's {:.0f} s", file.string(),
+                                             clip->seconds(), kMaxCallerSoundSeconds));
+    return clip;
+}
+
 std::shared_ptr<SoundClip> takeInSound(const std::string& file, const CallerFilesSettings& settings) {
     std::shared_ptr<engine::AudioClip> clip = settings.sounds.load(file, settings.sampleRate);
     auto sound = std::dynamic_pointer_cast<SoundClip>(clip);
@@ -275,14 +286,8 @@ LoadedCaller CallerFiles::load(const std::string& id) {
     const CallerJson json = readCallerJson(folderOf(id), id);
     LoadedCaller loaded{.caller = json.caller, .picture = {}, .voice = {}, .ringtone = {}};
     if (json.picture) loaded.picture = readStoredPicture(*json.picture, settings_.pictureSide);
-    if (json.voice) {
-        checkStoredSound(*json.voice, settings_.sounds);
-        loaded.voice = settings_.sounds.load(*json.voice, settings_.sampleRate);
-    }
-    if (json.ringtone) {
-        checkStoredSound(*json.ringtone, settings_.sounds);
-        loaded.ringtone = settings_.sounds.load(*json.ringtone, settings_.sampleRate);
-    }
+    if (json.voice) loaded.voice = loadStoredSound(*json.voice, settings_);
+    if (json.ringtone) loaded.ringtone = loadStoredSound(*json.ringtone, settings_);
     return loaded;
 }
 
