@@ -4,6 +4,7 @@
 
 #include "adsim/install_ads.h"
 #include "app_classes/app_classes.h"
+#include "caller_scene.h"
 #include "checked_json/checked_json.h"
 
 namespace fakecall {
@@ -31,9 +32,9 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
         auto actions = runtime::parseReplayScript(readScript(file), file.string());
         for (const auto& a : actions)
             if (a.kind == runtime::ReplayAction::Kind::Key && !knownKey(a.target))
-                throw runtime::ReplayScriptError(
-                    file.string(), a.line,
-                    "unknown key " + checked_json::quotedName(a.target) + " (the keys are Escape and Return)");
+                throw runtime::ReplayScriptError(file.string(), a.line,
+                                                 "unknown key " + checked_json::quotedName(a.target) +
+                                                     " (the keys are Escape, Return, Backspace, Left and Right)");
         return actions;
     } catch (const runtime::ReplayScriptError& e) {
         throw InputError(e.what());
@@ -96,6 +97,7 @@ void AppCore::install(const HostServices& host, const CoreSettings& settings) {
         startRequest_ = std::make_unique<StartRequest>(*settings.requestedCall);
         runtime_->provide<engine::StartRequests>(*startRequest_);
     }
+    if (host.callers) useCallers(*runtime_, *host.callers);
     runtime::useCameras(*runtime_, host.cameras);
     runtime::installAudio(*runtime_, *audio_);
     ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings_, std::move(deployment_), settings.adEvents);

@@ -16,6 +16,7 @@
 #include "adsim/simulated_ads.h"
 #include "requested_call.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/callers/caller_files.h"
 #include "runtime/camera/camera_backend.h"
 #include "runtime/file_assets.h"
 #include "runtime/replay_script.h"
@@ -70,6 +71,7 @@ struct HostServices {
     engine::ShareSheet& shareSheet;
     engine::AddressOpener* addressOpener = nullptr;    // nullptr: addresses are only logged
     engine::DeviceControls* deviceControls = nullptr;  // nullptr: vibration, screen and full screen only logged
+    runtime::CallerFiles* callers = nullptr;           // nullptr: no callers can be kept
     runtime::CameraBackend& cameras;
     std::function<void()> beforeFrame;  // at the start of each frame, before the cameras; may be empty
     runtime::Clock& clock;

@@ -54,6 +54,13 @@ bool FrameDriver::perform(const runtime::ReplayAction& action) {
         const std::optional<host::Key> key = host::keyByName(action.target);  // checked when the script loaded
         return !key || this->key(*key);
     }
+    if (action.kind == runtime::ReplayAction::Kind::Type) {
+        if (ui_.type(action.target)) return true;
+        failure_ = fmt::format("{}:{}: no focused text field to type into at {:.3f} s",
+                               replay_.scriptFile.value_or("").string(), action.line, runtime_.time().now());
+        runtime_.log().error(failure_);
+        return false;
+    }
     if (runtime_.press(action.target)) return true;
     failure_ =
         fmt::format("{}:{}: no active object {} with a button at {:.3f} s", replay_.scriptFile.value_or("").string(),

@@ -61,8 +61,8 @@ public:
                 FrameOutput output);
 
     // Performs the actions due now (at or before the app time), each once; false when the run
-    // must stop: a press found no active object with a button (failure() says so, and the log),
-    // or Escape quit.
+    // must stop: a press found no active object with a button, or a type no focused text field
+    // (failure() says so, and the log), or Escape quit.
     bool performDue();
     // A key the user pressed or the script names; false when it ends the run.
     bool key(host::Key key);
@@ -75,7 +75,7 @@ public:
     // then in a frame of its own).
     bool goesOn() const;
 
-    // The message of the press that found no object, or empty.
+    // The message of the press or type that found nothing to take it, or empty.
     const std::string& failure() const { return failure_; }
     // The screenshots not written yet.
     std::span<const Screenshot> screenshotsLeft() const;

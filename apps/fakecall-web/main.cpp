@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_core.h"
+#include "caller_scene.h"
 #include "frame_driver.h"
 #include "host/sdl_ui/ad_overlay.h"
 #include "host/sdl_ui/camera_permission.h"
@@ -17,10 +18,12 @@
 #include "host/web/browser.h"
 #include "host/web/web_audio_output.h"
 #include "host/web/web_cameras.h"
+#include "host/web/web_microphone.h"
 #include "host/web/web_os.h"
 #include "host/web/web_permissions.h"
 #include "host/web/web_sounds.h"
 #include "host/web/web_video.h"
+#include "runtime/widgets/layout.h"
 #include "version.h"
 #include "web_options.h"
 
@@ -33,6 +36,7 @@ constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
 constexpr const char* kRegularFont = "/fonts/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";  // the ads' texts: it may come after the start
+constexpr const char* kCallers = "/data/fakecall";               // under the browser's storage, mounted by boot.js
 
 class WebApp {
 public:
@@ -49,6 +53,8 @@ private:
     void pollEvents();
     // Once the bold font has come: bold text is set in it from then on.
     void takeBoldFont();
+    // Keeps the page's <input> over the focused text field (browser.h).
+    void followTextField();
 
     LogRelay relay_;
     host::WebVideo video_;
@@ -60,6 +66,13 @@ private:
     host::WebShareSheet shareSheet_{relay_};
     host::WebAddressOpener addressOpener_{relay_};
     host::WebDeviceControls deviceControls_;
+    runtime::CallerFiles callers_{runtime::CallerFilesSettings{.root = kCallers,
+                                                               .pictureSide = kCallerPictureSide,
+                                                               .sampleRate = kSampleRate,
+                                                               .sounds = host::pageSounds(),
+                                                               .changed = [] { fakecall_store_changed(); }}};
+    host::WebMicrophone microphoneDevice_;
+    std::unique_ptr<runtime::MicrophoneRecorder> microphone_;
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
@@ -69,6 +82,14 @@ private:
     LogLines logLines_;
     int adTimer_ = 0;
     bool boldFontComing_ = fakecall_file_coming(kBoldFont) != 0;
+    struct ShownField {
+        engine::Handle field;
+        float x = 0, y = 0, width = 0, height = 0;  // canvas pixels
+        friend bool operator==(const ShownField&, const ShownField&) = default;
+    } shownField_;
+
+public:
+    runtime::Runtime& runtime() { return *runtime_; }
 };
 
 WebApp::WebApp(const WebOptions& options)
@@ -86,6 +107,7 @@ WebApp::WebApp(const WebOptions& options)
                                 .shareSheet = shareSheet_,
                                 .addressOpener = &addressOpener_,
                                 .deviceControls = &deviceControls_,
+                                .callers = &callers_,
                                 .cameras = permittedCameras_,
                                 .beforeFrame = [this] { permissions_.answerPending(); },
                                 .clock = *clock_,
@@ -100,6 +122,8 @@ WebApp::WebApp(const WebOptions& options)
     // The call screen's sounds come after the menu shows: a screen opened before they are all in
     // waits for them, the page showing the wait.
     runtime_->setSceneLoadGate([] { return fakecall_files_awaited() == 0; });
+    microphone_ = std::make_unique<runtime::MicrophoneRecorder>(microphoneDevice_, kSampleRate, runtime_->log());
+    runtime::useMicrophone(*runtime_, *microphone_);
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
@@ -146,6 +170,7 @@ void WebApp::pollEvents() {
     while (SDL_PollEvent(&e)) {
         // The canvas's pixels are the window's coordinates: one output pixel each.
         if (ui_->pointerEvent(e, 1.0f, video_.outputWidth(), video_.outputHeight())) continue;
+        if (ui_->textEvent(e)) continue;
         if (const auto key = host::keyPressed(e)) driver_->key(*key);
     }
 }
@@ -169,8 +194,28 @@ bool WebApp::frame() {
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
     driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
+    followTextField();
     sound_->post();
     return driver_->goesOn();
+}
+
+void WebApp::followTextField() {
+    runtime::RuntimeTextField* field = runtime_->textInput().focused();
+    const runtime::ScreenRect* rect = field ? runtime::Layout::rectOf(field->object()) : nullptr;
+    const host::Viewport viewport = video_.viewport();
+    ShownField now;
+    if (rect)
+        now = {.field = field->handle(),
+               .x = static_cast<float>(viewport.x) + rect->x,
+               .y = static_cast<float>(viewport.y) + rect->y,
+               .width = rect->width * rect->scaleX,
+               .height = rect->height * rect->scaleY};
+    if (now == shownField_) return;
+    shownField_ = now;
+    fakecall_text_field(rect ? 1 : 0, now.x, now.y, now.width, now.height,
+                        rect ? static_cast<host::browser::FieldInput>(field->input())  // the same order
+                             : host::browser::FieldInput::Text,
+                        rect ? field->text().c_str() : "");
 }
 
 std::unique_ptr<WebApp> app;
@@ -184,6 +229,12 @@ void frame(void*) {
 }  // namespace
 
 }  // namespace fakecall
+
+// What the page's <input> over the focused text field holds now (host.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void fakecall_set_field_text(const char* text) {
+    if (!fakecall::app) return;
+    if (runtime::RuntimeTextField* field = fakecall::app->runtime().textInput().focused()) field->setText(text);
+}
 
 int main(int argc, char** argv) {
     using namespace fakecall;

@@ -4,16 +4,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "app_core.h"
+#include "caller_scene.h"
 #include "camera_choice.h"
 #include "checked_file.h"
 #include "checked_json/checked_json.h"
+#include "data_folders.h"
 #include "frame_driver.h"
 #include "host/desktop/permission_dialog.h"
 #include "host/desktop/sdl_audio_output.h"
+#include "host/desktop/sdl_microphone.h"
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
 #include "host/desktop/window_controls.h"
@@ -21,6 +25,7 @@
 #include "host/sdl_ui/ad_overlay.h"
 #include "host/sdl_ui/camera_permission.h"
 #include "host/sdl_ui/screen_ui.h"
+#include "runtime/audio/microphone.h"
 #include "runtime/audio/wav_recorder.h"
 #include "stop_signals.h"
 
@@ -96,6 +101,10 @@ private:
     host::ShareSheetOverlay shareSheet_;
     host::XdgAddressOpener addressOpener_;
     std::unique_ptr<host::WindowControls> windowControls_;  // not headless
+    std::unique_ptr<runtime::CallerFiles> callers_;         // none without a folder to keep them in
+    // Headless runs record a tone: the same sound every run.
+    std::unique_ptr<runtime::MicrophoneDevice> microphoneDevice_;
+    std::unique_ptr<runtime::MicrophoneRecorder> microphone_;
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;            // the core's
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
@@ -133,12 +142,20 @@ App::App(const Options& options, std::ostream& err)
     permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
     if (!options.headless)
         windowControls_ = std::make_unique<host::WindowControls>(video_.window(), options.fullscreen);
+    if (const auto folder = callerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")))
+        callers_ =
+            std::make_unique<runtime::CallerFiles>(runtime::CallerFilesSettings{.root = *folder,
+                                                                                .pictureSide = kCallerPictureSide,
+                                                                                .sampleRate = kSampleRate,
+                                                                                .sounds = {},
+                                                                                .changed = {}});
     const host::Viewport viewport = video_.viewport();
     core_->install(
         HostServices{.permissions = permissions_,
                      .shareSheet = shareSheet_,
                      .addressOpener = options.headless ? nullptr : &addressOpener_,  // headless runs open nothing
                      .deviceControls = windowControls_.get(),
+                     .callers = callers_.get(),
                      .cameras = *permittedCameras_,
                      .beforeFrame = [this] { permissions_.answerPending(); },
                      .clock = *clock_,
@@ -149,6 +166,10 @@ App::App(const Options& options, std::ostream& err)
                      .mixOnFrameClock = mixOnFrameClock(options),
                      .requestedCall = options.call});
     runtime_ = &core_->runtime();
+    if (options.headless) microphoneDevice_ = std::make_unique<runtime::ToneMicrophone>();
+    else microphoneDevice_ = std::make_unique<host::SdlMicrophone>();
+    microphone_ = std::make_unique<runtime::MicrophoneRecorder>(*microphoneDevice_, kSampleRate, runtime_->log());
+    runtime::useMicrophone(*runtime_, *microphone_);
     try {
         if (options.audioOut)
             recorder_ = std::make_unique<runtime::WavRecorder>(*options.audioOut, core_->audio().recent(), kSampleRate);
@@ -224,6 +245,12 @@ bool App::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (ui_->pointerEvent(e, video_.pixelsPerPoint(), video_.outputWidth(), video_.outputHeight())) continue;
+        if (ui_->textEvent(e)) continue;
+        if (e.type == SDL_DROPFILE) {  // a file dropped on the window: its path typed into the focused field
+            ui_->type(e.drop.file);
+            SDL_free(e.drop.file);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT: ui_->windowEvent(e); break;

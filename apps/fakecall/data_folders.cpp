@@ -50,6 +50,13 @@ std::filesystem::path programDir() {
     return program.parent_path();
 }
 
+std::optional<std::filesystem::path> callerFolder(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute())
+        return std::filesystem::path(xdgDataHome) / "fakecall";
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "fakecall";
+    return std::nullopt;
+}
+
 void findDataFolders(Options& options, const std::vector<std::filesystem::path>& roots) {
     if (options.assets.empty()) {
         options.assets = firstWith(roots, "assets", kSceneList, "the assets (--assets DIR names them)");

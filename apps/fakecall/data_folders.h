@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace fakecall {
@@ -15,6 +16,11 @@ std::vector<std::filesystem::path> dataRoots(const std::filesystem::path& progra
 
 // The folder of the running program (from /proc/self/exe). Throws std::runtime_error.
 std::filesystem::path programDir();
+
+// Where the user's callers are kept: $XDG_DATA_HOME/fakecall, or ~/.local/share/fakecall when
+// XDG_DATA_HOME is unset, empty or relative (as the base directory rules say); nullopt without a
+// HOME either.
+std::optional<std::filesystem::path> callerFolder(const char* xdgDataHome, const char* home);
 
 // Fills options.assets (unless --assets gave it) and options.config from the first root that has
 // them. Throws OptionError for an --assets folder without scenes/scenes.json, and

@@ -126,8 +126,8 @@ Stages a pretend video call: a menu screen and a call screen.
   --headless                no window: render to memory with a fixed frame time
   --fps N                   frames per second of app time when headless (default: 60)
   --seconds S               stop after S seconds of app time
-  --script FILE             replay actions, one a line: "SECONDS press OBJECT_NAME" or
-                            "SECONDS key NAME"; # starts a comment
+  --script FILE             replay actions, one a line: "SECONDS press OBJECT_NAME",
+                            "SECONDS key NAME" or "SECONDS type TEXT"; # starts a comment
   --screenshot FILE.png@SECONDS
                             write the frame rendered at that app time (may be repeated)
   --log FILE|-              write the engine log to FILE, or - for standard output:

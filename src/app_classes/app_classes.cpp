@@ -4,6 +4,7 @@
 #include "adsim/simulated_ads.h"
 #include "audio_visuals/classes.h"
 #include "call/classes.h"
+#include "callers/classes.h"
 #include "menu/classes.h"
 #include "runtime/runtime_classes.h"
 
@@ -13,6 +14,7 @@ void addAppClasses(runtime::ClassTable& classes) {
     runtime::addRuntimeClasses(classes);
     menu::addClasses(classes);
     call::addClasses(classes);
+    callers::addClasses(classes);
     audio_visuals::addClasses(classes);
     ads::addClasses(classes);
     adsim::addClasses(classes);

@@ -8,9 +8,12 @@ constexpr std::string_view kOwnCaller = "Alex Morgan";  // the call screen's Cal
 
 }  // namespace
 
-std::optional<Caller> findCaller(std::string_view name) {
-    if (name != kOwnCaller) return std::nullopt;
-    return Caller{std::string(name)};
+std::optional<Caller> findCaller(std::string_view name, engine::CallerStore* store) {
+    if (name == kOwnCaller) return Caller{std::string(name), ""};
+    if (!store) return std::nullopt;
+    const std::optional<engine::SavedCaller> saved = store->findByName(std::string(name));
+    if (!saved) return std::nullopt;
+    return Caller{saved->name, saved->id};
 }
 
 }  // namespace menu

@@ -47,8 +47,12 @@ void ScheduledCall::takeRequestedCall() {
     auto* start = engine().optionalService<engine::StartRequests>();
     const std::optional<engine::RequestedCall> call = start ? start->takeCall() : std::nullopt;
     if (!call) return;
-    if (!findCaller(call->callerName)) {
-        const std::string text = fmt::format("No saved caller is named \"{}\"", call->callerName);
+    engine::CallerStore* store = engine().optionalService<engine::CallerStore>();
+    const std::optional<Caller> caller = findCaller(call->callerName, store);
+    // The call screen shows the chosen caller: the one named becomes it.
+    const std::string notChosen = caller && store ? store->choose(caller->id) : "";
+    if (!caller || !notChosen.empty()) {
+        const std::string text = caller ? notChosen : fmt::format("No saved caller is named \"{}\"", call->callerName);
         log().warning(fmt::format("{}: {}", call->origin, text));
         notice->setText(text);
         notice->object().setActive(true);

@@ -82,10 +82,17 @@ std::vector<ReplayAction> parseReplayScript(std::string_view text, const std::st
         const std::string_view verb = firstWord(rest, rest);
         if (verb == "press") action.kind = ReplayAction::Kind::Press;
         else if (verb == "key") action.kind = ReplayAction::Kind::Key;
-        else if (verb.empty()) throw fail("an action (press or key) is missing after the time");
-        else throw fail("unknown action " + checked_json::quotedName(std::string(verb)) + " (expected press or key)");
+        else if (verb == "type") action.kind = ReplayAction::Kind::Type;
+        else if (verb.empty()) throw fail("an action (press, key or type) is missing after the time");
+        else
+            throw fail("unknown action " + checked_json::quotedName(std::string(verb)) +
+                       " (expected press, key or type)");
 
-        if (rest.empty()) throw fail(std::string(verb == "press" ? "an object name" : "a key name") + " is missing");
+        if (rest.empty()) {
+            if (verb == "press") throw fail("an object name is missing");
+            if (verb == "key") throw fail("a key name is missing");
+            throw fail("the text to type is missing");
+        }
         if (action.kind == ReplayAction::Kind::Key && rest.find_first_of(kBlanks) != std::string_view::npos)
             throw fail("a key name is one word, not " + checked_json::quotedName(std::string(rest)));
         action.target = std::string(rest);

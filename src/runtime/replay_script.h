@@ -3,6 +3,7 @@
 //   # comments run from '#' to the end of the line
 //   1.5 press StartCall        presses the button on the active object of that name
 //   4   key Escape             a key, as if typed on the keyboard
+//   5   type Sam Lee           the rest of the line typed into the focused text field
 //
 // Times are seconds of app time, not negative, and never go backwards from one action to the next.
 #pragma once
@@ -25,10 +26,10 @@ private:
 };
 
 struct ReplayAction {
-    enum class Kind { Press, Key };
+    enum class Kind { Press, Key, Type };
     double seconds = 0.0;  // app time
     Kind kind = Kind::Press;
-    std::string target;  // object name (may hold spaces) or key name
+    std::string target;  // object name (may hold spaces), key name, or the text typed
     int line = 0;        // 1-based, for messages
 };
 

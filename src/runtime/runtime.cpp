@@ -20,6 +20,7 @@ Runtime::Runtime(ClassTable& classes, SceneList scenes, Clock& clock, RuntimeSet
     screen_.width_ = settings_.screenWidth;
     screen_.height_ = settings_.screenHeight;
     time_.secondsIntoDay_ = clock_.secondsIntoDay();
+    provide(textInput_);
 }
 
 Runtime::~Runtime() {
@@ -140,7 +141,9 @@ std::optional<SceneData> Runtime::readScene(std::string_view name) {
         return std::nullopt;
     }
     try {
-        return loadSceneFile(*file, SceneContext{classes_, settings_.assetsRoot, assetLoader_});
+        SceneData scene = loadSceneFile(*file, SceneContext{classes_, settings_.assetsRoot, assetLoader_});
+        if (sceneHook_) sceneHook_(name, scene);
+        return scene;
     } catch (const SceneError& e) {
         log_.error(e.what());
         return std::nullopt;

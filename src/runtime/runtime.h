@@ -34,6 +34,7 @@
 #include "runtime/scene_file.h"
 #include "runtime/scene_list.h"
 #include "runtime/scheduler.h"
+#include "runtime/widgets/text_field.h"
 #include "runtime/world.h"
 
 namespace runtime {
@@ -84,6 +85,10 @@ public:
     // Asked at the end of each frame that has a scene load requested: false holds the load (the
     // current scene keeps running) until a later frame's answer is true. Empty: loads go at once.
     void setSceneLoadGate(std::function<bool()> ready) { sceneLoadReady_ = std::move(ready); }
+    // Runs on every scene read from its file, before anything is made from it: it may change
+    // settings (the chosen caller's into the call scene, say).
+    using SceneHook = std::function<void(std::string_view name, SceneData& scene)>;
+    void setSceneHook(SceneHook hook) { sceneHook_ = std::move(hook); }
 
     // --- running
     // Loads a scene at once (before the first frame); false, with a logged error, when it cannot.
@@ -123,6 +128,8 @@ public:
     RecordingShareSheet& recordingShareSheet() { return recordingShare_; }
     RecordingAddressOpener& recordingAddresses() { return recordingAddresses_; }
     const LoggedDeviceControls& loggedDevice() const { return device_; }
+    // The text field that has the keys (also a service the fields reach).
+    TextInput& textInput() { return textInput_; }
     std::size_t pendingDelayedCalls() const { return scheduler_.pendingCalls(); }
     std::size_t runningRoutines() const { return scheduler_.runningRoutines(); }
     const SceneList& sceneList() const { return sceneList_; }
@@ -206,9 +213,11 @@ private:
     engine::ShareSheet* shareSheet_ = &recordingShare_;
     engine::AddressOpener* addresses_ = &recordingAddresses_;
     AssetLoader* assetLoader_ = nullptr;
+    TextInput textInput_;
     std::map<std::type_index, void*> services_;
     std::vector<std::function<void()>> frameHooks_;
     std::function<bool()> sceneLoadReady_;
+    SceneHook sceneHook_;
     std::vector<engine::Handle> unstarted_;
     // The frame's first-frame pass works in these, kept so that waiting components cost no allocation.
     std::vector<engine::Handle> starting_, waiting_;

@@ -79,3 +79,25 @@ TEST_F(DataFolders, WhatIsMissingIsRefusedNamingEveryFolderLookedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CallerFolder, FollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char *xdgDataHome, *home;
+        std::optional<std::filesystem::path> folder;
+    };
+    const std::vector<Case> cases = {
+        {"/data", "/home/sam", "/data/fakecall"},
+        {nullptr, "/home/sam", "/home/sam/.local/share/fakecall"},
+        {"", "/home/sam", "/home/sam/.local/share/fakecall"},
+        {"relative/data", "/home/sam", "/home/sam/.local/share/fakecall"},  // a relative one is ignored
+        {nullptr, nullptr, std::nullopt},
+        {nullptr, "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fakecall::callerFolder(c.xdgDataHome, c.home), c.folder)
+            << (c.xdgDataHome ? c.xdgDataHome : "unset") << ", " << (c.home ? c.home : "unset");
+}
+
+}  // namespace

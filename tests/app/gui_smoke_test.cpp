@@ -1,5 +1,6 @@
-// fakecall in a real window on a virtual X display: xdotool clicks the permission dialog's Allow
-// and the menu's start button, and the screen changes from the dialog to the call screen.
+// fakecall in a real window on a virtual X display: xdotool clicks the permission dialog's Allow,
+// makes a caller by typing its name (SDL's text input), and clicks the menu's start button, and the
+// screen changes from the dialog to the call screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,9 +39,9 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     const std::string noLeakCheck =
         std::string("ASAN_OPTIONS=") + (asanOptions ? std::string(asanOptions) + ":" : "") + "detect_leaks=0";
 
-    Child app({FAKECALL_BINARY, "--seconds", "6", "--mute", "--log", tmp + "/log.txt", "--screenshot",
-               tmp + "/dialog.png@0.5", "--screenshot", tmp + "/call.png@5"},
-              {env, noLeakCheck});
+    Child app({FAKECALL_BINARY, "--seconds", "12", "--mute", "--log", tmp + "/log.txt", "--screenshot",
+               tmp + "/dialog.png@0.5", "--screenshot", tmp + "/call.png@11"},
+              {env, noLeakCheck, "XDG_DATA_HOME=" + tmp + "/data"});
     ASSERT_TRUE(app.started());
     auto xdotool = [&](std::vector<std::string> args) {
         args.insert(args.begin(), {"/usr/bin/env", env, "/usr/bin/xdotool"});
@@ -50,10 +51,21 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     ASSERT_EQ(found.status, 0) << found.output;
     const std::string window = found.output.substr(0, found.output.find('\n'));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    // In window coordinates of the 540x960 window: the dialog's Allow, then the menu's start button.
-    EXPECT_EQ(xdotool({"mousemove", "--window", window, "380", "562", "click", "1"}).status, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(xdotool({"mousemove", "--window", window, "270", "403", "click", "1"}).status, 0);
+    // In window coordinates of the 540x960 window: the dialog's Allow; Callers, New caller, the
+    // name's box, typing, Save, Back; then the menu's start button.
+    auto click = [&](const char* x, const char* y) {
+        EXPECT_EQ(xdotool({"mousemove", "--window", window, x, y, "click", "1"}).status, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    };
+    click("380", "562");
+    click("453", "43");
+    click("270", "816");
+    click("270", "153");
+    EXPECT_EQ(xdotool({"type", "--window", window, "Sam Lee"}).status, 0);
+    EXPECT_EQ(xdotool({"key", "--window", window, "BackSpace"}).status, 0);
+    click("155", "835");
+    click("270", "902");
+    click("270", "403");
     ASSERT_EQ(app.wait(std::chrono::seconds(20)), 0);
 
     std::ifstream in(tmp + "/log.txt");
@@ -73,6 +85,11 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     const auto call = runtime::loadPicture(tmp + "/call.png");
     const auto endCall = rgb(*call, 151, 790);
     EXPECT_TRUE(endCall[0] > 200 && endCall[1] < 90 && endCall[2] < 90) << "the call screen's red end-call button";
+    std::ifstream caller(tmp + "/data/fakecall/callers/1/caller.json");
+    std::stringstream saved;
+    saved << caller.rdbuf();
+    EXPECT_NE(saved.str().find("\"name\": \"Sam Le\""), std::string::npos)
+        << "typed, one character taken back: " << saved.str();
     std::filesystem::remove_all(tmp);
 }
 

@@ -12,12 +12,14 @@
 
 #include <fmt/format.h>
 
+#include "loudness.h"
 #include "run_program.h"
 #include "runtime/audio/sound_clip.h"
 #include "runtime/widgets/picture.h"
 
 namespace {
 
+using testing_support::loudness;
 using testing_support::runProgram;
 
 class TempDir {
@@ -70,16 +72,6 @@ bool near(Rgb got, Rgb want) {
 
 std::string describe(Rgb c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-// Root mean square of the left channel between two app times.
-double loudness(const runtime::SoundClip& sound, double from, double to) {
-    const auto samples = sound.stereo();
-    double sum = 0.0;
-    const auto first = static_cast<std::size_t>(from * sound.sampleRate()),
-               last = static_cast<std::size_t>(to * sound.sampleRate());
-    for (std::size_t i = first; i < last; ++i) sum += samples[2 * i] * samples[2 * i];
-    return std::sqrt(sum / static_cast<double>(last - first));
 }
 
 TEST(HeadlessReplay, AWholeCall) {

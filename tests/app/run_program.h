@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -18,7 +19,18 @@ struct ProgramResult {
     std::string output;  // standard output and error, interleaved
 };
 
-inline ProgramResult runProgram(const std::vector<std::string>& argv) {
+// The program's environment: this process's, with XDG_DATA_HOME set to dataHome so that no run
+// reads or writes the callers of whoever runs the tests (by default a folder that is not there).
+inline std::vector<std::string> programEnvironment(const std::string& dataHome) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 14) != "XDG_DATA_HOME=") environment.emplace_back(*e);
+    environment.push_back("XDG_DATA_HOME=" + dataHome);
+    return environment;
+}
+
+inline ProgramResult runProgram(const std::vector<std::string>& argv,
+                                const std::string& dataHome = "/nonexistent/fakecall-test-data") {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -30,8 +42,12 @@ inline ProgramResult runProgram(const std::vector<std::string>& argv) {
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> environment = programEnvironment(dataHome);
+    std::vector<char*> env;
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     ProgramResult result;

@@ -23,6 +23,7 @@ public:
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
           posix_spawn_file_actions_t* actions = nullptr) {
         std::vector<std::string> env(extraEnvironment);
+        env.emplace_back("XDG_DATA_HOME=/nonexistent/fakecall-test-data");  // no one's callers, as in runProgram
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         std::vector<char*> args, envp;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

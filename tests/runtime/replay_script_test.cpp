@@ -15,9 +15,10 @@ TEST(ReplayScript, ReadsActionsCommentsAndBlankLines) {
         "0.5 press StartCall\n"
         "  2\tkey   Escape   # back\r\n"
         "2 press Caller Name  \n"
-        "1e1 press EndCallButton",
+        "1e1 press EndCallButton\n"
+        "11 type  Sam  Lée ",
         "call.txt");
-    ASSERT_EQ(actions.size(), 4u);
+    ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[0].seconds, 0.5);
     EXPECT_EQ(actions[0].kind, ReplayAction::Kind::Press);
     EXPECT_EQ(actions[0].target, "StartCall");
@@ -27,7 +28,9 @@ TEST(ReplayScript, ReadsActionsCommentsAndBlankLines) {
     EXPECT_EQ(actions[1].line, 4);
     EXPECT_EQ(actions[2].target, "Caller Name") << "an object name runs to the end of the line";
     EXPECT_EQ(actions[3].seconds, 10.0);
-    EXPECT_EQ(actions[3].line, 6) << "the last line needs no newline";
+    EXPECT_EQ(actions[4].kind, ReplayAction::Kind::Type);
+    EXPECT_EQ(actions[4].target, "Sam  Lée") << "the typed text keeps its inner blanks";
+    EXPECT_EQ(actions[4].line, 7) << "the last line needs no newline";
 }
 
 TEST(ReplayScript, EmptyOrCommentOnlyTextHasNoActions) {
@@ -47,8 +50,9 @@ TEST(ReplayScript, RefusedLinesNameTheFileAndLine) {
         {"inf press StartCall", "s.txt:1: \"inf\" is not a time in seconds"},
         {"-1 press StartCall", "s.txt:1: the time -1 is negative"},
         {"2 press A\n1 press B", "s.txt:2: the time 1 comes before the previous action's"},
-        {"# x\n1", "s.txt:2: an action (press or key) is missing after the time"},
-        {"1 click StartCall", "s.txt:1: unknown action \"click\" (expected press or key)"},
+        {"# x\n1", "s.txt:2: an action (press, key or type) is missing after the time"},
+        {"1 click StartCall", "s.txt:1: unknown action \"click\" (expected press, key or type)"},
+        {"1 type   # only a comment", "s.txt:1: the text to type is missing"},
         {"1 press", "s.txt:1: an object name is missing"},
         {"1 press   # only a comment", "s.txt:1: an object name is missing"},
         {"1 key", "s.txt:1: a key name is missing"},

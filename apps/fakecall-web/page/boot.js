@@ -133,7 +133,7 @@ const kMixerRate = 48000;
     preRun: [() => {
       Module.addRunDependency('later files');
       laterDone.then(() => Module.removeRunDependency('later files'), () => {});
-    }],
+    }, keepCallers],
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
       // A sound still to come is there as an empty file, so that the scene that names it is
@@ -288,4 +288,30 @@ function floatWav(buffer) {
 async function instantiate(response, imports) {
   if (typeof WebAssembly.instantiateStreaming === 'function') return WebAssembly.instantiateStreaming(response, imports);
   return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+}
+
+// The user's callers in the browser's own storage (IndexedDB, under /data): read before the
+// program starts, written back after each change (fakecall_store_changed). Where the browser
+// refuses its storage they last for this visit only, and the page says so.
+function keepCallers() {
+  const FS = Module.FS;
+  const refused = (e) => {
+    console.warn(`fakecall: the callers cannot be kept in this browser: ${e?.message ?? e}`);
+    FakeCallHost.note('This browser keeps no data for the page: callers made now last until it is closed.');
+  };
+  FS.mkdir('/data');
+  try {
+    FS.mount(FS.filesystems.IDBFS, {}, '/data');
+  } catch (e) {
+    refused(e);
+    return;
+  }
+  Module.addRunDependency('callers');
+  FS.syncfs(true, (e) => {
+    if (e) refused(e);
+    Module.removeRunDependency('callers');
+  });
+  navigator.storage?.persist?.().then((kept) => {
+    if (!kept) console.info('fakecall: the browser may clear the saved callers when it runs short of room');
+  }, () => {});
 }

@@ -5,12 +5,19 @@ namespace host {
 std::optional<Key> keyByName(std::string_view name) {
     if (name == "Escape") return Key::Escape;
     if (name == "Return") return Key::Return;
+    if (name == "Backspace") return Key::Backspace;
+    if (name == "Left") return Key::Left;
+    if (name == "Right") return Key::Right;
     return std::nullopt;
 }
 
 std::optional<Key> keyPressed(const SDL_Event& e) {
-    if (e.type != SDL_KEYDOWN || e.key.repeat) return std::nullopt;
+    if (e.type != SDL_KEYDOWN) return std::nullopt;
     const SDL_Keycode k = e.key.keysym.sym;
+    if (k == SDLK_BACKSPACE) return Key::Backspace;
+    if (k == SDLK_LEFT) return Key::Left;
+    if (k == SDLK_RIGHT) return Key::Right;
+    if (e.key.repeat) return std::nullopt;
     if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return Key::Escape;
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return Key::Return;
     return std::nullopt;

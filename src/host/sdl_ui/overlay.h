@@ -14,12 +14,15 @@
 namespace host {
 
 // The keys the desktop reacts to.
-enum class Key { Escape, Return };
+// Escape and Return answer overlays; the editing keys go to the focused text field.
+enum class Key { Escape, Return, Backspace, Left, Right };
 
-// "Escape" or "Return" (as replay scripts write them); nullopt for any other name.
+// "Escape", "Return", "Backspace", "Left" or "Right" (as replay scripts write them); nullopt for
+// any other name.
 std::optional<Key> keyByName(std::string_view name);
 // A key pressed, as SDL reports it: Escape or the back key (a phone's, a browser's) is Escape,
-// Return or the keypad's Enter is Return; nullopt for any other event and for a held key's repeats.
+// Return or the keypad's Enter is Return, and the editing keys (repeating while held); nullopt
+// for any other event and for a held Escape's or Return's repeats.
 std::optional<Key> keyPressed(const SDL_Event& e);
 
 struct OverlayButton {

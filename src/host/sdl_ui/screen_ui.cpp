@@ -145,8 +145,23 @@ bool ScreenUi::windowEvent(const SDL_Event& e) {
 
 bool ScreenUi::key(Key key) {
     Overlay* overlay = topOverlay();
+    switch (key) {
+        case Key::Backspace: return !overlay && runtime_.textInput().edit(runtime::EditKey::Backspace);
+        case Key::Left: return !overlay && runtime_.textInput().edit(runtime::EditKey::Left);
+        case Key::Right: return !overlay && runtime_.textInput().edit(runtime::EditKey::Right);
+        case Key::Escape:
+        case Key::Return: break;
+    }
     if (!overlay) return false;
     overlay->key(key);
+    return true;
+}
+
+bool ScreenUi::type(std::string_view text) { return !topOverlay() && runtime_.textInput().type(text); }
+
+bool ScreenUi::textEvent(const SDL_Event& e) {
+    if (e.type != SDL_TEXTINPUT) return false;
+    type(e.text.text);
     return true;
 }
 

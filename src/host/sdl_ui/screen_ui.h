@@ -50,8 +50,13 @@ public:
     // pixels) or of a finger (at fractions of the output's size) as a press or release; false
     // for any other event. SDL's mouse events made from touches are left out: a touch counts once.
     bool pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight);
-    // Gives the key to the topmost modal overlay; false when there is none to take it.
+    // Gives Escape or Return to the topmost modal overlay, an editing key to the focused text
+    // field while no overlay is up; false when nothing takes it.
     bool key(Key key);
+    // Typed text (UTF-8) to the focused text field while no overlay is up; false when nothing takes it.
+    bool type(std::string_view text);
+    // An SDL text-input event as typed text; false for any other event.
+    bool textEvent(const SDL_Event& e);
 
     SceneRenderer& scene() { return scene_; }
 

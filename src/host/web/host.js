@@ -473,6 +473,104 @@ const FakeCallHost = (() => {
       },
     };
   })();
+  // ------------------------------------------------------------------ text fields
+  // The page's own <input> over the app's focused text field, so that a phone brings up its
+  // keyboard; what is typed goes to the field whole, and the app's own key handling does not see
+  // it a second time. A picture or sound field is a file chooser: the chosen file is decoded by
+  // the browser (a picture as a PNG, a sound at the mixer's rate, by the page's decodeSound) and
+  // written into the program's files, and the field gets that file's path.
+  const FieldInput = { text: 0, pictureFile: 1, soundFile: 2 };
+  let fieldInput = null, picked = 0;
+  function showTextField(field, fs, setText) {
+    fieldInput?.remove();
+    fieldInput = null;
+    if (!field) return;
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width / canvas.width;
+    const input = document.createElement('input');
+    input.id = 'text-field';
+    Object.assign(input.style, {
+      position: 'fixed', left: `${box.left + field.x * scale}px`, top: `${box.top + field.y * scale}px`,
+      width: `${field.width * scale}px`, height: `${field.height * scale}px`, boxSizing: 'border-box',
+      fontSize: '16px', border: 'none', background: '#f0f0f4', color: '#1c1c24', padding: '0 8px',
+    });
+    for (const type of ['keydown', 'keypress', 'keyup']) input.addEventListener(type, (e) => e.stopPropagation());
+    if (field.input === FieldInput.text) {
+      input.value = field.text;
+      input.addEventListener('input', () => setText(input.value));
+      input.addEventListener('keydown', (e) => { if (e.key === 'Enter') input.blur(); });
+    } else {
+      input.type = 'file';
+      input.accept = field.input === FieldInput.pictureFile ? 'image/*' : 'audio/*';
+      input.addEventListener('change', () => {
+        const file = input.files[0];
+        if (file) takeInFile(file, field.input, fs).then(setText, (e) => console.warn(e.message));
+      });
+    }
+    document.body.appendChild(input);
+    fieldInput = input;
+    input.focus();
+  }
+  async function takeInFile(file, kind, fs) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let data;
+    if (kind === FieldInput.pictureFile) {
+      const bitmap = await createImageBitmap(new Blob([bytes])).catch(() => {
+        throw new Error(`fakecall: ${file.name} is no picture this browser can read`);
+      });
+      const canvas = document.createElement('canvas');
+      canvas.width = bitmap.width, canvas.height = bitmap.height;
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+      const png = await new Promise((done) => canvas.toBlob(done, 'image/png'));
+      data = new Uint8Array(await png.arrayBuffer());
+    } else {
+      data = await decodeSound(bytes, file.name);  // boot.js's: the page's own kind of WAV file
+    }
+    const path = `/tmp/picked/${++picked}${kind === FieldInput.pictureFile ? '.png' : '.wav'}`;
+    fs.mkdirTree('/tmp/picked');
+    fs.writeFile(path, data);
+    return path;
+  }
+
+  // ------------------------------------------------------------------ microphone
+  // Open only while the app records: the microphone's track, mono samples at the mixer's rate
+  // gathered by a script processor until the program takes them, each frame.
+  let microphone = null;
+  function openMicrophone(sampleRate) {
+    closeMicrophone();
+    const mic = { queue: [], stream: null, context: null };
+    microphone = mic;
+    navigator.mediaDevices.getUserMedia({ audio: { channelCount: 1 } }).then((stream) => {
+      if (microphone !== mic) return stream.getTracks().forEach((t) => t.stop());  // closed meanwhile
+      mic.stream = stream;
+      mic.context = new AudioContext({ sampleRate });
+      const processor = mic.context.createScriptProcessor(4096, 1, 1);
+      processor.onaudioprocess = (e) => mic.queue.push(new Float32Array(e.inputBuffer.getChannelData(0)));
+      mic.context.createMediaStreamSource(stream).connect(processor);
+      processor.connect(mic.context.destination);  // it runs only when connected; its output is silence
+      mic.context.resume();
+    }, (e) => console.warn(`fakecall: microphone: ${e.message}`));
+  }
+  function closeMicrophone() {
+    if (!microphone) return;
+    microphone.stream?.getTracks().forEach((t) => t.stop());
+    microphone.context?.close();
+    microphone = null;
+  }
+  // Up to max of the samples that came, into target (a Float32Array); how many.
+  function takeMicrophone(target) {
+    let count = 0;
+    const queue = microphone ? microphone.queue : [];
+    while (queue.length && count < target.length) {
+      const chunk = queue[0], n = Math.min(chunk.length, target.length - count);
+      target.set(chunk.subarray(0, n), count);
+      count += n;
+      if (n === chunk.length) queue.shift();
+      else queue[0] = chunk.subarray(n);
+    }
+    return count;
+  }
 
   // ------------------------------------------------------------------ frames
   // Frames presented, and the time of the first (for tests and benchmarks, which also read the
@@ -495,5 +593,5 @@ const FakeCallHost = (() => {
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
-    presented, frames, laterFiles, finished: null };
+    presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, finished: null };
 })();

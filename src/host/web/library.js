@@ -46,5 +46,21 @@ mergeInto(LibraryManager.library, {
   fakecall_frame_presented: function () { FakeCallHost.presented(); },
   fakecall_file_coming: function (path) { return FakeCallHost.laterFiles.coming(UTF8ToString(path)) ? 1 : 0; },
   fakecall_files_awaited: function () { return FakeCallHost.laterFiles.awaited(); },
+  fakecall_text_field: function (shown, x, y, width, height, input, text) {
+    FakeCallHost.showTextField(shown ? { x, y, width, height, input, text: UTF8ToString(text) } : null, FS,
+      function (value) { Module.ccall('fakecall_set_field_text', null, ['string'], [value]); });
+  },
+  fakecall_microphone_open: function (sampleRate) { FakeCallHost.openMicrophone(sampleRate); },
+  fakecall_microphone_close: function () { FakeCallHost.closeMicrophone(); },
+  fakecall_microphone_take: function (samples, capacity) {
+    return FakeCallHost.takeMicrophone(HEAPF32.subarray(samples >> 2, (samples >> 2) + capacity));
+  },
+  fakecall_store_changed: function () {
+    FS.syncfs(false, function (e) {
+      if (!e) return;
+      console.error('fakecall: the callers could not be written to the browser\'s storage: ' + (e.message || e));
+      FakeCallHost.note('The browser would not keep the callers (is its storage full?): they last until the page is closed.');
+    });
+  },
   fakecall_finished: function (status) { FakeCallHost.finished = status; },
 });

@@ -98,8 +98,35 @@ std::shared_ptr<engine::AudioClip> load(const std::filesystem::path& file, int o
     return std::make_shared<runtime::SoundClip>(file.string(), outputRate, std::move(stereo));
 }
 
+void putLe(std::string& bytes, std::uint32_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// The page's own kind of file, as load reads it: a 44-byte header, then the stereo floats.
+void save(const std::filesystem::path& file, const runtime::SoundClip& clip) {
+    const auto dataBytes = static_cast<std::uint32_t>(clip.stereo().size_bytes());
+    const auto rate = static_cast<std::uint32_t>(clip.sampleRate());
+    std::string header = "RIFF";
+    putLe(header, 36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    putLe(header, 16, 4);
+    putLe(header, kFloatFormat, 2);
+    putLe(header, 2, 2);
+    putLe(header, rate, 4);
+    putLe(header, rate * 8, 4);
+    putLe(header, 8, 2);
+    putLe(header, 32, 2);
+    header += "data";
+    putLe(header, dataBytes, 4);
+    std::ofstream out(file, std::ios::binary);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    out.write(reinterpret_cast<const char*>(clip.stereo().data()), static_cast<std::streamsize>(dataBytes));
+    out.close();
+    if (!out) throw std::runtime_error(fmt::format("{}: cannot be written", file.string()));
+}
+
 }  // namespace
 
-runtime::SoundReader pageSounds() { return {.load = load, .checkHeader = checkHeader}; }
+runtime::SoundReader pageSounds() { return {.load = load, .checkHeader = checkHeader, .save = save}; }
 
 }  // namespace host

@@ -48,6 +48,17 @@ public:
     virtual void setText(std::string text) = 0;
 };
 
+// A one-line field the user types into: a tap on it (its "focus" operation) gives it the keys.
+class TextField : public Component {
+public:
+    // The text typed so far, UTF-8.
+    virtual const std::string& text() const = 0;
+    // Replaces the text (cut to the field's length limit, in characters); the caret goes to its end.
+    virtual void setText(std::string text) = 0;
+    // Makes this the field that takes typed text and editing keys (and no other one).
+    virtual void focus() = 0;
+};
+
 // How an aspect-ratio fitter sizes its object's rectangle.
 enum class AspectMode {
     None,             // leaves the rectangle as authored

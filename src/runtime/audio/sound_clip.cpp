@@ -127,6 +127,20 @@ double checkClipHeader(const std::filesystem::path& file) {
     return static_cast<double>(info.frames) / info.samplerate;
 }
 
+void saveClip(const std::filesystem::path& file, const SoundClip& clip) {
+    SF_INFO info{};
+    info.samplerate = clip.sampleRate();
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (!sound) throw std::runtime_error(fmt::format("{}: cannot be made ({})", file.string(), sf_strerror(nullptr)));
+    const auto frames = static_cast<sf_count_t>(clip.frames());
+    const bool whole = sf_writef_float(sound, clip.stereo().data(), frames) == frames;
+    const std::string why = sf_strerror(sound);
+    if (!(sf_close(sound) == 0 && whole))
+        throw std::runtime_error(fmt::format("{}: cannot be written ({})", file.string(), why));
+}
+
 std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file, int outputRate) {
     SF_INFO info{};
     const SoundFile sound = openClip(file, info);

@@ -49,11 +49,17 @@ double checkClipHeader(const std::filesystem::path& file);
 // without channels, with a rate outside 8 to 192 kHz, or longer than kMaxClipSeconds.
 void checkClipLimits(const std::filesystem::path& file, int channels, int sampleRate, std::int64_t frames);
 
-// How a program reads its sound files: decoded at the output's rate, or checked by the header.
-// These two by default; the page has its own (the browser decodes its sounds).
+// Writes the clip as a WAV file of 32-bit float stereo at its rate (the mixer's format). Raises
+// std::runtime_error naming the file when it cannot be made or written (a full disk, say).
+void saveClip(const std::filesystem::path& file, const SoundClip& clip);
+
+// How a program reads its sound files (decoded at the output's rate, or checked by the header)
+// and writes the ones it keeps. These by default; the page has its own (the browser decodes its
+// sounds).
 struct SoundReader {
     std::shared_ptr<engine::AudioClip> (*load)(const std::filesystem::path& file, int outputRate) = loadClip;
     double (*checkHeader)(const std::filesystem::path& file) = checkClipHeader;
+    void (*save)(const std::filesystem::path& file, const SoundClip& clip) = saveClip;
 };
 
 }  // namespace runtime

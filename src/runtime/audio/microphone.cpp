@@ -1,0 +1,74 @@
+#include "runtime/audio/microphone.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "runtime/audio/sound_clip.h"
+#include "runtime/runtime.h"
+
+namespace runtime {
+
+bool ToneMicrophone::open(int sampleRate, std::string&) {
+    rate_ = sampleRate;
+    owed_ = 0.0;
+    return true;
+}
+
+void ToneMicrophone::drain(std::vector<float>& into, double frameSeconds) {
+    owed_ += frameSeconds * rate_;
+    const auto whole = static_cast<std::uint64_t>(owed_);
+    owed_ -= static_cast<double>(whole);
+    for (std::uint64_t i = 0; i < whole; ++i, ++sample_)
+        into.push_back(0.25f * static_cast<float>(
+                                   std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(sample_) / rate_)));
+}
+
+bool MicrophoneRecorder::start(double maxSeconds) {
+    stop();
+    std::string failure;
+    if (!device_.open(rate_, failure)) {
+        log_.warning(fmt::format("microphone: cannot be opened ({})", failure));
+        return false;
+    }
+    samples_.clear();
+    maxSeconds_ = maxSeconds;
+    recording_ = true;
+    return true;
+}
+
+void MicrophoneRecorder::stop() {
+    if (!recording_) return;
+    device_.close();
+    recording_ = false;
+    level_ = 0.0f;
+}
+
+void MicrophoneRecorder::frame(double frameSeconds) {
+    if (!recording_) return;
+    fresh_.clear();
+    device_.drain(fresh_, frameSeconds);
+    const auto most = static_cast<std::size_t>(maxSeconds_ * rate_);
+    const std::size_t kept = std::min(most - std::min(samples_.size(), most), fresh_.size());
+    samples_.insert(samples_.end(), fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(kept));
+    float level = 0.0f;
+    for (const float s : fresh_) level = std::max(level, std::min(1.0f, std::fabs(s)));
+    level_ = level;
+    if (samples_.size() >= most) stop();  // the longest recording reached
+}
+
+std::shared_ptr<engine::AudioClip> MicrophoneRecorder::take() const {
+    if (samples_.empty()) return nullptr;
+    std::vector<float> stereo(2 * samples_.size());
+    for (std::size_t i = 0; i < samples_.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = samples_[i];
+    return std::make_shared<SoundClip>("the microphone's recording", rate_, std::move(stereo));
+}
+
+void useMicrophone(Runtime& runtime, MicrophoneRecorder& microphone) {
+    runtime.provide<engine::Microphone>(microphone);
+    runtime.addFrameHook([&runtime, &microphone] { microphone.frame(runtime.time().deltaTime()); });
+}
+
+}  // namespace runtime

@@ -1,0 +1,125 @@
+// A caller made on the page by touch, typing into the page's own <input> (a phone's keyboard) and
+// the file chooser, kept in the browser's own storage: found again after a reload, and chosen.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+const { repo, launchBrowser, startSite, openPage, sleep, tap } = require('./support.js');
+
+// Reference pixels of what is tapped (the scenes' anchors on the 1080x1920 screen).
+const kCallersButton = [907, 86];
+const kNewCaller = [540, 1632];
+const kNameBox = [540, 307];
+const kPictureBox = [540, 941];
+const kVoiceBox = [540, 1152];
+const kSave = [310, 1670];
+const kFirstChoose = [635, 614];
+const kRecord = [885, 1152];
+const kKeepRecording = [310, 1344];
+
+test('a caller typed on the page is kept across a reload', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const { page, record } = await openPage(browser, site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await sleep(500);
+    const input = async () => page.$eval('#text-field', (e) => ({ type: e.type, focused: document.activeElement === e }));
+    const steps = [
+      [kCallersButton], [kNewCaller],
+      [kNameBox, async () => {
+        assert.deepStrictEqual(await input(), { type: 'text', focused: true }, 'an <input> for the keyboard');
+        await page.keyboard.type('Kim Park');
+      }],
+      [kPictureBox, async () => {
+        assert.strictEqual((await input()).type, 'file');
+        await (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'pictures', 'pill.png'));
+      }],
+      [kVoiceBox, async () => (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'sounds', 'voice.wav'))],
+      [kSave], [kFirstChoose],
+    ];
+    for (const [point, then] of steps) {
+      await tap(page, ...point);
+      await sleep(400);  // the next scene loads at the end of a frame
+      if (then) {
+        await then();
+        await sleep(400);  // a chosen file is decoded and written in the background
+      }
+    }
+    await sleep(500);  // written back to IndexedDB in the background
+
+    await page.reload();
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    const kept = await page.evaluate(() => {
+      const folder = '/data/fakecall/callers/1/';
+      const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
+      const png = new DataView(Module.FS.readFile(folder + caller.picture).buffer);
+      return { caller, chosen: Module.FS.readFile('/data/fakecall/chosen', { encoding: 'utf8' }),
+        side: [png.getUint32(16), png.getUint32(20)], voiceBytes: Module.FS.stat(folder + caller.voice).size };
+    });
+    assert.strictEqual(kept.caller.name, 'Kim Park');
+    assert.strictEqual(kept.chosen, '1');
+    assert.deepStrictEqual(kept.side, [460, 460], 'the picture cropped square and scaled');
+    assert.ok(kept.voiceBytes > 7 * 48000 * 8, `the voice at 48 kHz stereo floats: ${kept.voiceBytes} bytes`);
+    assert.deepStrictEqual(record.errors, []);
+    const elsewhere = record.requests.filter((url) => new URL(url).origin !== new URL(site.url).origin);
+    assert.deepStrictEqual(elsewhere, [], 'nothing is sent anywhere');
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
+
+test('storage the browser refuses is said on the page, and the app still starts', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(new URL(site.url).origin, ['camera']);
+    const page = await context.newPage();
+    const warnings = [];
+    page.on('console', (m) => warnings.push(m.text()));
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('refused for the test', 'SecurityError'); };
+    });
+    await page.goto(site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    const note = await page.$eval('#note', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(note, /keeps no data for the page/);
+    assert.ok(warnings.some((w) => w.includes('the callers cannot be kept in this browser')), warnings.join('\n'));
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
+
+test('a voice recorded from the microphone is the caller\'s voice', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const { page, context, record } = await openPage(browser, site.url);
+    await context.overridePermissions(new URL(site.url).origin, ['camera', 'microphone']);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await sleep(500);
+    for (const [point, wait] of [[kCallersButton, 400], [kNewCaller, 400], [kNameBox, 400]]) {
+      await tap(page, ...point);
+      await sleep(wait);
+    }
+    await page.keyboard.type('Mic');
+    await tap(page, ...kRecord);
+    await sleep(2000);  // Chromium's fake microphone beeps
+    for (const point of [kKeepRecording, kSave]) {
+      await tap(page, ...point);
+      await sleep(500);
+    }
+    const voice = await page.evaluate(() => {
+      const folder = '/data/fakecall/callers/1/';
+      const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
+      const samples = new Float32Array(Module.FS.readFile(folder + caller.voice).buffer.slice(44));
+      return { seconds: samples.length / 2 / 48000, peak: samples.reduce((m, s) => Math.max(m, Math.abs(s)), 0) };
+    });
+    assert.ok(voice.seconds > 1 && voice.seconds < 3, `recorded for the two seconds: ${voice.seconds} s`);
+    assert.ok(voice.peak > 0.05, `the fake microphone's tone reached the recording: peak ${voice.peak}`);
+    assert.deepStrictEqual(record.errors, []);
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
