@@ -160,6 +160,18 @@ TEST(Callers, AMadeCallerIsCalledKeptAcrossARestartAndDeleted) {
     ASSERT_EQ(run.run("again", callFrom(4.0), 4.0, 9.5).status, 0);
     EXPECT_TRUE(contentOf(folder / "again-ringing.png") == contentOf(folder / "made-ringing.png"));
 
+    // A quick start by name makes that caller the chosen one: the project's, then the saved one.
+    const auto quickStart = [&](const std::string& name, const std::string& shot) {
+        const auto result = runProgram({FAKECALL_BINARY, "--headless", "--seconds", "2.5", "--call", name, "--in", "1",
+                                        "--screenshot", (folder / shot).string() + "@2.0"},
+                                       run.data.string());
+        EXPECT_EQ(result.status, 0) << name << ": " << result.output;
+        return rgba(*runtime::loadPicture(folder / shot), 270, 288);
+    };
+    const auto isMagenta = [](const std::vector<int>& p) { return p[0] > 2 * p[1] && p[2] > 2 * p[1]; };
+    EXPECT_FALSE(isMagenta(quickStart("Alex Morgan", "quick-own.png"))) << "the project's caller's picture";
+    EXPECT_TRUE(isMagenta(quickStart("Sam Lee", "quick-sam.png"))) << "Sam Lee's picture";
+
     // Deleted, after the question: the project's caller rings again.
     const auto deleted = run.run("deleted",
                                  "0.5 press CallersButton\n"
