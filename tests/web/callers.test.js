@@ -47,19 +47,26 @@ test('a caller typed on the page is kept across a reload', { timeout: 120000 }, 
     }
     await sleep(500);  // written back to IndexedDB in the background
 
-    await page.reload();
-    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
-    const kept = await page.evaluate(() => {
-      const folder = '/data/fakecall/callers/1/';
-      const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
-      const png = new DataView(Module.FS.readFile(folder + caller.picture).buffer);
-      return { caller, chosen: Module.FS.readFile('/data/fakecall/chosen', { encoding: 'utf8' }),
-        side: [png.getUint32(16), png.getUint32(20)], voiceBytes: Module.FS.stat(folder + caller.voice).size };
-    });
-    assert.strictEqual(kept.caller.name, 'Kim Park');
-    assert.strictEqual(kept.chosen, '1');
-    assert.deepStrictEqual(kept.side, [460, 460], 'the picture cropped square and scaled');
-    assert.ok(kept.voiceBytes > 7 * 48000 * 8, `the voice at 48 kHz stereo floats: ${kept.voiceBytes} bytes`);
+    const reloaded = async (how) => {
+      await page.reload();
+      await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+      const kept = await page.evaluate(() => {
+        const folder = '/data/fakecall/callers/1/';
+        const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
+        const png = new DataView(Module.FS.readFile(folder + caller.picture).buffer);
+        return { caller, chosen: Module.FS.readFile('/data/fakecall/chosen', { encoding: 'utf8' }),
+          side: [png.getUint32(16), png.getUint32(20)], voiceBytes: Module.FS.stat(folder + caller.voice).size };
+      });
+      assert.strictEqual(kept.caller.name, 'Kim Park', how);
+      assert.strictEqual(kept.chosen, '1', how);
+      assert.deepStrictEqual(kept.side, [460, 460], `${how}: the picture cropped square and scaled`);
+      assert.ok(kept.voiceBytes > 7 * 48000 * 8, `${how}: the voice at 48 kHz stereo floats: ${kept.voiceBytes} bytes`);
+    };
+    await reloaded('reloaded');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    await page.setOfflineMode(true);
+    await reloaded('reloaded offline');
+    await page.setOfflineMode(false);
     assert.deepStrictEqual(record.errors, []);
     const elsewhere = record.requests.filter((url) => new URL(url).origin !== new URL(site.url).origin);
     assert.deepStrictEqual(elsewhere, [], 'nothing is sent anywhere');

@@ -118,11 +118,12 @@ void save(const std::filesystem::path& file, const runtime::SoundClip& clip) {
     putLe(header, 32, 2);
     header += "data";
     putLe(header, dataBytes, 4);
-    std::ofstream out(file, std::ios::binary);
-    out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    out.write(reinterpret_cast<const char*>(clip.stereo().data()), static_cast<std::streamsize>(dataBytes));
-    out.close();
-    if (!out) throw std::runtime_error(fmt::format("{}: cannot be written", file.string()));
+    // C's stdio, as the reader: no iostreams in the page's program.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    bool written = out != nullptr && std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
+                   std::fwrite(clip.stereo().data(), 1, dataBytes, out) == dataBytes;
+    if (out != nullptr && std::fclose(out) != 0) written = false;
+    if (!written) throw std::runtime_error(fmt::format("{}: cannot be written", file.string()));
 }
 
 }  // namespace
