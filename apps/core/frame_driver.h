@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/viewport.h"
 #include "host/sdl_ui/overlay.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "runtime/replay_script.h"

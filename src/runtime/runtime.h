@@ -32,6 +32,7 @@
 #include "runtime/main_thread_queue.h"
 #include "runtime/scene_file.h"
 #include "runtime/scene_list.h"
+#include "runtime/screen_insets.h"
 #include "runtime/scheduler.h"
 #include "runtime/world.h"
 
@@ -73,8 +74,10 @@ public:
     void setPermissions(engine::Permissions& p) { permissions_ = &p; }
     void setShareSheet(engine::ShareSheet& s) { shareSheet_ = &s; }
     void setAddressOpener(engine::AddressOpener& a) { addresses_ = &a; }
-    // A new size counts as a visible change.
+    // A new size or new insets count as a visible change.
     void setScreenSize(int width, int height);
+    void setScreenInsets(ScreenInsets insets);
+    ScreenInsets screenInsets() const { return insets_; }
     // Runs at the start of every frame, after posted work (a device polling its events, say).
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
@@ -179,6 +182,7 @@ private:
     RuntimeLog log_;
     TimeState time_;
     ScreenState screen_;
+    ScreenInsets insets_;
     SeededRandom random_;
     ScenesFacade scenes_{*this};
     ObjectsFacade objects_{*this};

@@ -1,6 +1,7 @@
 // What the desktop draws over the app: system dialogs, the share sheet, ads. While an overlay
 // is modal, clicks and keys go to it and to nothing below. Its layout is in reference pixels
-// (1080x1920), scaled to the viewport when drawn.
+// (1080x1920), scaled into the viewport's frame when drawn; a scrim or a full-screen ad covers
+// the whole output.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,7 @@ public:
 };
 
 // Drawing helpers shared by the overlays; rectangles in reference pixels.
+// A reference rectangle in output pixels, in the viewport's frame.
 Rect toViewport(Rect reference, const Canvas& canvas);
 void drawOverlayButton(Canvas& canvas, const OverlayButton& button, bool pressed, engine::Color fill,
                        engine::Color label);

@@ -50,7 +50,8 @@ Overlay* ScreenUi::topOverlay() const {
 
 int ScreenUi::overlayButtonAt(const Overlay& overlay, Point p) const {
     const float unit = canvas_.unit();
-    const Point reference{p.x / unit, p.y / unit};
+    const Rect& frame = viewport_.frame;
+    const Point reference{(p.x - frame.x) / unit, (p.y - frame.y) / unit};
     const auto buttons = overlay.buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].rect.contains(reference)) return static_cast<int>(i);
@@ -62,14 +63,12 @@ void ScreenUi::pointerDown(Point output) {
     pressedOverlay_ = nullptr;
     pressedIndex_ = -1;
     pressedButton_ = {};
-    const auto p = toViewport(viewport_, output);
-    if (!p) return;
     if (Overlay* overlay = topOverlay()) {
         pressedOverlay_ = overlay;
-        pressedIndex_ = overlayButtonAt(*overlay, *p);
+        pressedIndex_ = overlayButtonAt(*overlay, output);
         return;
     }
-    pressedButton_ = scene_.buttonAt(*p);
+    pressedButton_ = scene_.buttonAt(output);
 }
 
 void ScreenUi::pointerUp(Point output) {
@@ -77,14 +76,13 @@ void ScreenUi::pointerUp(Point output) {
     Overlay* overlay = std::exchange(pressedOverlay_, nullptr);
     const int index = std::exchange(pressedIndex_, -1);
     const engine::Handle button = std::exchange(pressedButton_, {});
-    const auto p = toViewport(viewport_, output);
-    if (!p) return;
     if (overlay) {
         // The overlay may have gone meanwhile; a release on the same button of the same one counts.
-        if (index >= 0 && overlay == topOverlay() && overlayButtonAt(*overlay, *p) == index) overlay->activate(index);
+        if (index >= 0 && overlay == topOverlay() && overlayButtonAt(*overlay, output) == index)
+            overlay->activate(index);
         return;
     }
-    if (button.empty() || topOverlay() || scene_.buttonAt(*p) != button) return;
+    if (button.empty() || topOverlay() || scene_.buttonAt(output) != button) return;
     if (engine::SceneObject* object = runtime_.world().node(button))
         if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
 }

@@ -1,7 +1,7 @@
 // The app as the desktop shows it: the scene's widgets with the overlays on top, and the way
 // clicks and keys get to them. A click is a press and a release on the same target: a button of
 // the topmost modal overlay (it takes every click), else the scene button seen on top under the
-// pointer. Points in the letterbox bars reach nothing.
+// pointer.
 #pragma once
 
 #include <vector>
@@ -32,12 +32,12 @@ public:
     // exposed, resized, restored) asks for a redraw; false for any other event.
     bool windowEvent(const SDL_Event& e);
 
-    // Draws a frame into the viewport of the output (whether or not anything changed).
+    // Draws a frame over the output (whether or not anything changed).
     void draw(const Viewport& viewport);
     // After the frame is shown: releases what it did not use.
     void endFrame();
 
-    // Output pixels (the window's, bars included).
+    // Output pixels (the window's).
     void pointerDown(Point output);
     void pointerUp(Point output);
     // An SDL event of the left mouse button (at window coordinates of pixelsPerPoint output
@@ -51,7 +51,7 @@ public:
 
 private:
     Overlay* topOverlay() const;
-    // The overlay button under a viewport point, or -1.
+    // The overlay button under an output point, or -1.
     int overlayButtonAt(const Overlay& overlay, Point p) const;
 
     runtime::Runtime& runtime_;

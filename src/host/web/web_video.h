@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "host/sdl_ui/letterbox.h"
+#include "host/sdl_ui/viewport.h"
 #include "host/sdl_ui/renderer_kind.h"
 
 namespace host {
@@ -29,7 +29,7 @@ public:
     bool fitToPage();
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
-    Viewport viewport() const { return letterbox(width_, height_); }
+    Viewport viewport() const { return viewportOf(width_, height_, insets_); }
 
     void present();
 

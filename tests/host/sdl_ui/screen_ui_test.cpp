@@ -215,7 +215,8 @@ TEST_F(ScreenUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
     moved.window.event = SDL_WINDOWEVENT_MOVED;
     EXPECT_FALSE(ui->windowEvent(moved));
     EXPECT_FALSE(ui->needsDraw(v)) << "the window moved: its pixels are kept";
-    EXPECT_TRUE(ui->needsDraw({0, 0, 270, 480})) << "another viewport";
+    EXPECT_TRUE(ui->needsDraw(host::viewportOf(270, 480))) << "another viewport";
+    EXPECT_TRUE(ui->needsDraw(host::viewportOf(v.width, v.height, {.top = 40}))) << "other insets";
 }
 
 }  // namespace
