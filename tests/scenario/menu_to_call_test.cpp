@@ -1,4 +1,5 @@
-// The real scene files from assets/: pressing buttons by name moves between the screens.
+// The real scene files from assets/: pressing buttons by name moves between the screens, and
+// their buttons keep apart and on the screen whatever its shape.
 #include <gtest/gtest.h>
 
 #include "adsim/deployment_config.h"
@@ -8,7 +9,9 @@
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
+#include "runtime/button.h"
 #include "runtime/runtime.h"
+#include "runtime/widgets/layout.h"
 
 namespace {
 
@@ -38,6 +41,26 @@ protected:
     std::unique_ptr<adsim::SimulatedAds> ads;
     std::unique_ptr<runtime::Runtime> app;
 };
+
+struct Box {
+    std::string name;
+    float left, top, right, bottom;
+};
+
+// The laid-out bounds of every button that is shown (its object and every ancestor active).
+void gatherButtons(runtime::Runtime& rt, runtime::ObjectNode& node, std::vector<Box>& boxes) {
+    if (!node.activeSelf()) return;
+    if (node.getComponent<runtime::Button>())
+        if (const runtime::ScreenRect* r = runtime::Layout::rectOf(node)) {
+            Box b{node.name(), r->corners[0].x, r->corners[0].y, r->corners[0].x, r->corners[0].y};
+            for (const auto& p : r->corners)
+                b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x), b.top = std::min(b.top, p.y),
+                b.bottom = std::max(b.bottom, p.y);
+            boxes.push_back(b);
+        }
+    for (engine::Handle child : node.children())
+        if (runtime::ObjectNode* c = rt.world().node(child)) gatherButtons(rt, *c, boxes);
+}
 
 TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     runtime::RuntimeSettings settings;
@@ -73,6 +96,50 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     const auto infos = log(runtime::LogLevel::Info);
     EXPECT_EQ(std::vector<std::string>(infos.begin(), infos.begin() + 4),
               (std::vector<std::string>{"ShowInter", "ShowBanner", "HideBanner", "ShowInter"}));
+}
+
+// On a phone 1080 pixels wide (so one pixel is a third of a CSS pixel on a 360 CSS pixel wide
+// one), from 4:3 to 22:9: no two buttons of a screen overlap, none leaves the screen, and each is
+// at least 144 pixels (48 CSS pixels) in both directions.
+TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
+    for (const int height : {1440, 1920, 2400, 2640}) {
+        SCOPED_TRACE("1080x" + std::to_string(height));
+        runtime::RuntimeSettings settings;
+        settings.assetsRoot = assets;
+        settings.screenWidth = 1080, settings.screenHeight = height;
+        app.reset();
+        app = std::make_unique<runtime::Runtime>(
+            classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
+        provideServices();
+        ASSERT_TRUE(app->loadScene("Menu"));
+        app->step();
+        auto check = [&](const std::string& screen) {
+            runtime::Layout layout;
+            layout.update(*app);
+            std::vector<Box> boxes;
+            app->world().forEachRoot([&](runtime::ObjectNode& root) { gatherButtons(*app, root, boxes); });
+            EXPECT_GE(boxes.size(), 2u) << screen;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const Box& a = boxes[i];
+                EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= 1080 && a.bottom <= static_cast<float>(height))
+                    << screen << ": " << a.name << " leaves the screen";
+                EXPECT_GE(a.right - a.left, 144.0f) << screen << ": " << a.name;
+                EXPECT_GE(a.bottom - a.top, 144.0f) << screen << ": " << a.name;
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Box& b = boxes[j];
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                        << screen << ": " << a.name << " overlaps " << b.name;
+                }
+            }
+        };
+        check("menu");
+        ASSERT_TRUE(app->press("StartCall"));
+        app->step();
+        check("ringing");
+        ASSERT_TRUE(app->press("AnswerButton"));
+        app->runFor(2.1);
+        check("answered");
+    }
 }
 
 }  // namespace
