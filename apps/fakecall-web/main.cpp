@@ -15,6 +15,7 @@
 #include "host/sdl_ui/camera_permission.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "host/web/browser.h"
+#include "host/web/web_accessibility.h"
 #include "host/web/web_audio_output.h"
 #include "host/web/web_cameras.h"
 #include "host/web/web_os.h"
@@ -55,6 +56,7 @@ private:
     host::PermittedCameras permittedCameras_{cameras_, permissions_};
     host::WebShareSheet shareSheet_{relay_};
     host::WebAddressOpener addressOpener_{relay_};
+    host::WebAccessibility accessibility_;
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
@@ -145,6 +147,7 @@ bool WebApp::frame() {
     if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
+    accessibility_.frame(*runtime_);
     driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
     sound_->post();
     return driver_->goesOn();

@@ -53,7 +53,7 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     // In window coordinates of the 540x960 window: the dialog's Allow, then the menu's start button.
     EXPECT_EQ(xdotool({"mousemove", "--window", window, "380", "562", "click", "1"}).status, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(xdotool({"mousemove", "--window", window, "270", "403", "click", "1"}).status, 0);
+    EXPECT_EQ(xdotool({"mousemove", "--window", window, "270", "520", "click", "1"}).status, 0);
     ASSERT_EQ(app.wait(std::chrono::seconds(20)), 0);
 
     std::ifstream in(tmp + "/log.txt");

@@ -45,6 +45,17 @@ void fakecall_log(int level, const char* line);
 // Shows the message in place of the app, and in the console.
 void fakecall_fail(const char* message);
 void fakecall_frame_presented();
+
+// The page's mirror of the scene's buttons: count of them from now on, then each one's
+// rectangle (output pixels) and name.
+void fakecall_accessible_buttons(int count);
+void fakecall_accessible_button(int index, float x, float y, float width, float height, const char* name);
+// The index of a mirrored button pressed, oldest first (each given once), else -1.
+int fakecall_accessible_pressed();
+// The live region's text, said politely by a screen reader.
+void fakecall_announce(const char* text);
+// What a phone's notch and home bar take from each edge: top, right, bottom, left in output pixels.
+void fakecall_safe_area(float* insets);
 // The run ended (fixed-step runs with an end): the exit status.
 void fakecall_finished(int status);
 }

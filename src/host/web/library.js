@@ -38,5 +38,12 @@ mergeInto(LibraryManager.library, {
     FakeCallHost.fail(message);
   },
   fakecall_frame_presented: function () { FakeCallHost.presented(); },
+  fakecall_accessible_buttons: function (count) { FakeCallHost.twins.resize(count); },
+  fakecall_accessible_button: function (index, x, y, width, height, name) {
+    FakeCallHost.twins.place(index, x, y, width, height, UTF8ToString(name));
+  },
+  fakecall_accessible_pressed: function () { return FakeCallHost.twins.takePressed(); },
+  fakecall_announce: function (text) { FakeCallHost.announce(UTF8ToString(text)); },
+  fakecall_safe_area: function (insets) { HEAPF32.set(FakeCallHost.safeArea(), insets >> 2); },
   fakecall_finished: function (status) { FakeCallHost.finished = status; },
 });

@@ -69,6 +69,7 @@ void RuntimeText::describe(engine::ClassBuilder<RuntimeText>& c) {
     c.setting("text", &RuntimeText::text_, refuseLongText);
     c.setting("fontSize", &RuntimeText::fontSize, refuseFontSize);
     c.setting("color", &RuntimeText::color);
+    c.setting("announce", &RuntimeText::announce);
     c.choice("alignment", &RuntimeText::alignment,
              {{"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}});
 }

@@ -48,7 +48,8 @@ enum class TextAlignment { Left, Center, Right };
 
 // Settings: "text" (at most kMaxTextCharacters), "fontSize" (reference pixels, 40; from
 // kMinFontSize to kMaxFontSize), "color" (black), "alignment" ("left", "center" or "right";
-// vertically the text is centred in the rectangle). A scene file with a text or a size past the
+// vertically the text is centred in the rectangle), "announce" (false: whether a screen reader
+// is told the text whenever it shows or changes). A scene file with a text or a size past the
 // limits is refused.
 class RuntimeText final : public engine::Text {
 public:
@@ -58,6 +59,7 @@ public:
     float fontSize = 40.0f;
     engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
     TextAlignment alignment = TextAlignment::Center;
+    bool announce = false;
 
     static void describe(engine::ClassBuilder<RuntimeText>& c);
 

@@ -1,0 +1,79 @@
+#include "host/sdl_ui/accessible_scene.h"
+
+#include <algorithm>
+
+#include "runtime/button.h"
+#include "runtime/widgets/widgets.h"
+
+namespace host {
+
+namespace {
+
+engine::Rect bounds(const runtime::ScreenRect& r) {
+    float left = r.corners[0].x, right = left, top = r.corners[0].y, bottom = top;
+    for (const auto& p : r.corners) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// The first text shown on the object or under it.
+const runtime::RuntimeText* shownText(runtime::Runtime& runtime, const runtime::ObjectNode& node) {
+    if (const auto* text = node.getComponent<runtime::RuntimeText>(); text && !text->text().empty()) return text;
+    for (engine::Handle child : node.children()) {
+        const runtime::ObjectNode* c = runtime.world().node(child);
+        if (!c || !c->activeSelf() || c->destroying()) continue;
+        if (const auto* text = shownText(runtime, *c)) return text;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool AccessibleScene::update(runtime::Runtime& runtime) {
+    if (looked_ && runtime.visibleChanges() == changes_) return false;
+    looked_ = true;
+    changes_ = runtime.visibleChanges();
+    layout_.update(runtime);
+    std::vector<AccessibleButton> found;
+    std::string announced;
+    runtime.world().forEachRoot([&](runtime::ObjectNode& root) {
+        if (root.activeSelf() && !root.destroying()) gather(runtime, root, found, announced);
+    });
+    // Screen order: by the top edge, then from the left.
+    std::stable_sort(found.begin(), found.end(), [](const AccessibleButton& a, const AccessibleButton& b) {
+        return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
+    });
+    if (found == buttons_ && announced == announcement_) return false;
+    buttons_ = std::move(found);
+    announcement_ = std::move(announced);
+    return true;
+}
+
+void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
+                             std::vector<AccessibleButton>& found, std::string& announced) {
+    const runtime::ScreenRect* rect = runtime::Layout::rectOf(node);
+    if (const auto* button = node.getComponent<runtime::Button>(); button && rect && button->interactable) {
+        std::string name = button->accessibleName;
+        if (name.empty())
+            if (const auto* text = shownText(runtime, node)) name = text->text();
+        found.push_back({node.handle(), bounds(*rect), std::move(name)});
+    }
+    if (const auto* text = node.getComponent<runtime::RuntimeText>(); text && text->announce) {
+        if (!announced.empty()) announced += '\n';
+        announced += text->text();
+    }
+    for (engine::Handle child : node.children()) {
+        runtime::ObjectNode* c = runtime.world().node(child);
+        if (c && c->activeSelf() && !c->destroying()) gather(runtime, *c, found, announced);
+    }
+}
+
+void AccessibleScene::press(runtime::Runtime& runtime, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= buttons_.size()) return;
+    if (engine::SceneObject* object = runtime.world().node(buttons_[static_cast<std::size_t>(index)].button))
+        if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime);
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+// What a screen reader can be told of the scene a canvas shows: each button that is shown, with
+// its rectangle and its name (its "accessibleName", else the text shown on it), in screen order
+// (rows from the top, left to right in a row); and the texts marked "announce" that are shown.
+// A host mirrors these into its page (transparent buttons over the canvas, a live region).
+//
+//   if (scene.update(runtime)) mirror(scene.buttons(), scene.announcement());
+//   ... a mirrored button pressed: scene.press(runtime, index);
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+#include "runtime/widgets/layout.h"
+
+namespace host {
+
+struct AccessibleButton {
+    engine::Handle button;
+    engine::Rect rect;  // screen pixels
+    std::string name;
+    friend bool operator==(const AccessibleButton&, const AccessibleButton&) = default;
+};
+
+class AccessibleScene {
+public:
+    // Looks again when something visible changed (the screen's size and insets among it); true
+    // when the buttons or the announcement differ from the last ones.
+    bool update(runtime::Runtime& runtime);
+    std::span<const AccessibleButton> buttons() const { return buttons_; }
+    // The announced texts that are shown, one line each.
+    const std::string& announcement() const { return announcement_; }
+    // Presses buttons()[index] as a click would; nothing for an index out of range.
+    void press(runtime::Runtime& runtime, int index);
+
+private:
+    void gather(runtime::Runtime& runtime, runtime::ObjectNode& node, std::vector<AccessibleButton>& found,
+                std::string& announced);
+
+    runtime::Layout layout_;
+    std::vector<AccessibleButton> buttons_;
+    std::string announcement_;
+    std::uint64_t changes_ = 0;
+    bool looked_ = false;
+};
+
+}  // namespace host
