@@ -12,6 +12,7 @@
 #include "app_core.h"
 #include "frame_driver.h"
 #include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_note.h"
 #include "host/sdl_ui/camera_permission.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "host/web/browser.h"
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
+    host::CameraNote cameraNote_{permittedCameras_, {.possible = [] { return fakecall_permission_can_ask() != 0; },
+                                                     .ask = [this] { permissions_.askAgain(); }}};
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::ScreenUi> ui_;
     std::unique_ptr<FrameDriver> driver_;
@@ -93,6 +96,7 @@ WebApp::WebApp(const WebOptions& options)
     runtime_ = &core_->runtime();
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
+    ui_->addOverlay(cameraNote_);
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     // With a fixed frame time, a script's run ends at its last action.
@@ -147,7 +151,7 @@ bool WebApp::frame() {
     if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
-    accessibility_.frame(*runtime_);
+    accessibility_.frame(*runtime_, !ui_->overlayHoldsInput());
     driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
     sound_->post();
     return driver_->goesOn();

@@ -100,6 +100,12 @@ test('without sight: the buttons by name in screen order, pressed through the tr
     assert.deepStrictEqual((await treeButtons(client)).map((b) => b.name),
       ['Start the call', 'Share', 'Rate us', 'Show ad', 'Banner on', 'Banner off', 'Interstitial', 'Rewarded video',
         'Banner on', 'Banner off', 'Debugger']);
+    await pressInTree(client, 'Debugger');  // a modal panel over the menu: none of the menu's buttons is offered
+    await sleep(300);
+    assert.deepStrictEqual(await treeButtons(client), []);
+    await page.keyboard.press('Escape');
+    await sleep(300);
+    assert.strictEqual((await treeButtons(client)).length, 11, 'offered again once it is closed');
     await pressInTree(client, 'Start the call');
     await waitForLog(page, record, 'beat');
     await sleep(200);
@@ -111,6 +117,45 @@ test('without sight: the buttons by name in screen order, pressed through the tr
     await page.waitForFunction(() => document.getElementById('live').textContent.includes('Shall we meet at six?'), { timeout: 10000 });
     assert.match((await live()).text, /^00:0\d\n/, 'the timer, then the revealed answer');
   } finally {
+    await close();
+  }
+});
+
+test('with the camera refused the call says so, and a tap on the note asks again while the browser can', { timeout: 60000 }, async () => {
+  const { page, context, record, close } = await openPage(shared.browser, shared.site.url, { camera: 'deny' });
+  const browser = await shared.browser.target().createCDPSession();
+  const permit = (setting) => browser.send('Browser.setPermission', { permission: { name: 'camera' }, setting,
+    origin: new URL(shared.site.url).origin, browserContextId: context.id });
+  try {
+    await permit('prompt');  // the browser may still ask: its headless prompt is dismissed
+    await page.reload();
+    await asPhone(page, phones[0]);
+    await waitForLog(page, record, 'permission dialog: android.permission.CAMERA dismissed');
+    const layout = layoutOf(412, 915);
+    await page.touchscreen.tap(...layout.at([kStartFromBottom[0], layout.referenceHeight - kStartFromBottom[1]]));
+    await waitForLog(page, record, 'beat');
+    // The note sits in the overlays' 1080x1920 frame, centred: below the top bar, across the screen.
+    const frameScale = 412 / 1080, frameTop = (915 - 1920 * frameScale) / 2;
+    const noteEdge = [110 * frameScale, frameTop + 260 * frameScale];
+    const [shown] = await coloursAt(page, [noteEdge]);
+    assert.ok(Math.max(...shown) < 60, `the note is up: ${shown}`);
+    assert.ok(await page.evaluate(() => FakeCallHost.permissionPrompts()), 'the browser can ask again');
+    const dismissals = () => engineLog(record).filter((l) => l.endsWith('permission dialog: android.permission.CAMERA dismissed')).length;
+    assert.strictEqual(dismissals(), 1);
+    await page.touchscreen.tap(206, frameTop + 325 * frameScale);
+    // Asked again: the headless browser's prompt is dismissed once more.
+    for (const start = Date.now(); dismissals() < 2 && Date.now() - start < 10000;) await sleep(50);
+    assert.strictEqual(dismissals(), 2, 'the tap asked again');
+    await permit('denied');  // refused for good: the note says where to allow it, and asks no more
+    await sleep(300);
+    assert.ok(!(await page.evaluate(() => FakeCallHost.permissionPrompts())));
+    await page.touchscreen.tap(206, frameTop + 325 * frameScale);
+    await sleep(500);
+    assert.strictEqual(dismissals(), 2, 'nothing asked');
+    const [still] = await coloursAt(page, [noteEdge]);
+    assert.ok(Math.max(...still) < 60, `the note stays: ${still}`);
+  } finally {
+    await browser.detach();
     await close();
   }
 });

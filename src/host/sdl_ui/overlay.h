@@ -33,6 +33,9 @@ public:
     virtual ~Overlay() = default;
     // Whether it takes every click and key now.
     virtual bool modal() const = 0;
+    // Whether its buttons take the clicks on them now; a modal overlay's always do, one that is
+    // not modal leaves the clicks elsewhere to the scene.
+    virtual bool clickable() const { return modal(); }
     // Draws what it shows now (maybe nothing). pressed: the index of the button held down, or -1.
     virtual void draw(Canvas& canvas, int pressed) = 0;
     // Differs whenever what draw() shows has changed (a count of changes, or a digest of the

@@ -58,17 +58,21 @@ int ScreenUi::overlayButtonAt(const Overlay& overlay, Point p) const {
     return -1;
 }
 
+Overlay* ScreenUi::overlayFor(Point p, int& index) const {
+    if (Overlay* overlay = topOverlay()) {
+        index = overlayButtonAt(*overlay, p);
+        return overlay;
+    }
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+        if ((*it)->clickable() && (index = overlayButtonAt(**it, p)) >= 0) return *it;
+    index = -1;
+    return nullptr;
+}
+
 void ScreenUi::pointerDown(Point output) {
     ++presses_;
-    pressedOverlay_ = nullptr;
-    pressedIndex_ = -1;
-    pressedButton_ = {};
-    if (Overlay* overlay = topOverlay()) {
-        pressedOverlay_ = overlay;
-        pressedIndex_ = overlayButtonAt(*overlay, output);
-        return;
-    }
-    pressedButton_ = scene_.buttonAt(output);
+    pressedOverlay_ = overlayFor(output, pressedIndex_);
+    pressedButton_ = pressedOverlay_ ? engine::Handle{} : scene_.buttonAt(output);
 }
 
 void ScreenUi::pointerUp(Point output) {
@@ -76,13 +80,14 @@ void ScreenUi::pointerUp(Point output) {
     Overlay* overlay = std::exchange(pressedOverlay_, nullptr);
     const int index = std::exchange(pressedIndex_, -1);
     const engine::Handle button = std::exchange(pressedButton_, {});
+    int releasedIndex = -1;
+    Overlay* released = overlayFor(output, releasedIndex);
     if (overlay) {
         // The overlay may have gone meanwhile; a release on the same button of the same one counts.
-        if (index >= 0 && overlay == topOverlay() && overlayButtonAt(*overlay, output) == index)
-            overlay->activate(index);
+        if (index >= 0 && overlay == released && releasedIndex == index) overlay->activate(index);
         return;
     }
-    if (button.empty() || topOverlay() || scene_.buttonAt(output) != button) return;
+    if (button.empty() || released || scene_.buttonAt(output) != button) return;
     if (engine::SceneObject* object = runtime_.world().node(button))
         if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
 }

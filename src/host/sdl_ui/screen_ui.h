@@ -1,7 +1,7 @@
 // The app as the desktop shows it: the scene's widgets with the overlays on top, and the way
 // clicks and keys get to them. A click is a press and a release on the same target: a button of
-// the topmost modal overlay (it takes every click), else the scene button seen on top under the
-// pointer.
+// the topmost modal overlay (it takes every click), else a button of a clickable overlay under
+// the pointer (the topmost), else the scene button seen on top under the pointer.
 #pragma once
 
 #include <vector>
@@ -46,11 +46,16 @@ public:
     bool pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight);
     // Gives the key to the topmost modal overlay; false when there is none to take it.
     bool key(Key key);
+    // Whether a modal overlay takes every click and key now, so none reaches the scene.
+    bool overlayHoldsInput() const { return topOverlay() != nullptr; }
 
     SceneRenderer& scene() { return scene_; }
 
 private:
     Overlay* topOverlay() const;
+    // The overlay a click at the output point goes to (with the index of its button there, or
+    // -1), or nullptr when it goes to the scene.
+    Overlay* overlayFor(Point p, int& index) const;
     // The overlay button under an output point, or -1.
     int overlayButtonAt(const Overlay& overlay, Point p) const;
 

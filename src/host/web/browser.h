@@ -32,6 +32,10 @@ int fakecall_camera_poll(int id, std::uint8_t* pixels, int capacity, int* info);
 void fakecall_permission_request();
 // The answer once it has come (given once), else None.
 host::browser::PermissionAnswer fakecall_permission_answer();
+// 1 when asking again can bring the browser's prompt (its permission state is "prompt"), else 0.
+int fakecall_permission_can_ask();
+// Asks for the camera again, after an answer that was not a grant.
+void fakecall_permission_ask_again();
 
 // Opens the page's sound output at that rate (frames per second).
 void fakecall_audio_start(int sampleRate);

@@ -257,6 +257,18 @@ const FakeCallHost = (() => {
       permissionAnswer = answer;
     });
   }
+  // Whether asking again can bring the browser's prompt: its permission state is "prompt" (kept
+  // up to date from navigator.permissions; unknown there: no).
+  let permissionState = '';
+  navigator.permissions?.query?.({ name: 'camera' }).then((status) => {
+    permissionState = status.state;
+    status.addEventListener('change', () => { permissionState = status.state; });
+  }, () => {});
+  function permissionPrompts() { return permissionState === 'prompt'; }
+  function askPermissionAgain() {
+    permissionAsked = false;
+    requestPermission();
+  }
   function takePermissionAnswer() {
     const answer = permissionAnswer;
     permissionAnswer = PermissionAnswer.none;
@@ -433,6 +445,6 @@ const FakeCallHost = (() => {
   }
 
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
-    requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
+    requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     presented, frames, twins, announce, safeArea, finished: null };
 })();

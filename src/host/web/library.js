@@ -20,6 +20,8 @@ mergeInto(LibraryManager.library, {
   },
   fakecall_permission_request: function () { FakeCallHost.requestPermission(); },
   fakecall_permission_answer: function () { return FakeCallHost.takePermissionAnswer(); },
+  fakecall_permission_can_ask: function () { return FakeCallHost.permissionPrompts() ? 1 : 0; },
+  fakecall_permission_ask_again: function () { FakeCallHost.askPermissionAgain(); },
   fakecall_audio_start: function (sampleRate) { FakeCallHost.startAudio(sampleRate); },
   fakecall_audio_push: function (samples, frames) {
     FakeCallHost.pushAudio(HEAPF32.subarray(samples >> 2, (samples >> 2) + 2 * frames));

@@ -4,14 +4,18 @@
 
 namespace host {
 
-void WebAccessibility::frame(runtime::Runtime& runtime) {
-    for (int index; (index = fakecall_accessible_pressed()) >= 0;) scene_.press(runtime, index);
-    if (!scene_.update(runtime)) return;
-    const auto buttons = scene_.buttons();
-    fakecall_accessible_buttons(static_cast<int>(buttons.size()));
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const engine::Rect& r = buttons[i].rect;
-        fakecall_accessible_button(static_cast<int>(i), r.x, r.y, r.width, r.height, buttons[i].name.c_str());
+void WebAccessibility::frame(runtime::Runtime& runtime, bool sceneTakesInput) {
+    for (int index; (index = fakecall_accessible_pressed()) >= 0;)
+        if (sceneTakesInput) scene_.press(runtime, index);
+    const bool changed = scene_.update(runtime);
+    if (changed || sceneTakesInput != offered_) {
+        offered_ = sceneTakesInput;
+        const auto buttons = offered_ ? scene_.buttons() : std::span<const AccessibleButton>{};
+        fakecall_accessible_buttons(static_cast<int>(buttons.size()));
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const engine::Rect& r = buttons[i].rect;
+            fakecall_accessible_button(static_cast<int>(i), r.x, r.y, r.width, r.height, buttons[i].name.c_str());
+        }
     }
     if (scene_.announcement() == announced_) return;
     announced_ = scene_.announcement();

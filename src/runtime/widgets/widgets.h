@@ -27,10 +27,18 @@ private:
     std::shared_ptr<engine::Texture> picture_;
 };
 
-// Setting: "texture" (none: nothing is drawn). A camera texture's new frame counts as a change
-// while the object is active.
+// Settings: "texture" (none: nothing is drawn); a frame round the picture so that it reads as a
+// view of its own: "border" (reference pixels outside each edge; 0, none) in "borderColor"
+// (white), and "shadow" (reference pixels down that a translucent shadow falls; 0, none). A
+// camera texture's new frame counts as a change while the object is active.
 class RuntimeRawImage final : public engine::RawImage {
 public:
+    static constexpr float kMaxFrame = 100.0f;  // reference pixels, for border and shadow
+
+    float border = 0.0f;
+    engine::Color borderColor = engine::kWhite;
+    float shadow = 0.0f;
+
     static void describe(engine::ClassBuilder<RuntimeRawImage>& c);
 
     std::shared_ptr<engine::Texture> texture() const override { return texture_; }
