@@ -61,8 +61,9 @@ private:
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
-    host::CameraNote cameraNote_{permittedCameras_, {.possible = [] { return fakecall_permission_can_ask() != 0; },
-                                                     .ask = [this] { permissions_.askAgain(); }}};
+    host::CameraNote cameraNote_{
+        permittedCameras_,
+        {.possible = [] { return fakecall_permission_can_ask() != 0; }, .ask = [this] { permissions_.askAgain(); }}};
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::ScreenUi> ui_;
     std::unique_ptr<FrameDriver> driver_;

@@ -32,8 +32,8 @@
 #include "runtime/main_thread_queue.h"
 #include "runtime/scene_file.h"
 #include "runtime/scene_list.h"
-#include "runtime/screen_insets.h"
 #include "runtime/scheduler.h"
+#include "runtime/screen_insets.h"
 #include "runtime/world.h"
 
 namespace runtime {

@@ -23,8 +23,8 @@ TEST(GoldenFrames, EveryShapeDrawsItsGoldenMenuRingingAndAnsweredFrames) {
     const std::string script = (dir / "call.txt").string();
     std::ofstream(script) << "1 press StartCall\n2 press AnswerButton\n";
     for (const char* shape : {"270x360", "270x600", "270x660", "480x270"}) {
-        std::vector<std::string> args = {FAKECALL_BINARY, "--headless", "--size", shape, "--seconds", "4.6", "--script",
-                                         script};
+        std::vector<std::string> args = {FAKECALL_BINARY, "--headless", "--size",   shape,
+                                         "--seconds",     "4.6",        "--script", script};
         const std::vector<std::pair<std::string, const char*>> frames = {
             {"menu", "0.5"}, {"ringing", "1.5"}, {"answered", "4.5"}};
         for (const auto& [screen, seconds] : frames) {
@@ -35,8 +35,9 @@ TEST(GoldenFrames, EveryShapeDrawsItsGoldenMenuRingingAndAnsweredFrames) {
         ASSERT_EQ(result.status, 0) << result.output;
         for (const auto& [screen, seconds] : frames) {
             const std::string name = screen + "-" + shape + ".png";
-            if (update) std::filesystem::copy_file(dir / name, golden / name,
-                                                   std::filesystem::copy_options::overwrite_existing);
+            if (update)
+                std::filesystem::copy_file(dir / name, golden / name,
+                                           std::filesystem::copy_options::overwrite_existing);
             const auto want = runtime::loadPicture(golden / name);
             const auto got = runtime::loadPicture(dir / name);
             ASSERT_TRUE(want && got) << name;

@@ -7,9 +7,9 @@
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/button.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
-#include "runtime/button.h"
 #include "runtime/runtime.h"
 #include "runtime/widgets/layout.h"
 
@@ -108,8 +108,8 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         settings.assetsRoot = assets;
         settings.screenWidth = 1080, settings.screenHeight = height;
         app.reset();
-        app = std::make_unique<runtime::Runtime>(
-            classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
+        app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                                 clock, settings);
         provideServices();
         ASSERT_TRUE(app->loadScene("Menu"));
         app->step();

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "host/sdl_ui/viewport.h"
 #include "host/sdl_ui/renderer_kind.h"
+#include "host/sdl_ui/viewport.h"
 
 namespace host {
 

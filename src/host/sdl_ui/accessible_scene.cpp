@@ -51,8 +51,8 @@ bool AccessibleScene::update(runtime::Runtime& runtime) {
     return true;
 }
 
-void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
-                             std::vector<AccessibleButton>& found, std::string& announced) {
+void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, std::vector<AccessibleButton>& found,
+                             std::string& announced) {
     const runtime::ScreenRect* rect = runtime::Layout::rectOf(node);
     if (const auto* button = node.getComponent<runtime::Button>(); button && rect && button->interactable) {
         std::string name = button->accessibleName;

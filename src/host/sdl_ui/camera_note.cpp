@@ -5,7 +5,8 @@ namespace host {
 namespace {
 
 constexpr Rect kNote{90, 250, 900, 150};  // reference pixels: below a call's top bar
-constexpr const char* kDenied = "No camera: Fake Call may not use it. Allow the camera in the settings, then call again.";
+constexpr const char* kDenied =
+    "No camera: Fake Call may not use it. Allow the camera in the settings, then call again.";
 constexpr const char* kAsk = "No camera: Fake Call may not use it. Tap here to allow it.";
 
 }  // namespace

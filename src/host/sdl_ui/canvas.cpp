@@ -161,9 +161,7 @@ void Canvas::rebuildTextIndex() {
         if (texts_[slot].texture) placeInIndex(slot);
 }
 
-SDL_FRect Canvas::toOutput(Rect r) const {
-    return {r.x, r.y, r.width, r.height};
-}
+SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height}; }
 
 void Canvas::fill(Rect r, engine::Color color) {
     const SDL_Color c = sdlColor(color);
@@ -237,8 +235,7 @@ void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = {corners[i], c, uv[i]};
+    for (int i = 0; i < 4; ++i) vertices[i] = {corners[i], c, uv[i]};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl_ui/viewport.h"
 #include "host/sdl_ui/text_lines.h"
+#include "host/sdl_ui/viewport.h"
 #include "platform/engine/types.h"
 
 namespace host {

@@ -63,8 +63,11 @@ Overlay* ScreenUi::overlayFor(Point p, int& index) const {
         index = overlayButtonAt(*overlay, p);
         return overlay;
     }
-    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
-        if ((*it)->clickable() && (index = overlayButtonAt(**it, p)) >= 0) return *it;
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+        if (!(*it)->clickable()) continue;
+        index = overlayButtonAt(**it, p);
+        if (index >= 0) return *it;
+    }
     index = -1;
     return nullptr;
 }

@@ -5,7 +5,7 @@
 namespace host {
 
 void WebAccessibility::frame(runtime::Runtime& runtime, bool sceneTakesInput) {
-    for (int index; (index = fakecall_accessible_pressed()) >= 0;)
+    for (int index = fakecall_accessible_pressed(); index >= 0; index = fakecall_accessible_pressed())
         if (sceneTakesInput) scene_.press(runtime, index);
     const bool changed = scene_.update(runtime);
     if (changed || sceneTakesInput != offered_) {

@@ -101,9 +101,9 @@ void Layout::update(const World& world, int screenWidth, int screenHeight, Scree
     canvas_.pivotX = (left + right) / 2.0f, canvas_.pivotY = (top + bottom) / 2.0f;
     canvas_.corners = {engine::Point{left, top}, engine::Point{right, top}, engine::Point{right, bottom},
                        engine::Point{left, bottom}};
-    bleed_ = canvasScale_ > 0.0f ? Extent{-left / canvasScale_, -top / canvasScale_, width / canvasScale_,
-                                          height / canvasScale_}
-                                 : Extent{0.0f, 0.0f, kReferenceWidth, referenceHeight_};
+    bleed_ = canvasScale_ > 0.0f
+                 ? Extent{-left / canvasScale_, -top / canvasScale_, width / canvasScale_, height / canvasScale_}
+                 : Extent{0.0f, 0.0f, kReferenceWidth, referenceHeight_};
 
     for (engine::Handle h : world.componentOrder()) {
         const ComponentRecord* record = world.record(h);

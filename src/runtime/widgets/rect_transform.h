@@ -40,8 +40,8 @@ struct Affine {
 };
 
 // The rectangle of a widget inside its parent's: the nearest ancestor with a RectTransform,
-// else the canvas (the reference screen: 1080 wide, its height following the screen's shape). Lengths in reference pixels; fractions
-// count from the parent's top-left, y down. Settings (z unused in each):
+// else the canvas (the reference screen: 1080 wide, its height following the screen's shape). Lengths in reference
+// pixels; fractions count from the parent's top-left, y down. Settings (z unused in each):
 //   "anchorMin", "anchorMax"  fractions of the parent's width and height; (0.5, 0.5)
 //   "pivot"                   fractions of the own rectangle; (0.5, 0.5)
 //   "size"                    added to the span between the anchors; (100, 100); x and y within

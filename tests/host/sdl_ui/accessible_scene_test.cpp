@@ -20,12 +20,15 @@ std::vector<std::string> namesOf(const host::AccessibleScene& scene) {
 std::string button(const std::string& name, float anchorX, float anchorY, const std::string& settings,
                    const std::string& more = "") {
     return R"({"name": ")" + name + R"(", )" + more + R"("components": [
-        {"class": "RectTransform", "settings": {"anchorMin": [)" + std::to_string(anchorX) + ", " +
-           std::to_string(anchorY) + R"(, 0], "anchorMax": [)" + std::to_string(anchorX) + ", " +
-           std::to_string(anchorY) + R"(, 0], "size": [200, 150, 0]}},
-        {"class": "Button", "settings": )" + settings + R"(}],
-        "children": [{"name": ")" + name + R"(Label", "components": [{"class": "RectTransform"},
-            {"class": "Text", "settings": {"text": ")" + name + R"( label"}}]}]})";
+        {"class": "RectTransform", "settings": {"anchorMin": [)" +
+           std::to_string(anchorX) + ", " + std::to_string(anchorY) + R"(, 0], "anchorMax": [)" +
+           std::to_string(anchorX) + ", " + std::to_string(anchorY) + R"(, 0], "size": [200, 150, 0]}},
+        {"class": "Button", "settings": )" +
+           settings + R"(}],
+        "children": [{"name": ")" +
+           name + R"(Label", "components": [{"class": "RectTransform"},
+            {"class": "Text", "settings": {"text": ")" +
+           name + R"( label"}}]}]})";
 }
 
 TEST(AccessibleScene, ShownInteractableButtonsByNameInScreenOrder) {

@@ -1,7 +1,7 @@
 // Clicks on the desktop: the button seen on top gets them, a press and a release on the same
 // one make a click, the space beside the canvas and pictures over a button take clicks away, a
-// modal dialog takes them all, and the camera note takes those on it while it can ask. A frame is drawn only when it would look different, by the scene, an overlay,
-// a button held or let go, or the window.
+// modal dialog takes them all, and the camera note takes those on it while it can ask. A frame is drawn only when it
+// would look different, by the scene, an overlay, a button held or let go, or the window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,8 +14,8 @@
 #include "host/desktop/video.h"
 #include "host/sdl_ui/ad_overlay.h"
 #include "host/sdl_ui/camera_note.h"
-#include "runtime/camera/synthetic_cameras.h"
 #include "host/sdl_ui/screen_ui.h"
+#include "runtime/camera/synthetic_cameras.h"
 #include "support/test_runtime.h"
 
 namespace {

@@ -81,8 +81,7 @@ TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
         for (int x = 0; x < 2; ++x) {
             // Levels: SDL blends baked translucent pixels with other rounding; opaque ones are exact.
             const int tolerance = x == 0 && t.a == 255 ? 0 : 1;
-            const SDL_Color want = pixelAt(video.renderer(), x, 0),
-                            got = pixelAt(video.renderer(), x, 2);
+            const SDL_Color want = pixelAt(video.renderer(), x, 0), got = pixelAt(video.renderer(), x, 2);
             EXPECT_NEAR(got.r, want.r, tolerance) << x;
             EXPECT_NEAR(got.g, want.g, tolerance) << x;
             EXPECT_NEAR(got.b, want.b, tolerance) << x;

@@ -1,8 +1,8 @@
 // The viewport of outputs of any shape: the overlays' frame inside the insets.
 #include <gtest/gtest.h>
 
-#include "host/sdl_ui/viewport.h"
 #include "host/sdl_ui/texture_cache.h"
+#include "host/sdl_ui/viewport.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ TEST(Viewport, CoversTheOutputWithTheOverlaysFrameCentredInsideTheInsets) {
         Rect frame;
     };
     const Case cases[] = {
-        {540, 960, {}, {0, 0, 540, 960}},                  // exactly the reference shape
-        {1080, 960, {}, {270, 0, 540, 960}},               // wide: the frame in the middle
-        {540, 1200, {}, {0, 120, 540, 960}},               // tall
-        {541, 961, {}, {0, 0, 540, 961}},                  // rounding never exceeds the output
-        {540, 1200, {80, 0, 40, 0}, {0, 140, 540, 960}},   // a notch and a home bar
-        {1000, 960, {0, 30, 0, 10}, {220, 0, 540, 960}},   // insets at the sides
+        {540, 960, {}, {0, 0, 540, 960}},                 // exactly the reference shape
+        {1080, 960, {}, {270, 0, 540, 960}},              // wide: the frame in the middle
+        {540, 1200, {}, {0, 120, 540, 960}},              // tall
+        {541, 961, {}, {0, 0, 540, 961}},                 // rounding never exceeds the output
+        {540, 1200, {80, 0, 40, 0}, {0, 140, 540, 960}},  // a notch and a home bar
+        {1000, 960, {0, 30, 0, 10}, {220, 0, 540, 960}},  // insets at the sides
     };
     for (const Case& c : cases) {
         const host::Viewport v = host::viewportOf(c.w, c.h, c.insets);

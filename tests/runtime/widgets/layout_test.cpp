@@ -173,7 +173,8 @@ TEST(LayoutTest, FollowsTheScreenSize) {
 // canvas, not the background, off the screen's edges.
 TEST(LayoutTest, BackgroundsCoverTheWholeScreenAndTheCanvasKeepsOutOfTheInsets) {
     const std::string full = R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})";
-    const std::string cover = R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "coverParent", "aspectRatio": 0.5625}})";
+    const std::string cover =
+        R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "coverParent", "aspectRatio": 0.5625}})";
     const std::string objects =
         R"({"name": "Panel", "components": [{"class": "RectTransform", "settings": )" + full + R"(}], "children": [)" +
         widget("Background", R"({"size": [1080, 1920, 0]})", cover) + "]}," +
