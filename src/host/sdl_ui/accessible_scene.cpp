@@ -36,42 +36,47 @@ bool AccessibleScene::update(runtime::Runtime& runtime) {
     looked_ = true;
     changes_ = runtime.visibleChanges();
     layout_.update(runtime);
-    std::vector<AccessibleButton> found;
-    std::string announced;
+    foundCount_ = 0;
+    announced_.clear();
     runtime.world().forEachRoot([&](runtime::ObjectNode& root) {
-        if (root.activeSelf() && !root.destroying()) gather(runtime, root, found, announced);
+        if (root.activeSelf() && !root.destroying()) gather(runtime, root);
     });
+    const auto found = found_.begin(), end = found_.begin() + static_cast<std::ptrdiff_t>(foundCount_);
     // Screen order: by the top edge, then from the left.
-    std::stable_sort(found.begin(), found.end(), [](const AccessibleButton& a, const AccessibleButton& b) {
+    std::sort(found, end, [](const AccessibleButton& a, const AccessibleButton& b) {
         return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
     });
-    if (found == buttons_ && announced == announcement_) return false;
-    buttons_ = std::move(found);
-    announcement_ = std::move(announced);
+    if (std::equal(found, end, buttons_.begin(), buttons_.begin() + static_cast<std::ptrdiff_t>(buttonCount_)) &&
+        announced_ == announcement_)
+        return false;
+    std::swap(buttons_, found_);
+    std::swap(buttonCount_, foundCount_);
+    std::swap(announcement_, announced_);
     return true;
 }
 
-void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, std::vector<AccessibleButton>& found,
-                             std::string& announced) {
+void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& node) {
     const runtime::ScreenRect* rect = runtime::Layout::rectOf(node);
     if (const auto* button = node.getComponent<runtime::Button>(); button && rect && button->interactable) {
-        std::string name = button->accessibleName;
-        if (name.empty())
-            if (const auto* text = shownText(runtime, node)) name = text->text();
-        found.push_back({node.handle(), bounds(*rect), std::move(name)});
+        if (foundCount_ == found_.size()) found_.emplace_back();
+        AccessibleButton& found = found_[foundCount_++];
+        found.button = node.handle();
+        found.rect = bounds(*rect);
+        const runtime::RuntimeText* text = button->accessibleName.empty() ? shownText(runtime, node) : nullptr;
+        found.name.assign(text ? text->text() : button->accessibleName);
     }
     if (const auto* text = node.getComponent<runtime::RuntimeText>(); text && text->announce) {
-        if (!announced.empty()) announced += '\n';
-        announced += text->text();
+        if (!announced_.empty()) announced_ += '\n';
+        announced_ += text->text();
     }
     for (engine::Handle child : node.children()) {
         runtime::ObjectNode* c = runtime.world().node(child);
-        if (c && c->activeSelf() && !c->destroying()) gather(runtime, *c, found, announced);
+        if (c && c->activeSelf() && !c->destroying()) gather(runtime, *c);
     }
 }
 
 void AccessibleScene::press(runtime::Runtime& runtime, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= buttons_.size()) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= buttonCount_) return;
     if (engine::SceneObject* object = runtime.world().node(buttons_[static_cast<std::size_t>(index)].button))
         if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime);
 }

@@ -26,21 +26,24 @@ struct AccessibleButton {
 class AccessibleScene {
 public:
     // Looks again when something visible changed (the screen's size and insets among it); true
-    // when the buttons or the announcement differ from the last ones.
+    // when the buttons or the announcement differ from the last ones. Once its buffers have
+    // grown to the scene, it allocates nothing.
     bool update(runtime::Runtime& runtime);
-    std::span<const AccessibleButton> buttons() const { return buttons_; }
+    std::span<const AccessibleButton> buttons() const { return {buttons_.data(), buttonCount_}; }
     // The announced texts that are shown, one line each.
     const std::string& announcement() const { return announcement_; }
     // Presses buttons()[index] as a click would; nothing for an index out of range.
     void press(runtime::Runtime& runtime, int index);
 
 private:
-    void gather(runtime::Runtime& runtime, runtime::ObjectNode& node, std::vector<AccessibleButton>& found,
-                std::string& announced);
+    void gather(runtime::Runtime& runtime, runtime::ObjectNode& node);
 
     runtime::Layout layout_;
-    std::vector<AccessibleButton> buttons_;
-    std::string announcement_;
+    // The last buttons and announcement, and what a look finds, swapped with them when it
+    // differs. Elements past a count are kept for their names' memory.
+    std::vector<AccessibleButton> buttons_, found_;
+    std::size_t buttonCount_ = 0, foundCount_ = 0;
+    std::string announcement_, announced_;
     std::uint64_t changes_ = 0;
     bool looked_ = false;
 };

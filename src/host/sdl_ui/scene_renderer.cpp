@@ -61,7 +61,7 @@ constexpr engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};
 std::array<engine::Point, 4> grown(const std::array<engine::Point, 4>& q, float width) {
     if (width <= 0.0f) return q;
     auto unit = [](engine::Point from, engine::Point to) {
-        const float dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+        const float dx = to.x - from.x, dy = to.y - from.y, length = std::sqrt(dx * dx + dy * dy);
         return length > 0.0f ? engine::Point{dx / length, dy / length} : engine::Point{};
     };
     const engine::Point x = unit(q[0], q[1]), y = unit(q[0], q[3]);
