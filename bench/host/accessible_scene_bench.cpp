@@ -19,7 +19,8 @@ struct AnsweredCall {
         fakecall::addAppClasses(classes);
         settings.assetsRoot = assets;
         settings.screenWidth = 108, settings.screenHeight = 192;
-        app.emplace(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
+        app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                                 clock, settings);
         app->setAssetLoader(&files);
         runtime::useCameras(*app, cameras);
         runtime::installAudio(*app, audio);
@@ -37,7 +38,7 @@ struct AnsweredCall {
     runtime::RuntimeLog cameraLog;
     runtime::SyntheticCameras cameras{cameraLog};
     runtime::RuntimeSettings settings;
-    std::optional<runtime::Runtime> app;
+    std::unique_ptr<runtime::Runtime> app;
 };
 
 void BM_AnsweredCallFrame(benchmark::State& state) {
