@@ -12,6 +12,7 @@
 #include "runtime/file_assets.h"
 #include "runtime/runtime.h"
 #include "runtime/widgets/layout.h"
+#include "runtime/widgets/widgets.h"
 
 namespace {
 
@@ -47,9 +48,12 @@ struct Box {
     float left, top, right, bottom;
 };
 
-// The laid-out bounds of every button that is shown (its object and every ancestor active).
-void gatherButtons(runtime::Runtime& rt, runtime::ObjectNode& node, std::vector<Box>& boxes) {
+// The laid-out bounds of every button that is shown (its object and every ancestor active), and
+// the smallest font size of the texts shown.
+void gatherButtons(runtime::Runtime& rt, runtime::ObjectNode& node, std::vector<Box>& boxes, float& smallestFont) {
     if (!node.activeSelf()) return;
+    if (const auto* text = node.getComponent<runtime::RuntimeText>(); text && !text->text().empty())
+        smallestFont = std::min(smallestFont, text->fontSize);
     if (node.getComponent<runtime::Button>())
         if (const runtime::ScreenRect* r = runtime::Layout::rectOf(node)) {
             Box b{node.name(), r->corners[0].x, r->corners[0].y, r->corners[0].x, r->corners[0].y};
@@ -59,7 +63,7 @@ void gatherButtons(runtime::Runtime& rt, runtime::ObjectNode& node, std::vector<
             boxes.push_back(b);
         }
     for (engine::Handle child : node.children())
-        if (runtime::ObjectNode* c = rt.world().node(child)) gatherButtons(rt, *c, boxes);
+        if (runtime::ObjectNode* c = rt.world().node(child)) gatherButtons(rt, *c, boxes, smallestFont);
 }
 
 TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
@@ -99,8 +103,8 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
 }
 
 // On a phone 1080 pixels wide (so one pixel is a third of a CSS pixel on a 360 CSS pixel wide
-// one), from 4:3 to 22:9: no two buttons of a screen overlap, none leaves the screen, and each is
-// at least 144 pixels (48 CSS pixels) in both directions.
+// one), from 4:3 to 22:9: no two buttons of a screen overlap, none leaves the screen, each is
+// at least 144 pixels (48 CSS pixels) in both directions, and no text is set below 36 (12 CSS pixels).
 TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
     for (const int height : {1440, 1920, 2400, 2640}) {
         SCOPED_TRACE("1080x" + std::to_string(height));
@@ -117,8 +121,11 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
             runtime::Layout layout;
             layout.update(*app);
             std::vector<Box> boxes;
-            app->world().forEachRoot([&](runtime::ObjectNode& root) { gatherButtons(*app, root, boxes); });
+            float smallestFont = runtime::RuntimeText::kMaxFontSize;
+            app->world().forEachRoot(
+                [&](runtime::ObjectNode& root) { gatherButtons(*app, root, boxes, smallestFont); });
             EXPECT_GE(boxes.size(), 2u) << screen;
+            EXPECT_GE(smallestFont, 36.0f) << screen;
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 const Box& a = boxes[i];
                 EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= 1080 && a.bottom <= static_cast<float>(height))
