@@ -27,8 +27,8 @@ private:
     std::shared_ptr<engine::Texture> picture_;
 };
 
-// Settings: "texture" (none: nothing is drawn); a frame round the picture so that it reads as a
-// view of its own: "border" (reference pixels outside each edge; 0, none) in "borderColor"
+// Settings: "texture" (none: nothing is drawn); a frame round the picture, while it has pixels,
+// so that it reads as a view of its own: "border" (reference pixels outside each edge; 0, none) in "borderColor"
 // (white), and "shadow" (reference pixels down that a translucent shadow falls; 0, none). A
 // camera texture's new frame counts as a change while the object is active.
 class RuntimeRawImage final : public engine::RawImage {
