@@ -152,7 +152,7 @@ bool WebApp::frame() {
     if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
-    accessibility_.frame(*runtime_, !ui_->overlayHoldsInput());
+    accessibility_.frame(*runtime_, !ui_->overlayHoldsInput(), cameraNote_, viewport);
     driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
     sound_->post();
     return driver_->goesOn();

@@ -1,7 +1,7 @@
 // The page on emulated phones, by touch: the screen filled to every edge at 20:9 and in
 // landscape, taps reaching the buttons where the layout puts them, the safe area kept clear; and
 // without sight: the buttons in the accessibility tree by their names, pressed through it, and
-// the call's timer in a polite live region.
+// the call's timer in a polite live region; with the camera refused, a note that says so and asks again.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -121,7 +121,7 @@ test('without sight: the buttons by name in screen order, pressed through the tr
   }
 });
 
-test('with the camera refused the call says so, and a tap on the note asks again while the browser can', { timeout: 60000 }, async () => {
+test('with the camera refused the call says so, and a tap on the note or its twin asks again while the browser can', { timeout: 60000 }, async () => {
   const { page, context, record, close } = await openPage(shared.browser, shared.site.url, { camera: 'deny' });
   const browser = await shared.browser.target().createCDPSession();
   const permit = (setting) => browser.send('Browser.setPermission', { permission: { name: 'camera' }, setting,
@@ -144,14 +144,24 @@ test('with the camera refused the call says so, and a tap on the note asks again
     assert.strictEqual(dismissals(), 1);
     await page.touchscreen.tap(206, frameTop + 325 * frameScale);
     // Asked again: the headless browser's prompt is dismissed once more.
-    for (const start = Date.now(); dismissals() < 2 && Date.now() - start < 10000;) await sleep(50);
-    assert.strictEqual(dismissals(), 2, 'the tap asked again');
+    const dismissed = async (count) => {
+      for (const start = Date.now(); dismissals() < count && Date.now() - start < 10000;) await sleep(50);
+      return dismissals();
+    };
+    assert.strictEqual(await dismissed(2), 2, 'the tap asked again');
+    // Without sight: the note is read out, and its twin asks too.
+    assert.match(await page.$eval('#live', (el) => el.textContent), /No camera: .*Tap here to allow it/);
+    const client = await page.target().createCDPSession();
+    await client.send('Accessibility.enable');
+    await pressInTree(client, 'No camera: Fake Call may not use it. Tap here to allow it.');
+    assert.strictEqual(await dismissed(3), 3, 'pressed through the tree, it asked again');
     await permit('denied');  // refused for good: the note says where to allow it, and asks no more
     await sleep(300);
     assert.ok(!(await page.evaluate(() => FakeCallHost.permissionPrompts())));
     await page.touchscreen.tap(206, frameTop + 325 * frameScale);
     await sleep(500);
-    assert.strictEqual(dismissals(), 2, 'nothing asked');
+    assert.strictEqual(dismissals(), 3, 'nothing asked');
+    assert.match(await page.$eval('#live', (el) => el.textContent), /Allow the camera in the settings/);
     const [still] = await coloursAt(page, [noteEdge]);
     assert.ok(Math.max(...still) < 60, `the note stays: ${still}`);
   } finally {

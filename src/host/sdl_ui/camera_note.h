@@ -5,7 +5,7 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <string_view>
 
 #include "host/sdl_ui/camera_permission.h"
 #include "host/sdl_ui/overlay.h"
@@ -29,6 +29,11 @@ public:
     std::span<const OverlayButton> buttons() const override;
     void activate(int index) override;
     void key(Key) override {}
+
+    // What it says now; empty while it is not shown.
+    std::string_view message() const;
+    // Its rectangle in the viewport's output pixels.
+    static Rect rectIn(const Viewport& viewport);
 
 private:
     bool shown() const { return cameras_.waitingForPermission(); }
