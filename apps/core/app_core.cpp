@@ -91,6 +91,11 @@ void AppCore::install(const HostServices& host, const CoreSettings& settings) {
     if (host.beforeFrame) runtime_->addFrameHook(host.beforeFrame);
     runtime_->setShareSheet(host.shareSheet);
     if (host.addressOpener) runtime_->setAddressOpener(*host.addressOpener);
+    if (host.deviceControls) runtime_->setDeviceControls(*host.deviceControls);
+    if (settings.requestedCall) {
+        startRequest_ = std::make_unique<StartRequest>(*settings.requestedCall);
+        runtime_->provide<engine::StartRequests>(*startRequest_);
+    }
     runtime::useCameras(*runtime_, host.cameras);
     runtime::installAudio(*runtime_, *audio_);
     ads_ = std::make_unique<adsim::SimulatedAds>(*runtime_, adSettings_, std::move(deployment_), settings.adEvents);

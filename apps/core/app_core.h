@@ -14,6 +14,7 @@
 
 #include "adsim/deployment_config.h"
 #include "adsim/simulated_ads.h"
+#include "requested_call.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/camera/camera_backend.h"
 #include "runtime/file_assets.h"
@@ -67,7 +68,8 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
 struct HostServices {
     engine::Permissions& permissions;
     engine::ShareSheet& shareSheet;
-    engine::AddressOpener* addressOpener = nullptr;  // nullptr: addresses are only logged
+    engine::AddressOpener* addressOpener = nullptr;    // nullptr: addresses are only logged
+    engine::DeviceControls* deviceControls = nullptr;  // nullptr: vibration, screen and full screen only logged
     runtime::CameraBackend& cameras;
     std::function<void()> beforeFrame;  // at the start of each frame, before the cameras; may be empty
     runtime::Clock& clock;
@@ -79,6 +81,7 @@ struct CoreSettings {
     int screenWidth = 1080, screenHeight = 1920;  // pixels, until the host says otherwise
     bool mixOnFrameClock = true;                  // false: a sound device calls the mixer itself
     adsim::EventDelivery adEvents = adsim::EventDelivery::OwnThread;
+    std::optional<engine::RequestedCall> requestedCall;  // a call asked for at start
 };
 
 class AppCore {
@@ -121,6 +124,7 @@ private:
     LogRelay* relay_ = nullptr;
     std::unique_ptr<runtime::AudioSystem> audio_;
     std::unique_ptr<adsim::SimulatedAds> ads_;  // outlives the runtime: managers unsubscribe when destroyed
+    std::unique_ptr<StartRequest> startRequest_;
     std::unique_ptr<runtime::Runtime> runtime_;
     std::string lastError_;
 };

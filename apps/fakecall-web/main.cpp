@@ -58,6 +58,7 @@ private:
     host::WebShareSheet shareSheet_{relay_};
     host::WebAddressOpener addressOpener_{relay_};
     host::WebAccessibility accessibility_;
+    host::WebDeviceControls deviceControls_;
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
@@ -85,6 +86,7 @@ WebApp::WebApp(const WebOptions& options)
     core_->install(HostServices{.permissions = permissions_,
                                 .shareSheet = shareSheet_,
                                 .addressOpener = &addressOpener_,
+                                .deviceControls = &deviceControls_,
                                 .cameras = permittedCameras_,
                                 .beforeFrame = [this] { permissions_.answerPending(); },
                                 .clock = *clock_,
@@ -93,7 +95,8 @@ WebApp::WebApp(const WebOptions& options)
                    CoreSettings{.screenWidth = viewport.width,
                                 .screenHeight = viewport.height,
                                 .mixOnFrameClock = true,
-                                .adEvents = adsim::EventDelivery::Polled});
+                                .adEvents = adsim::EventDelivery::Polled,
+                                .requestedCall = options.call});
     runtime_ = &core_->runtime();
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());

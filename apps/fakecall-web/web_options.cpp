@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app_core.h"
+#include "requested_call.h"
 
 namespace fakecall {
 
@@ -28,6 +29,7 @@ bool parseSeconds(const std::string& text, double& out) {
 
 WebOptions parseWebOptions(std::span<const std::string> args) {
     WebOptions o;
+    std::optional<std::string> callName, callIn;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) throw InputError(name + " needs a value");
@@ -50,8 +52,13 @@ WebOptions parseWebOptions(std::span<const std::string> args) {
             if (value == "gl") o.renderer = host::RendererKind::Gl;
             else if (value == "software") o.renderer = host::RendererKind::Software;
             else throw InputError("renderer: \"" + value + "\" is not gl or software");
-        } else throw InputError("unknown parameter \"" + name.substr(2) + "\"");
+        } else if (name == "--call") callName = value;
+        else if (name == "--in") callIn = value;
+        else throw InputError("unknown parameter \"" + name.substr(2) + "\"");
     }
+    if (callIn && !callName) throw InputError("in= needs call=NAME");
+    if (callName && o.scene != "Menu") throw InputError("call: the menu schedules the call: it needs scene=Menu");
+    if (callName) o.call = parseRequestedCall(*callName, callIn.value_or("0"), "call", "in");
     return o;
 }
 

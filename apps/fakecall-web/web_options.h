@@ -6,6 +6,8 @@
 //   ads=FILE      settings of the simulated ad networks (JSON)
 //   scene=NAME    the scene to start in (default: Menu)
 //   renderer=gl|software   SDL's WebGL renderer or its software one (default: gl)
+//   call=NAME     a call from the saved caller of that name (boot.js takes it from this site's
+//                 own links only), rung in=SECONDS later (0 to 86400, default 0); scene=Menu only
 #pragma once
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "host/sdl_ui/renderer_kind.h"
+#include "platform/engine/services.h"
 
 namespace fakecall {
 
@@ -24,6 +27,7 @@ struct WebOptions {
     std::optional<std::filesystem::path> ads;
     std::string scene = "Menu";
     host::RendererKind renderer = host::RendererKind::Gl;
+    std::optional<engine::RequestedCall> call;
 };
 
 // Throws InputError (app_core.h) naming the parameter and why.

@@ -16,6 +16,7 @@
 #include "host/desktop/sdl_audio_output.h"
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
+#include "host/desktop/window_controls.h"
 #include "host/desktop/xdg_address_opener.h"
 #include "host/sdl_ui/ad_overlay.h"
 #include "host/sdl_ui/camera_note.h"
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<host::PermittedCameras> permittedCameras_;  // cameras_ as the app sees them
     host::ShareSheetOverlay shareSheet_;
     host::XdgAddressOpener addressOpener_;
+    std::unique_ptr<host::WindowControls> windowControls_;  // not headless
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;            // the core's
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
@@ -131,11 +133,14 @@ App::App(const Options& options, std::ostream& err)
     if (options.headless) clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(options.fps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
     permittedCameras_ = std::make_unique<host::PermittedCameras>(*cameras_, permissions_);
+    if (!options.headless)
+        windowControls_ = std::make_unique<host::WindowControls>(video_.window(), options.fullscreen);
     const host::Viewport viewport = video_.viewport();
     core_->install(
         HostServices{.permissions = permissions_,
                      .shareSheet = shareSheet_,
                      .addressOpener = options.headless ? nullptr : &addressOpener_,  // headless runs open nothing
+                     .deviceControls = windowControls_.get(),
                      .cameras = *permittedCameras_,
                      .beforeFrame = [this] { permissions_.answerPending(); },
                      .clock = *clock_,
@@ -143,7 +148,8 @@ App::App(const Options& options, std::ostream& err)
                      .log = [this](const runtime::LogEntry& e) { writeLog(e); }},
         CoreSettings{.screenWidth = viewport.width,
                      .screenHeight = viewport.height,
-                     .mixOnFrameClock = mixOnFrameClock(options)});
+                     .mixOnFrameClock = mixOnFrameClock(options),
+                     .requestedCall = options.call});
     runtime_ = &core_->runtime();
     try {
         if (options.audioOut)

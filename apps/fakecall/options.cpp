@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "app_core.h"
+#include "requested_call.h"
+
 namespace fakecall {
 
 namespace {
@@ -46,6 +49,7 @@ Screenshot parseScreenshot(std::string_view text) {
 
 Options parseOptions(std::span<const std::string> args) {
     Options o;
+    std::optional<std::string> callName, callIn;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         auto value = [&]() -> const std::string& {
@@ -83,9 +87,20 @@ Options parseOptions(std::span<const std::string> args) {
             const auto it = choices.find(text);
             if (it == choices.end()) throw OptionError("--renderer: \"" + text + "\" is not auto, gl or software");
             o.renderer = it->second;
-        } else throw OptionError("unknown option \"" + name + "\" (see --help)");
+        } else if (name == "--call") callName = value();
+        else if (name == "--in") callIn = value();
+        else throw OptionError("unknown option \"" + name + "\" (see --help)");
     }
     if (o.log && o.log->empty()) throw OptionError("--log needs a file name, or - for standard output");
+    if (callIn && !callName) throw OptionError("--in needs --call NAME (see --help)");
+    if (callName && o.scene != "Menu") throw OptionError("--call: the menu schedules the call: it needs --scene Menu");
+    if (callName) {
+        try {
+            o.call = parseRequestedCall(*callName, callIn.value_or("0"), "--call", "--in");
+        } catch (const InputError& e) {
+            throw OptionError(e.what());
+        }
+    }
     return o;
 }
 
@@ -120,6 +135,9 @@ Stages a pretend video call: a menu screen and a call screen.
   --renderer auto|gl|software
                             the renderer (default: GL in a window where a GPU draws it,
                             else software; software when headless)
+  --call NAME               a call from the saved caller of that name, rung as the menu
+                            shows (an unknown name is a notice on the menu)
+  --in SECONDS              with --call: ring after that many seconds (0 to 86400, default 0)
 
 Keys: Escape closes the dialog, sheet or ad on top (and quits when there is none);
 Return accepts the dialog on top.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame_driver.h"
+#include "platform/engine/services.h"
 
 namespace fakecall {
 
@@ -41,6 +42,7 @@ struct Options {
     std::vector<Screenshot> screenshots;  // in the order given
     std::optional<std::string> log;       // a file, or "-" for standard output
     RendererChoice renderer = RendererChoice::Automatic;
+    std::optional<engine::RequestedCall> call;  // --call NAME --in SECONDS
 };
 
 // Parses the arguments after the program name (data_folders.h fills the folders). Throws OptionError.

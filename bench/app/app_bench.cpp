@@ -203,6 +203,32 @@ void BM_MenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench_support::benchSeconds(2.0));
 
+// The black screen of a call that rings later (at 23:59, hours of app time away), beside the
+// idle menu under it: the wait should cost what the menu does, and draw nothing.
+void waitingOrMenuFrames(benchmark::State& state, bool waiting) {
+    std::ostringstream err;
+    auto app = startApp(state, "Menu", false, err);
+    if (!app) return;
+    if (waiting) {
+        runtime::Runtime& rt = app->runtime();
+        bool pressed = rt.press("CallLater");
+        for (int i = 0; i < 200; ++i) pressed = pressed && rt.press("ClockTimeLater");
+        if (!pressed || !rt.press("CallAtClockTime")) return state.SkipWithError("no choice of when the call rings");
+    }
+    frames(*app, 120);
+    measureFrames(state, *app);
+}
+void BM_WaitingScreenFrame(benchmark::State& state) { waitingOrMenuFrames(state, true); }
+void BM_WaitingScreenFrame_reference(benchmark::State& state) { waitingOrMenuFrames(state, false); }
+BENCHMARK(BM_WaitingScreenFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
+BENCHMARK(BM_WaitingScreenFrame_reference)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench_support::benchSeconds(2.0));
+
 // The answered call screen with the ad banner over it.
 void BM_CallScreenWithBannerFrame(benchmark::State& state) {
     std::ostringstream err;

@@ -4,7 +4,10 @@
 # from Debian's own archive, is kept as a tarball and the downloaded packages in a folder, in
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/fakecall/fresh-debian
 # so a later run downloads nothing; every root starts from the bare one all the same.
-#   debian_root_make ROOT       a fresh root in ROOT (emptied first), mounted and ready
+#   debian_root_make ROOT [ARCHIVES]
+#                               a fresh root in ROOT (emptied first), mounted and ready; its
+#                               downloads kept in ARCHIVES (default: the cache's; roots that
+#                               install at the same time need one each, apt locks the folder)
 #   debian_root_run ROOT CMD... a command inside, with a login's plain environment
 #   debian_root_release ROOT    ends what runs inside and unmounts everything under ROOT
 #   debian_root_remove ROOT     releases ROOT and deletes it
@@ -52,7 +55,7 @@ debian_root_base() {
 }
 
 debian_root_make() {
-  local root=$1
+  local root=$1 archives=${2:-$debian_root_cache/archives}
   debian_root_base
   debian_root_remove "$root"
   mkdir -p "$root"
@@ -74,7 +77,8 @@ SOURCES
   mount -t sysfs sysfs "$root/sys"
   mount --rbind /dev "$root/dev"
   mount --make-rslave "$root/dev"
-  mount --bind "$debian_root_cache/archives" "$root/var/cache/apt/archives"
+  mkdir -p "$archives/partial"
+  mount --bind "$archives" "$root/var/cache/apt/archives"
 }
 
 debian_root_run() {

@@ -1,5 +1,10 @@
 #include "runtime/headless_os.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 namespace runtime {
 
 void HeadlessPermissions::request(std::string_view permission) {
@@ -23,6 +28,36 @@ void RecordingShareSheet::show(const engine::ShareRequest& request) {
 void RecordingAddressOpener::open(std::string_view address) {
     opened_.emplace_back(address);
     if (address.empty()) log_.warning("address opener: no address to open (empty text)");
+}
+
+void LoggedDeviceControls::vibrate(std::span<const int> patternMilliseconds) {
+    if (vibration_ &&
+        std::equal(vibration_->begin(), vibration_->end(), patternMilliseconds.begin(), patternMilliseconds.end()))
+        return;
+    vibration_.emplace(patternMilliseconds.begin(), patternMilliseconds.end());
+    log_.info(fmt::format("vibrate [{}] repeated", fmt::join(patternMilliseconds, ", ")));
+    if (host_) host_->vibrate(patternMilliseconds);
+}
+
+void LoggedDeviceControls::stopVibrating() {
+    if (!vibration_) return;
+    vibration_.reset();
+    log_.info("vibrate off");
+    if (host_) host_->stopVibrating();
+}
+
+void LoggedDeviceControls::keepScreenOn(bool on) {
+    if (screenKeptOn_ == on) return;
+    screenKeptOn_ = on;
+    log_.info(on ? "wake lock on" : "wake lock off");
+    if (host_) host_->keepScreenOn(on);
+}
+
+void LoggedDeviceControls::setFullScreen(bool on) {
+    if (fullScreen_ == on) return;
+    fullScreen_ = on;
+    log_.info(on ? "full screen on" : "full screen off");
+    if (host_) host_->setFullScreen(on);
 }
 
 }  // namespace runtime

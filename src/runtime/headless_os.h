@@ -1,8 +1,9 @@
 // Headless forms of the OS services, for tests and runs without a window: permissions answered
-// from a setting on the frame after the request, and a share sheet and address opener that log
-// and remember what they were given.
+// from a setting on the frame after the request, a share sheet and address opener that log and
+// remember what they were given, and the device's controls, logged (and passed on to a host's).
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,30 @@ public:
 private:
     engine::Log& log_;
     std::vector<std::string> opened_;
+};
+
+// Logs each change ("vibrate [1000, 500] repeated", "vibrate off", "wake lock on", "wake lock off",
+// "full screen on", "full screen off") and passes it on to the host's controls, when there are.
+class LoggedDeviceControls final : public engine::DeviceControls {
+public:
+    explicit LoggedDeviceControls(engine::Log& log) : log_(log) {}
+    void vibrate(std::span<const int> patternMilliseconds) override;
+    void stopVibrating() override;
+    void keepScreenOn(bool on) override;
+    void setFullScreen(bool on) override;
+
+    void setHost(engine::DeviceControls* host) { host_ = host; }
+    // What holds now: the pattern while vibrating.
+    const std::optional<std::vector<int>>& vibration() const { return vibration_; }
+    bool screenKeptOn() const { return screenKeptOn_; }
+    bool fullScreen() const { return fullScreen_; }
+
+private:
+    engine::Log& log_;
+    engine::DeviceControls* host_ = nullptr;
+    std::optional<std::vector<int>> vibration_;
+    bool screenKeptOn_ = false;
+    bool fullScreen_ = false;
 };
 
 }  // namespace runtime

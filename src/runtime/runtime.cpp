@@ -19,6 +19,7 @@ Runtime::Runtime(ClassTable& classes, SceneList scenes, Clock& clock, RuntimeSet
       headlessPermissions_(settings_.grantPermissions) {
     screen_.width_ = settings_.screenWidth;
     screen_.height_ = settings_.screenHeight;
+    time_.secondsIntoDay_ = clock_.secondsIntoDay();
 }
 
 Runtime::~Runtime() {
@@ -66,6 +67,8 @@ void Runtime::step() {
     ++frame_;
     time_.delta_ = clock_.nextFrameSeconds();
     time_.now_ += time_.delta_;
+    time_.clockSeconds_ = clock_.elapsedSeconds();
+    time_.secondsIntoDay_ = clock_.secondsIntoDay();
     log_.setTime(time_.now_);
 
     queue_.drain();

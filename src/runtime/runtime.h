@@ -64,6 +64,7 @@ public:
     engine::Permissions& permissions() override { return *permissions_; }
     engine::ShareSheet& shareSheet() override { return *shareSheet_; }
     engine::AddressOpener& addresses() override { return *addresses_; }
+    engine::DeviceControls& device() override { return device_; }
 
     // --- set-up
     template <class T>
@@ -74,6 +75,8 @@ public:
     void setPermissions(engine::Permissions& p) { permissions_ = &p; }
     void setShareSheet(engine::ShareSheet& s) { shareSheet_ = &s; }
     void setAddressOpener(engine::AddressOpener& a) { addresses_ = &a; }
+    // The host's vibration, screen and full-screen controls; without, they are only logged.
+    void setDeviceControls(engine::DeviceControls& d) { device_.setHost(&d); }
     // A new size or new insets count as a visible change.
     void setScreenSize(int width, int height);
     void setScreenInsets(ScreenInsets insets);
@@ -118,6 +121,7 @@ public:
     HeadlessPermissions& headlessPermissions() { return headlessPermissions_; }
     RecordingShareSheet& recordingShareSheet() { return recordingShare_; }
     RecordingAddressOpener& recordingAddresses() { return recordingAddresses_; }
+    const LoggedDeviceControls& loggedDevice() const { return device_; }
     std::size_t pendingDelayedCalls() const { return scheduler_.pendingCalls(); }
     std::size_t runningRoutines() const { return scheduler_.runningRoutines(); }
     const SceneList& sceneList() const { return sceneList_; }
@@ -129,8 +133,12 @@ private:
     struct TimeState final : engine::Time {
         float deltaTime() const override { return delta_; }
         double now() const override { return now_; }
+        double clockSeconds() const override { return clockSeconds_; }
+        double secondsIntoDay() const override { return secondsIntoDay_; }
         float delta_ = 0.0f;
         double now_ = 0.0;
+        double clockSeconds_ = 0.0;
+        double secondsIntoDay_ = 0.0;
     };
     struct ScreenState final : engine::Screen {
         int width() const override { return width_; }
@@ -193,6 +201,7 @@ private:
     HeadlessPermissions headlessPermissions_;
     RecordingShareSheet recordingShare_{log_};
     RecordingAddressOpener recordingAddresses_{log_};
+    LoggedDeviceControls device_{log_};
     engine::Permissions* permissions_ = &headlessPermissions_;
     engine::ShareSheet* shareSheet_ = &recordingShare_;
     engine::AddressOpener* addresses_ = &recordingAddresses_;

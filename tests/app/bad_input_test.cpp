@@ -305,10 +305,12 @@ TEST(BadInput, TheStartHasLimitsAndEndsOnAStop) {
     }
     s.write("slow/scenes/zz.json", "{");
     s.write("slow/scenes/scenes.json", slowList + R"(, "zz": "zz.json", "Menu": "s00.json"})");
+    const std::string sound = s.path("hup.wav");
+#ifndef FAKECALL_EMULATED
     const std::string fifo = s.path("fifo");
     mkfifo(fifo.c_str(), 0600);
-    const std::string sound = s.path("hup.wav");
     const ChildLimits signalAfterStart{.signal = SIGTERM, .signalAfter = std::chrono::milliseconds(300)};
+#endif
     runCases({
         {"65 entries",
          {"--headless", "--assets", appAssets(s, "many", tooMany + "}")},
@@ -329,9 +331,11 @@ TEST(BadInput, TheStartHasLimitsAndEndsOnAStop) {
           appAssets(s, "huge", R"({"Menu": "menu.json", "Call": "call.json"})", "[460, 460, 0]", "[3e38, 3e38, 0]")},
          2,
          {"is outside -7680 to 7680 reference pixels"}},
+#ifndef FAKECALL_EMULATED  // under qemu the start takes longer than any fixed delay: the signal comes too early
         {"SIGTERM during the scene check", {"--headless", "--assets", s.path("slow")}, 143, {}, signalAfterStart},
         {"SIGTERM opening --ads, a FIFO with no writer", {"--headless", "--ads", fifo}, 143, {}, signalAfterStart},
         {"SIGTERM opening --log, a FIFO with no reader", {"--headless", "--log", fifo}, 143, {}, signalAfterStart},
+#endif
         {"SIGHUP",
          {"--headless", "--seconds", "1e308", "--log", "-", "--audio-out", sound},
          129,

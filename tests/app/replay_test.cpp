@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "run_program.h"
 #include "runtime/audio/sound_clip.h"
 #include "runtime/widgets/picture.h"
@@ -147,6 +149,58 @@ TEST(HeadlessReplay, AWholeCall) {
     EXPECT_TRUE(marker.r > 150 && marker.g < 90 && marker.b < 90) << "marker " << describe(marker);
 }
 
+TEST(HeadlessReplay, AScheduledCallAndItsDeviceRequestsInTheLog) {
+    TempDir dir;
+    const std::string script = dir.write("later.txt",
+                                         "0.5 press CallLater\n"
+                                         "1   press CallIn10s        # black until 11\n"
+                                         "3   press WaitingScreen    # Cancel call shown until 6\n"
+                                         "12  press AnswerButton\n"
+                                         "13  press EndCallButton\n"
+                                         "14  press CallLater\n"
+                                         "15  press CallIn30s\n"
+                                         "16  press WaitingScreen\n"
+                                         "17  press CancelCallButton\n");
+    const auto result = runProgram(
+        {FAKECALL_BINARY, "--headless", "--seconds", "50", "--script", script, "--log", (dir / "log.txt").string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::regex device(R"(vibrate .*|wake lock .*|full screen .*|call .*|missed call|ShowInter)");
+    std::vector<std::string> got;
+    for (const auto& line : readLog(dir / "log.txt"))
+        if (std::regex_match(line.text, device)) got.push_back(fmt::format("{:.3f} {}", line.seconds, line.text));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{
+                  "1.000 full screen on", "1.000 wake lock on", "1.000 call due in 10 s",  // the choice's tap
+                  "11.000 vibrate [1000, 500, 1000, 2500] repeated",                       // rings at +10 s
+                  "12.000 vibrate off",                                                    // answered
+                  "13.000 ShowInter", "13.017 wake lock off", "13.017 full screen off",    // the call ends, a frame on
+                  "15.000 full screen on", "15.000 wake lock on", "15.000 call due in 30 s", "17.000 wake lock off",
+                  "17.000 full screen off", "17.000 call cancelled"}))
+        << "and nothing rings at 45 s";
+}
+
+TEST(HeadlessReplay, CallAndInScheduleACallFromASavedCallerAtStart) {
+    TempDir dir;
+    struct Case {
+        std::string name, in, seconds;
+        std::vector<std::string> lines;  // the call's, with their times
+    };
+    for (const Case& c :
+         {Case{"Alex Morgan", "5", "5.1", {"0.017 call due in 5 s", "5.017 vibrate [1000, 500, 1000, 2500] repeated"}},
+          Case{"Alex Morgan", "0", "0.1", {"0.017 vibrate [1000, 500, 1000, 2500] repeated"}},
+          Case{"Nobody", "5", "0.1", {"0.017 --call: No saved caller is named \"Nobody\""}}}) {
+        SCOPED_TRACE(c.name + " in " + c.in);
+        const auto result = runProgram({FAKECALL_BINARY, "--headless", "--seconds", c.seconds, "--call", c.name, "--in",
+                                        c.in, "--log", (dir / "log.txt").string()});
+        ASSERT_EQ(result.status, 0) << result.output;
+        std::vector<std::string> got;
+        for (const auto& line : readLog(dir / "log.txt"))
+            if (std::regex_match(line.text, std::regex(R"(call due .*|vibrate \[.*|.*saved caller.*)")))
+                got.push_back(fmt::format("{:.3f} {}", line.seconds, line.text));
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
 std::string contentOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -211,6 +265,14 @@ TEST(HeadlessReplay, RefusedInputIsNamedAndFails) {
         {{"--headless", "--ads", missing}, 2, missing},
         {{"--headless", "--ads", hugeSeed}, 2, hugeSeed + ": not valid JSON"},
         {{"--headless", "--camera", "no-such-camera"}, 2, "--camera: no camera \"no-such-camera\""},
+        {{"--call", ""}, 2, "--call: \"\" is not a caller's name (1 to 60 bytes)"},
+        {{"--call", std::string(61, 'x')}, 2, "(61 bytes) is not a caller's name"},
+        {{"--call", "Alex\nMorgan"}, 2, "--call: the name has a control character at byte 5"},
+        {{"--call", "Alex Morgan", "--in", "soon"}, 2, "--in: \"soon\" is not a number of seconds (0 to 86400)"},
+        {{"--call", "Alex Morgan", "--in", "-5"}, 2, "--in: \"-5\" is not a number of seconds"},
+        {{"--call", "Alex Morgan", "--in", "86401"}, 2, "--in: \"86401\""},
+        {{"--in", "10"}, 2, "--in needs --call NAME"},
+        {{"--call", "Alex Morgan", "--scene", "Call"}, 2, "--call: the menu schedules the call: it needs --scene Menu"},
         {{"--headless", "--assets", (dir / "nowhere").string()},
          2,
          "--assets: no scenes/scenes.json in " + (dir / "nowhere").string()},

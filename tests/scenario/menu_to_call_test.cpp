@@ -2,10 +2,13 @@
 // their buttons keep apart and on the screen whatever its shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "adsim/deployment_config.h"
 #include "adsim/install_ads.h"
 #include "adsim/simulated_ads.h"
 #include "app_classes/app_classes.h"
+#include "platform/engine/widgets.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/button.h"
 #include "runtime/camera/synthetic_cameras.h"
@@ -29,6 +32,18 @@ protected:
             *app, adsim::AdNetworkSettings{},
             adsim::loadDeployment(std::filesystem::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json"));
         adsim::installAds(*app, *ads);
+    }
+    // The app on the real scenes, on the menu after its first frame.
+    void start(bool grantPermissions) {
+        runtime::RuntimeSettings settings;
+        settings.assetsRoot = assets;
+        settings.grantPermissions = grantPermissions;
+        app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                                 clock, settings);
+        app->runtimeLog().keepEntries(true);
+        provideServices();
+        ASSERT_TRUE(app->loadScene("Menu")) << app->runtimeLog().texts(runtime::LogLevel::Error).at(0);
+        app->step();
     }
     std::vector<std::string> log(runtime::LogLevel level) { return app->runtimeLog().texts(level); }
 
@@ -67,15 +82,7 @@ void gatherButtons(runtime::Runtime& rt, runtime::ObjectNode& node, std::vector<
 }
 
 TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
-    runtime::RuntimeSettings settings;
-    settings.assetsRoot = assets;
-    settings.grantPermissions = false;
-    app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
-                                             clock, settings);
-    app->runtimeLog().keepEntries(true);
-    provideServices();
-    ASSERT_TRUE(app->loadScene("Menu")) << app->runtimeLog().texts(runtime::LogLevel::Error).at(0);
-    app->step();
+    start(false);
     EXPECT_EQ(app->headlessPermissions().requests(), std::vector<std::string>{"android.permission.CAMERA"});
 
     for (const char* button : {"AdsButton", "BannerOnButton", "BannerOffButton", "Share", "Rate", "StartCall"})
@@ -93,6 +100,8 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     app->step();
     EXPECT_FALSE(app->objects().find("Answer")) << "restart builds the screen afresh";
 
+    ASSERT_TRUE(app->press("AnswerButton"));  // it rings again: the end-call button comes with the answer
+    app->step();
     ASSERT_TRUE(app->press("EndCallButton"));
     app->step();
     EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
@@ -146,6 +155,164 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         ASSERT_TRUE(app->press("AnswerButton"));
         app->runFor(2.1);
         check("answered");
+    }
+}
+
+TEST_F(MenuToCall, UnansweredForThirtySecondsTheCallIsMissedAndTheTimerNeverStarts) {
+    start(true);
+    ASSERT_TRUE(app->press("StartCall"));
+    app->step();
+    const auto& ringtone = app->objects().find("Ringtone")->requireComponent<engine::AudioSource>();
+    app->runFor(29.9);
+    EXPECT_TRUE(ringtone.isPlaying());
+    EXPECT_FALSE(app->objects().find("MissedCallPanel"));
+    app->runFor(0.1);
+    EXPECT_FALSE(ringtone.isPlaying());
+    ASSERT_TRUE(app->objects().find("MissedCallText"));
+    EXPECT_EQ(app->objects().find("MissedCallText")->requireComponent<engine::Text>().text(),
+              "Missed call from Alex Morgan");
+    EXPECT_FALSE(app->press("AnswerButton")) << "the ringing screen is gone";
+    app->runFor(3.0);
+    EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
+    const auto infos = log(runtime::LogLevel::Info);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), "00:01"), 0) << "the call timer never counted";
+}
+
+TEST_F(MenuToCall, DeclineGoesBackToTheMenuAtOnceWithoutTheMissedCall) {
+    start(true);
+    ASSERT_TRUE(app->press("StartCall"));
+    app->runFor(1.0);
+    EXPECT_FALSE(app->press("EndCallButton")) << "the ringing screen has a decline button instead";
+    ASSERT_TRUE(app->press("DeclineButton"));
+    app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
+    app->runFor(40.0);
+    const auto infos = log(runtime::LogLevel::Info);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), "missed call"), 0);
+    EXPECT_TRUE(log(runtime::LogLevel::Error).empty()) << log(runtime::LogLevel::Error).at(0);
+}
+
+// Frames until the call screen is up, at most limit.
+int framesUntilTheCall(runtime::Runtime& app, int limit) {
+    for (int frames = 1; frames <= limit; ++frames) {
+        app.step();
+        if (app.scenes().activeSceneName() == "Call") return frames;
+    }
+    return -1;
+}
+
+TEST_F(MenuToCall, AScheduledCallRingsOnTheFrameItIsDueAndNotBefore) {
+    struct Case {
+        const char* button;
+        int frames;  // at 60 a second
+    };
+    for (const Case& c : {Case{"CallIn10s", 600}, Case{"CallIn30s", 1800}, Case{"CallNow", 1}}) {
+        SCOPED_TRACE(c.button);
+        start(true);
+        ASSERT_TRUE(app->press("CallLater"));
+        app->step();
+        ASSERT_TRUE(app->press(c.button));
+        EXPECT_EQ(framesUntilTheCall(*app, 2000), c.frames);
+        EXPECT_TRUE(app->objects().find("IncomingPanel"));
+    }
+}
+
+TEST_F(MenuToCall, TheWaitIsBlackATapShowsCancelForThreeSecondsAndCancelStopsTheCall) {
+    start(true);
+    ASSERT_TRUE(app->press("CallLater"));
+    app->step();
+    ASSERT_TRUE(app->press("CallIn10s"));
+    app->step();
+    EXPECT_FALSE(app->objects().find("CallLaterPanel")) << "the choices go with the choice";
+    EXPECT_FALSE(app->objects().find("CancelCallButton"));
+    ASSERT_TRUE(app->press("WaitingScreen"));
+    app->runFor(2.9);
+    EXPECT_TRUE(app->objects().find("CancelCallButton"));
+    app->runFor(0.2);
+    EXPECT_FALSE(app->objects().find("CancelCallButton")) << "hidden three seconds after the tap";
+    ASSERT_TRUE(app->press("WaitingScreen"));
+    app->step();
+    ASSERT_TRUE(app->press("CancelCallButton"));
+    app->step();
+    EXPECT_FALSE(app->objects().find("WaitingScreen"));
+    EXPECT_EQ(framesUntilTheCall(*app, 1200), -1) << "a cancelled call never rings";
+}
+
+TEST_F(MenuToCall, AFrozenPageRingsOnItsFirstFramePastTheDueTime) {
+    start(true);
+    ASSERT_TRUE(app->press("CallLater"));
+    app->step();
+    ASSERT_TRUE(app->press("CallIn5min"));
+    clock.setStep(400.0f);  // one frame after a long freeze, its frame time capped as a window's would be
+    app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Call");
+}
+
+TEST_F(MenuToCall, TheClockTimeChoiceStaysWithinTheRestOfTodayAndRingsAtThatTime) {
+    struct Case {
+        const char* button;
+        int presses;
+        const char* label;  // the headless day starts at noon
+    };
+    for (const Case& c : {Case{"ClockTimeLater", 0, "At 12:10"}, Case{"ClockTimeLater", 1, "At 12:15"},
+                          Case{"ClockTimeEarlier", 5, "At 12:01"}, Case{"ClockTimeLater", 200, "At 23:59"}}) {
+        SCOPED_TRACE(c.label);
+        start(true);
+        ASSERT_TRUE(app->press("CallLater"));
+        for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(app->press(c.button));
+        app->step();
+        EXPECT_EQ(app->objects().find("ClockTimeLabel")->requireComponent<engine::Text>().text(), c.label);
+    }
+    // At 12:15: rings on the first frame at or past it.
+    start(true);
+    ASSERT_TRUE(app->press("CallLater"));
+    ASSERT_TRUE(app->press("ClockTimeLater"));
+    ASSERT_TRUE(app->press("CallAtClockTime"));
+    const double due = 12 * 3600.0 + 15 * 60.0;
+    clock.setStep(60.0f);  // long frames to near the time (the wait is on the clock), then short ones
+    while (app->time().secondsIntoDay() < due - 61.0) app->step();
+    clock.setStep(0.5f);
+    while (app->time().secondsIntoDay() < due - 0.5) app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Menu");
+    app->step();
+    EXPECT_EQ(app->scenes().activeSceneName(), "Call");
+}
+
+struct OneRequest final : engine::StartRequests {
+    std::optional<engine::RequestedCall> takeCall() override { return std::exchange(call, std::nullopt); }
+    std::optional<engine::RequestedCall> call;
+};
+
+TEST_F(MenuToCall, ACallRequestedAtStartIsScheduledOnceOrRefusedByNameOnTheMenu) {
+    struct Case {
+        const char* name;
+        const char* notice;  // empty: scheduled
+    };
+    for (const Case& c : {Case{"Alex Morgan", ""}, Case{"alex morgan", "No saved caller is named \"alex morgan\""}}) {
+        SCOPED_TRACE(c.name);
+        OneRequest request;
+        request.call = engine::RequestedCall{.callerName = c.name, .inSeconds = 5.0f, .origin = "the link's call="};
+        runtime::RuntimeSettings settings;
+        settings.assetsRoot = assets;
+        app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                                 clock, settings);
+        app->runtimeLog().keepEntries(true);
+        provideServices();
+        app->provide<engine::StartRequests>(request);
+        ASSERT_TRUE(app->loadScene("Menu"));
+        app->step();
+        const bool scheduled = *c.notice == '\0';
+        EXPECT_EQ(static_cast<bool>(app->objects().find("WaitingScreen")), scheduled);
+        if (!scheduled) {
+            ASSERT_TRUE(app->objects().find("Notice"));
+            EXPECT_EQ(app->objects().find("Notice")->requireComponent<engine::Text>().text(), c.notice);
+            EXPECT_EQ(log(runtime::LogLevel::Warning).back(), std::string("the link's call=: ") + c.notice);
+            continue;
+        }
+        EXPECT_EQ(framesUntilTheCall(*app, 400), 300);
+        ASSERT_TRUE(app->press("DeclineButton"));
+        app->step();
+        EXPECT_FALSE(app->objects().find("WaitingScreen")) << "taken once: the menu after the call asks nothing";
     }
 }
 

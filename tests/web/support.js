@@ -76,7 +76,8 @@ function withBrowserAndSite(test) {
 // The page of the CSS size of a small phone, at twice its pixels; camera: 'grant' or 'deny'.
 // In a context of its own (closed with it), or the browser's first one when it must not be
 // incognito (which cannot install). Collects the console, page errors and every request's address.
-async function openPage(browser, url, { camera = 'grant', incognito = true } = {}) {
+// init: a function run in the page before its own scripts (a spy, say).
+async function openPage(browser, url, { camera = 'grant', incognito = true, init = null } = {}) {
   const context = incognito ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   await context.overridePermissions(new URL(url).origin, camera === 'grant' ? ['camera'] : []);
   const page = await context.newPage();
@@ -85,6 +86,7 @@ async function openPage(browser, url, { camera = 'grant', incognito = true } = {
   page.on('console', (m) => record.console.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => record.errors.push(e.message));
   page.on('request', (r) => record.requests.push(r.url()));
+  if (init) await page.evaluateOnNewDocument(init);
   await page.goto(url);
   return { page, context, record, close: () => (incognito ? context.close() : page.close()) };
 }

@@ -134,6 +134,8 @@ const kMixerRate = 48000;
 // settings from anywhere else. Throws an Error whose message names the parameter.
 //   script=FILE, ads=FILE    fetched into /input/NAME/ and passed as --script, --ads
 //   override=ASSET@FILE      FILE written over the asset ASSET (a path inside the assets)
+//   call=NAME                passed as --call NAME from this site's own links only (another
+//                            site's link must not make the phone ring)
 //   any other NAME=VALUE     passed as --NAME VALUE (the program checks them)
 function programArguments(params) {
   const args = [];
@@ -155,6 +157,11 @@ function programArguments(params) {
         throw new Error(`fakecall: override=${value}: "${asset}" is not an asset's path (such as scenes/menu.json)`);
       }
       files.push({ url: siteFile('override', value.slice(at + 1)), file: `/assets/${asset}`, what: 'file' });
+    } else if (name === 'call') {
+      if (document.referrer && new URL(document.referrer).origin !== location.origin) {
+        throw new Error(`fakecall: call= came in a link of another site (a call is taken from this site's own links only)`);
+      }
+      args.push('--call', value);
     } else {
       args.push(`--${name}`, value);
     }

@@ -42,9 +42,10 @@ bool AccessibleScene::update(runtime::Runtime& runtime) {
         if (root.activeSelf() && !root.destroying()) gather(runtime, root);
     });
     const auto found = found_.begin(), end = found_.begin() + static_cast<std::ptrdiff_t>(foundCount_);
-    // Screen order: by the top edge, then from the left.
+    // Screen order: rows by their middles (buttons of a row may differ in height), then from the left.
     std::sort(found, end, [](const AccessibleButton& a, const AccessibleButton& b) {
-        return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
+        const float middleA = a.rect.y + a.rect.height / 2, middleB = b.rect.y + b.rect.height / 2;
+        return middleA != middleB ? middleA < middleB : a.rect.x < b.rect.x;
     });
     if (std::equal(found, end, buttons_.begin(), buttons_.begin() + static_cast<std::ptrdiff_t>(buttonCount_)) &&
         announced_ == announcement_)

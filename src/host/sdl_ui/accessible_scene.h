@@ -1,6 +1,7 @@
 // What a screen reader can be told of the scene a canvas shows: each button that is shown, with
 // its rectangle and its name (its "accessibleName", else the text shown on it), in screen order
-// (rows from the top, left to right in a row); and the texts marked "announce" that are shown.
+// (rows from the top by their middles, left to right in a row); and the texts marked "announce"
+// that are shown.
 // A host mirrors these into its page (transparent buttons over the canvas, a live region).
 //
 //   if (scene.update(runtime)) mirror(scene.buttons(), scene.announcement());

@@ -44,6 +44,13 @@ void fakecall_audio_push(const float* samples, int frames);
 
 void fakecall_share(const char* text);
 void fakecall_open_address(const char* address);
+// Vibrates in the pattern (count milliseconds: on, off, ...) over and over, until stopped.
+void fakecall_vibrate(const int* pattern, int count);
+void fakecall_stop_vibrating();
+// The screen wake lock: taken (again whenever the page is shown) while on, released when off.
+void fakecall_keep_screen_on(int on);
+// The page over the whole screen, or back; the browser allows it only soon after a tap.
+void fakecall_set_full_screen(int on);
 // One engine log line; level 0 info, 1 warning, 2 error.
 void fakecall_log(int level, const char* line);
 // Shows the message in place of the app, and in the console.

@@ -1,5 +1,6 @@
 // The browser's devices for the app in wasm: cameras (getUserMedia), the camera permission,
-// sound (an AudioWorklet fed with the mixer's output), the share sheet and the address opener.
+// sound (an AudioWorklet fed with the mixer's output), the share sheet, the address opener, and
+// vibration, the screen wake lock and full screen.
 // The wasm side reaches these through library.js; nothing here calls into wasm, so the app
 // polls once per frame and the browser's promises never run inside a frame.
 'use strict';
@@ -392,6 +393,59 @@ const FakeCallHost = (() => {
   }
   function openAddress(address) { window.open(address, '_blank', 'noopener'); }
 
+  // ------------------------------------------------------------------ vibration, wake lock, full screen
+  // navigator.vibrate plays a pattern once: it is asked again every time the pattern is over.
+  const vibration = { pattern: null, timer: 0 };
+  function vibrate(pattern) {
+    stopVibrating();
+    if (!navigator.vibrate) return;
+    vibration.pattern = pattern;
+    const again = () => { navigator.vibrate(pattern); };
+    again();
+    vibration.timer = setInterval(again, Math.max(100, pattern.reduce((a, b) => a + b, 0)));
+  }
+  function stopVibrating() {
+    if (vibration.pattern === null) return;
+    clearInterval(vibration.timer);
+    vibration.pattern = null;
+    navigator.vibrate(0);
+  }
+
+  // The browser lets go of a wake lock when the page is hidden: it is taken again when shown.
+  const wake = { wanted: false, sentinel: null, asking: false };
+  async function takeWakeLock() {
+    if (!wake.wanted || wake.sentinel || wake.asking || document.hidden || !navigator.wakeLock) return;
+    wake.asking = true;
+    try {
+      const sentinel = await navigator.wakeLock.request('screen');
+      sentinel.addEventListener('release', () => { if (wake.sentinel === sentinel) wake.sentinel = null; });
+      wake.sentinel = sentinel;
+      if (!wake.wanted) releaseWakeLock();
+    } catch (e) {
+      console.warn('wake lock:', e.message);
+    }
+    wake.asking = false;
+  }
+  function releaseWakeLock() {
+    const sentinel = wake.sentinel;
+    wake.sentinel = null;
+    sentinel?.release();
+  }
+  function keepScreenOn(on) {
+    wake.wanted = on;
+    if (on) takeWakeLock();
+    else releaseWakeLock();
+  }
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) takeWakeLock(); });
+
+  // Full screen needs a tap close before it (the browser's rule): the app asks in the frame of the tap.
+  function setFullScreen(on) {
+    const el = document.documentElement;
+    if (on && !document.fullscreenElement && el.requestFullscreen)
+      el.requestFullscreen({ navigationUI: 'hide' }).catch((e) => console.warn('full screen:', e.message));
+    else if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  }
+
   // ------------------------------------------------------------------ frames
   // Frames presented, and the time of the first (for tests and benchmarks, which also read the
   // performance mark "fakecall-first-frame": set once the first frame is drawn, not before).
@@ -446,5 +500,6 @@ const FakeCallHost = (() => {
 
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
+    vibrate, stopVibrating, keepScreenOn, setFullScreen,
     presented, frames, twins, announce, safeArea, finished: null };
 })();

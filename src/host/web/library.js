@@ -28,6 +28,12 @@ mergeInto(LibraryManager.library, {
   },
   fakecall_share: function (text) { FakeCallHost.share(UTF8ToString(text)); },
   fakecall_open_address: function (address) { FakeCallHost.openAddress(UTF8ToString(address)); },
+  fakecall_vibrate: function (pattern, count) {
+    FakeCallHost.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+  },
+  fakecall_stop_vibrating: function () { FakeCallHost.stopVibrating(); },
+  fakecall_keep_screen_on: function (on) { FakeCallHost.keepScreenOn(!!on); },
+  fakecall_set_full_screen: function (on) { FakeCallHost.setFullScreen(!!on); },
   fakecall_log: function (level, line) {
     const text = UTF8ToString(line);
     if (level === 0) console.info(text);

@@ -22,4 +22,14 @@ void WebAddressOpener::open(std::string_view address) {
     fakecall_open_address(std::string(address).c_str());
 }
 
+void WebDeviceControls::vibrate(std::span<const int> patternMilliseconds) {
+    fakecall_vibrate(patternMilliseconds.data(), static_cast<int>(patternMilliseconds.size()));
+}
+
+void WebDeviceControls::stopVibrating() { fakecall_stop_vibrating(); }
+
+void WebDeviceControls::keepScreenOn(bool on) { fakecall_keep_screen_on(on ? 1 : 0); }
+
+void WebDeviceControls::setFullScreen(bool on) { fakecall_set_full_screen(on ? 1 : 0); }
+
 }  // namespace host

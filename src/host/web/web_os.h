@@ -1,5 +1,6 @@
-// The browser's share sheet (the Web Share API, else the clipboard and a short note) and its
-// address opener (a new tab, without a way back to this page).
+// The browser's share sheet (the Web Share API, else the clipboard and a short note), its
+// address opener (a new tab, without a way back to this page) and its device controls
+// (navigator.vibrate, the screen wake lock, the Fullscreen API).
 #pragma once
 
 #include "platform/engine/os.h"
@@ -25,6 +26,14 @@ public:
 
 private:
     engine::Log& log_;
+};
+
+class WebDeviceControls final : public engine::DeviceControls {
+public:
+    void vibrate(std::span<const int> patternMilliseconds) override;
+    void stopVibrating() override;
+    void keepScreenOn(bool on) override;
+    void setFullScreen(bool on) override;
 };
 
 }  // namespace host

@@ -26,6 +26,7 @@ public:
     virtual Permissions& permissions() = 0;
     virtual ShareSheet& shareSheet() = 0;
     virtual AddressOpener& addresses() = 0;
+    virtual DeviceControls& device() = 0;
 
     // Further services by interface (cameras, audio, the ad SDKs); raises std::logic_error
     // when the app was started without one.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ public:
     virtual float deltaTime() const = 0;
     // Seconds of app time since the first frame.
     virtual double now() const = 0;
+    // Seconds on the device's clock since the first frame. Unlike now(), a stall counts in full
+    // (a page frozen while hidden, a suspended machine): a wait for a moment on the clock uses it.
+    virtual double clockSeconds() const = 0;
+    // The time of day on the device's clock at this frame: seconds since local midnight, 0 up to 86400.
+    virtual double secondsIntoDay() const = 0;
 };
 
 class Scenes {
@@ -94,6 +100,21 @@ public:
     virtual void post(std::function<void()> task) = 0;
     // The same without allocating (once the queue has grown to its peak): for steady streams of events.
     virtual void post(InlineTask task) = 0;
+};
+
+// A call asked for when the app was started (a launcher's shortcut, a link, the command line).
+struct RequestedCall {
+    std::string callerName;  // as given: which saved caller, by name
+    float inSeconds = 0.0f;  // seconds on the clock until it rings; 0: now
+    std::string origin;      // how it was asked, for messages: "--call", "the link's call="
+};
+
+// How the app was started; a service (Engine::optionalService) only when there was a request.
+class StartRequests {
+public:
+    virtual ~StartRequests() = default;
+    // The requested call, once: later calls give nothing.
+    virtual std::optional<RequestedCall> takeCall() = 0;
 };
 
 }  // namespace engine

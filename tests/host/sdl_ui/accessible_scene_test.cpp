@@ -18,11 +18,12 @@ std::vector<std::string> namesOf(const host::AccessibleScene& scene) {
 }
 
 std::string button(const std::string& name, float anchorX, float anchorY, const std::string& settings,
-                   const std::string& more = "") {
+                   const std::string& more = "", int height = 150) {
     return R"({"name": ")" + name + R"(", )" + more + R"("components": [
         {"class": "RectTransform", "settings": {"anchorMin": [)" +
            std::to_string(anchorX) + ", " + std::to_string(anchorY) + R"(, 0], "anchorMax": [)" +
-           std::to_string(anchorX) + ", " + std::to_string(anchorY) + R"(, 0], "size": [200, 150, 0]}},
+           std::to_string(anchorX) + ", " + std::to_string(anchorY) + R"(, 0], "size": [200, )" +
+           std::to_string(height) + R"(, 0]}},
         {"class": "Button", "settings": )" +
            settings + R"(}],
         "children": [{"name": ")" +
@@ -34,7 +35,7 @@ std::string button(const std::string& name, float anchorX, float anchorY, const 
 TEST(AccessibleScene, ShownInteractableButtonsByNameInScreenOrder) {
     testing_support::TestRuntime rt(0.1f);
     rt.addScene("S", R"({"objects": [)" + button("Lower", 0.2f, 0.8f, "{}") + "," +
-                         button("Right", 0.8f, 0.2f, R"({"accessibleName": "Go on"})") + "," +
+                         button("Right", 0.8f, 0.2f, R"({"accessibleName": "Go on"})", "", 250) + "," +
                          button("Left", 0.2f, 0.2f, "{}") + "," +
                          button("Hidden", 0.5f, 0.5f, "{}", R"("active": false,)") + "," +
                          button("Idle", 0.5f, 0.6f, R"({"interactable": false})") + "]}");
@@ -43,7 +44,8 @@ TEST(AccessibleScene, ShownInteractableButtonsByNameInScreenOrder) {
     host::AccessibleScene scene;
     EXPECT_TRUE(scene.update(rt.runtime()));
     EXPECT_EQ(namesOf(scene), (std::vector<std::string>{"Left label", "Go on", "Lower label"}))
-        << "rows from the top, left to right; the accessible name before the text shown";
+        << "rows from the top (a taller button in a row does not go first), left to right; the accessible name "
+           "before the text shown";
     EXPECT_NEAR(scene.buttons()[0].rect.x, 0.2f * 1080 - 100, 1e-3);
     EXPECT_NEAR(scene.buttons()[0].rect.height, 150, 1e-3);
     EXPECT_FALSE(scene.update(rt.runtime())) << "nothing changed";
@@ -77,7 +79,7 @@ TEST(AccessibleScene, TheCallAnsweredThroughItsNameAnnouncesTheTimerAndTheAnswer
     app.step();
     host::AccessibleScene scene;
     scene.update(app);
-    ASSERT_EQ(namesOf(scene), (std::vector<std::string>{"End call", "Answer"}));
+    ASSERT_EQ(namesOf(scene), (std::vector<std::string>{"Decline", "Answer"}));
     EXPECT_EQ(scene.announcement(), "") << "ringing: nothing to announce";
 
     scene.press(app, 1);
