@@ -63,13 +63,14 @@ struct Box {
     float left, top, right, bottom;
 };
 
-// The laid-out bounds of every button that is shown (its object and every ancestor active), and
-// the smallest font size of the texts shown.
+// The laid-out bounds of every button that is shown (its object and every ancestor active) and
+// bound to something (not one that only keeps clicks from what lies under it), and the smallest
+// font size of the texts shown.
 void gatherButtons(runtime::Runtime& rt, runtime::ObjectNode& node, std::vector<Box>& boxes, float& smallestFont) {
     if (!node.activeSelf()) return;
     if (const auto* text = node.getComponent<runtime::RuntimeText>(); text && !text->text().empty())
         smallestFont = std::min(smallestFont, text->fontSize);
-    if (node.getComponent<runtime::Button>())
+    if (const auto* button = node.getComponent<runtime::Button>(); button && !button->bindings().empty())
         if (const runtime::ScreenRect* r = runtime::Layout::rectOf(node)) {
             Box b{node.name(), r->corners[0].x, r->corners[0].y, r->corners[0].x, r->corners[0].y};
             for (const auto& p : r->corners)
@@ -126,13 +127,17 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         provideServices();
         ASSERT_TRUE(app->loadScene("Menu"));
         app->step();
-        auto check = [&](const std::string& screen) {
+        // panel: the object whose buttons are checked (a panel over the rest), else all of them.
+        auto check = [&](const std::string& screen, const char* panel = nullptr) {
             runtime::Layout layout;
             layout.update(*app);
             std::vector<Box> boxes;
             float smallestFont = runtime::RuntimeText::kMaxFontSize;
-            app->world().forEachRoot(
-                [&](runtime::ObjectNode& root) { gatherButtons(*app, root, boxes, smallestFont); });
+            if (panel)
+                gatherButtons(*app, *app->world().node(app->objects().find(panel)->handle()), boxes, smallestFont);
+            else
+                app->world().forEachRoot(
+                    [&](runtime::ObjectNode& root) { gatherButtons(*app, root, boxes, smallestFont); });
             EXPECT_GE(boxes.size(), 2u) << screen;
             EXPECT_GE(smallestFont, 36.0f) << screen;
             for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -149,6 +154,11 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
             }
         };
         check("menu");
+        ASSERT_TRUE(app->press("CallLater"));
+        app->step();
+        check("when it rings", "CallLaterPanel");
+        ASSERT_TRUE(app->press("CallLaterBack"));
+        app->step();
         ASSERT_TRUE(app->press("StartCall"));
         app->step();
         check("ringing");

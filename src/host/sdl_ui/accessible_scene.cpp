@@ -38,10 +38,15 @@ bool AccessibleScene::update(runtime::Runtime& runtime) {
     layout_.update(runtime);
     foundCount_ = 0;
     announced_.clear();
+    hits_.clear();
     runtime.world().forEachRoot([&](runtime::ObjectNode& root) {
-        if (root.activeSelf() && !root.destroying()) gather(runtime, root);
+        if (root.activeSelf() && !root.destroying()) gather(runtime, root, {});
     });
-    const auto found = found_.begin(), end = found_.begin() + static_cast<std::ptrdiff_t>(foundCount_);
+    const auto found = found_.begin();
+    // Those a tap cannot reach go (moved within the vector: no allocation).
+    const auto end = std::remove_if(found, found + static_cast<std::ptrdiff_t>(foundCount_),
+                                    [this](const AccessibleButton& b) { return !reachable(b); });
+    foundCount_ = static_cast<std::size_t>(end - found);
     // Screen order: rows by their middles (buttons of a row may differ in height), then from the left.
     std::sort(found, end, [](const AccessibleButton& a, const AccessibleButton& b) {
         const float middleA = a.rect.y + a.rect.height / 2, middleB = b.rect.y + b.rect.height / 2;
@@ -56,9 +61,22 @@ bool AccessibleScene::update(runtime::Runtime& runtime) {
     return true;
 }
 
-void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& node) {
+bool AccessibleScene::reachable(const AccessibleButton& button) const {
+    const engine::Point middle{button.rect.x + button.rect.width / 2, button.rect.y + button.rect.height / 2};
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+        if (it->rect.contains(middle)) return it->button == button.button;
+    return false;
+}
+
+void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle buttonAbove) {
     const runtime::ScreenRect* rect = runtime::Layout::rectOf(node);
-    if (const auto* button = node.getComponent<runtime::Button>(); button && rect && button->interactable) {
+    if (node.getComponent<runtime::Button>()) buttonAbove = node.handle();
+    if (rect && (node.getComponent<runtime::Button>() || node.getComponent<runtime::RuntimeImage>() ||
+                 node.getComponent<runtime::RuntimeRawImage>()))
+        hits_.push_back({bounds(*rect), buttonAbove});
+    // A button bound to nothing (one that only keeps clicks from what lies under it) is not offered.
+    if (const auto* button = node.getComponent<runtime::Button>();
+        button && rect && button->interactable && !button->bindings().empty()) {
         if (foundCount_ == found_.size()) found_.emplace_back();
         AccessibleButton& found = found_[foundCount_++];
         found.button = node.handle();
@@ -72,7 +90,7 @@ void AccessibleScene::gather(runtime::Runtime& runtime, runtime::ObjectNode& nod
     }
     for (engine::Handle child : node.children()) {
         runtime::ObjectNode* c = runtime.world().node(child);
-        if (c && c->activeSelf() && !c->destroying()) gather(runtime, *c);
+        if (c && c->activeSelf() && !c->destroying()) gather(runtime, *c, buttonAbove);
     }
 }
 

@@ -1,4 +1,5 @@
-// What a screen reader can be told of the scene a canvas shows: each button that is shown, with
+// What a screen reader can be told of the scene a canvas shows: each button that is shown, bound
+// to something and not covered where a tap would reach it (its middle), with
 // its rectangle and its name (its "accessibleName", else the text shown on it), in screen order
 // (rows from the top by their middles, left to right in a row); and the texts marked "announce"
 // that are shown.
@@ -37,7 +38,15 @@ public:
     void press(runtime::Runtime& runtime, int index);
 
 private:
-    void gather(runtime::Runtime& runtime, runtime::ObjectNode& node);
+    // buttonAbove: the nearest button on the node or above it, whose clicks its pictures take.
+    void gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle buttonAbove);
+    // Whether a tap at the button's middle reaches it: the topmost thing there that takes clicks is its.
+    bool reachable(const AccessibleButton& button) const;
+
+    struct Hit {
+        engine::Rect rect;  // screen pixels
+        engine::Handle button;
+    };
 
     runtime::Layout layout_;
     // The last buttons and announcement, and what a look finds, swapped with them when it
@@ -45,6 +54,7 @@ private:
     std::vector<AccessibleButton> buttons_, found_;
     std::size_t buttonCount_ = 0, foundCount_ = 0;
     std::string announcement_, announced_;
+    std::vector<Hit> hits_;  // what takes clicks, drawn order
     std::uint64_t changes_ = 0;
     bool looked_ = false;
 };

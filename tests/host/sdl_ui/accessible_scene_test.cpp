@@ -25,7 +25,7 @@ std::string button(const std::string& name, float anchorX, float anchorY, const 
            std::to_string(anchorX) + ", " + std::to_string(anchorY) + R"(, 0], "size": [200, )" +
            std::to_string(height) + R"(, 0]}},
         {"class": "Button", "settings": )" +
-           settings + R"(}],
+           settings + R"(, "onClick": [{"object": "Pressed", "operation": "setActive", "argument": true}]}],
         "children": [{"name": ")" +
            name + R"(Label", "components": [{"class": "RectTransform"},
             {"class": "Text", "settings": {"text": ")" +
@@ -38,14 +38,18 @@ TEST(AccessibleScene, ShownInteractableButtonsByNameInScreenOrder) {
                          button("Right", 0.8f, 0.2f, R"({"accessibleName": "Go on"})", "", 250) + "," +
                          button("Left", 0.2f, 0.2f, "{}") + "," +
                          button("Hidden", 0.5f, 0.5f, "{}", R"("active": false,)") + "," +
-                         button("Idle", 0.5f, 0.6f, R"({"interactable": false})") + "]}");
+                         button("Idle", 0.5f, 0.6f, R"({"interactable": false})") + "," +
+                         R"({"name": "Cover", "components": [{"class": "RectTransform", "settings": {
+                              "anchorMin": [0.2, 0.8, 0], "anchorMax": [0.2, 0.8, 0], "size": [300, 300, 0]}},
+                              {"class": "Image"}]},
+                            {"name": "Pressed", "active": false}]})");
     ASSERT_TRUE(rt->loadScene("S"));
     rt->step();
     host::AccessibleScene scene;
     EXPECT_TRUE(scene.update(rt.runtime()));
-    EXPECT_EQ(namesOf(scene), (std::vector<std::string>{"Left label", "Go on", "Lower label"}))
+    EXPECT_EQ(namesOf(scene), (std::vector<std::string>{"Left label", "Go on"}))
         << "rows from the top (a taller button in a row does not go first), left to right; the accessible name "
-           "before the text shown";
+           "before the text shown; not the one a picture covers";
     EXPECT_NEAR(scene.buttons()[0].rect.x, 0.2f * 1080 - 100, 1e-3);
     EXPECT_NEAR(scene.buttons()[0].rect.height, 150, 1e-3);
     EXPECT_FALSE(scene.update(rt.runtime())) << "nothing changed";
@@ -53,7 +57,7 @@ TEST(AccessibleScene, ShownInteractableButtonsByNameInScreenOrder) {
     rt.object("Hidden").setActive(true);
     rt->step();
     EXPECT_TRUE(scene.update(rt.runtime()));
-    EXPECT_EQ(scene.buttons().size(), 4u) << "shown now";
+    EXPECT_EQ(scene.buttons().size(), 3u) << "shown now";
     rt->setScreenSize(540, 960);
     EXPECT_TRUE(scene.update(rt.runtime())) << "another screen: other rectangles";
     EXPECT_NEAR(scene.buttons()[0].rect.height, 75, 1e-3);
