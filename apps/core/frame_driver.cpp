@@ -73,6 +73,7 @@ bool FrameDriver::key(host::Key key) { return ui_.key(key) || key != host::Key::
 
 void FrameDriver::step(const host::Viewport& viewport) {
     runtime_.setScreenSize(viewport.width, viewport.height);
+    runtime_.setScreenInsets(viewport.insets);
     runtime_.step();
 }
 

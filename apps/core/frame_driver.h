@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl_ui/letterbox.h"
 #include "host/sdl_ui/overlay.h"
 #include "host/sdl_ui/screen_ui.h"
+#include "host/sdl_ui/viewport.h"
 #include "runtime/replay_script.h"
 #include "runtime/runtime.h"
 

@@ -13,9 +13,11 @@
 #include "caller_scene.h"
 #include "frame_driver.h"
 #include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_note.h"
 #include "host/sdl_ui/camera_permission.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "host/web/browser.h"
+#include "host/web/web_accessibility.h"
 #include "host/web/web_audio_output.h"
 #include "host/web/web_cameras.h"
 #include "host/web/web_microphone.h"
@@ -65,6 +67,7 @@ private:
     host::PermittedCameras permittedCameras_{cameras_, permissions_};
     host::WebShareSheet shareSheet_{relay_};
     host::WebAddressOpener addressOpener_{relay_};
+    host::WebAccessibility accessibility_;
     host::WebDeviceControls deviceControls_;
     runtime::CallerFiles callers_{runtime::CallerFilesSettings{.root = kCallers,
                                                                .pictureSide = kCallerPictureSide,
@@ -76,6 +79,9 @@ private:
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;  // the core's
     std::unique_ptr<host::WebAudioOutput> sound_;
+    host::CameraNote cameraNote_{
+        permittedCameras_,
+        {.possible = [] { return fakecall_permission_can_ask() != 0; }, .ask = [this] { permissions_.askAgain(); }}};
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::ScreenUi> ui_;
     std::unique_ptr<FrameDriver> driver_;
@@ -126,6 +132,7 @@ WebApp::WebApp(const WebOptions& options)
     runtime::useMicrophone(*runtime_, *microphone_);
     sound_ = std::make_unique<host::WebAudioOutput>(core_->audio().recent(), kSampleRate);
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
+    ui_->addOverlay(cameraNote_);
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     // With a fixed frame time, a script's run ends at its last action.
@@ -193,6 +200,7 @@ bool WebApp::frame() {
     if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
+    accessibility_.frame(*runtime_, !ui_->overlayHoldsInput(), cameraNote_, viewport);
     driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
     followTextField();
     sound_->post();
@@ -202,12 +210,11 @@ bool WebApp::frame() {
 void WebApp::followTextField() {
     runtime::RuntimeTextField* field = runtime_->textInput().focused();
     const runtime::ScreenRect* rect = field ? runtime::Layout::rectOf(field->object()) : nullptr;
-    const host::Viewport viewport = video_.viewport();
     ShownField now;
     if (rect)
         now = {.field = field->handle(),
-               .x = static_cast<float>(viewport.x) + rect->x,
-               .y = static_cast<float>(viewport.y) + rect->y,
+               .x = rect->x,
+               .y = rect->y,
                .width = rect->width * rect->scaleX,
                .height = rect->height * rect->scaleY};
     if (now == shownField_) return;

@@ -23,6 +23,7 @@
 #include "host/desktop/window_controls.h"
 #include "host/desktop/xdg_address_opener.h"
 #include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_note.h"
 #include "host/sdl_ui/camera_permission.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "runtime/audio/microphone.h"
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<AppCore> core_;
     runtime::Runtime* runtime_ = nullptr;            // the core's
     std::unique_ptr<host::SdlAudioOutput> speaker_;  // after core_: closed before the mixer goes
+    std::unique_ptr<host::CameraNote> cameraNote_;
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::ScreenUi> ui_;
     std::unique_ptr<FrameDriver> driver_;
@@ -181,6 +183,8 @@ App::App(const Options& options, std::ostream& err)
 
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     if (!options.headless) ui_->scene().writeCamerasInWindowFormat();
+    cameraNote_ = std::make_unique<host::CameraNote>(*permittedCameras_);  // the dialog's answer holds
+    ui_->addOverlay(*cameraNote_);
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);
     ui_->addOverlay(shareSheet_);

@@ -17,7 +17,7 @@ constexpr int kReferenceTexts = 100;  // the per-text cost with few texts, the r
 // Nanoseconds per text of a frame that draws these texts, each a few pixels at its own place.
 double frameNanosPerText(host::Canvas& canvas, const std::vector<std::string>& texts) {
     const auto start = std::chrono::steady_clock::now();
-    canvas.begin({0, 0, kSide, kSide}, {0, 0, 0, 1});
+    canvas.begin(host::viewportOf(kSide, kSide), {0, 0, 0, 1});
     for (std::size_t i = 0; i < texts.size(); ++i)
         canvas.text(texts[i], {static_cast<float>(i % kSide), static_cast<float>(i / kSide % kSide), 20, 8},
                     {.size = 6.0f});

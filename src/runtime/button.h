@@ -1,7 +1,9 @@
 // A button: a click runs its scene-authored bindings ("onClick") in order, each a component's
-// operation with its argument, or an object's setActive.
+// operation with its argument, or an object's setActive. Settings: "interactable" (true),
+// "accessibleName" (empty), "onClick".
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/class_info.h"
@@ -14,9 +16,11 @@ class Runtime;
 class Button final : public engine::Component {
 public:
     bool interactable = true;
+    std::string accessibleName;  // what a screen reader calls it; empty: the text shown on it
 
     static void describe(engine::ClassBuilder<Button>& c) {
         c.setting("interactable", &Button::interactable);
+        c.setting("accessibleName", &Button::accessibleName);
         c.setting("onClick", &Button::onClick_);
     }
 

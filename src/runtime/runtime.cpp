@@ -56,6 +56,12 @@ void Runtime::setScreenSize(int width, int height) {
     world_.noteVisibleChange();
 }
 
+void Runtime::setScreenInsets(ScreenInsets insets) {
+    if (insets_ == insets) return;
+    insets_ = insets;
+    world_.noteVisibleChange();
+}
+
 // ---------------------------------------------------------------- frames
 
 void Runtime::step() {

@@ -34,6 +34,7 @@
 #include "runtime/scene_file.h"
 #include "runtime/scene_list.h"
 #include "runtime/scheduler.h"
+#include "runtime/screen_insets.h"
 #include "runtime/widgets/text_field.h"
 #include "runtime/world.h"
 
@@ -78,8 +79,10 @@ public:
     void setAddressOpener(engine::AddressOpener& a) { addresses_ = &a; }
     // The host's vibration, screen and full-screen controls; without, they are only logged.
     void setDeviceControls(engine::DeviceControls& d) { device_.setHost(&d); }
-    // A new size counts as a visible change.
+    // A new size or new insets count as a visible change.
     void setScreenSize(int width, int height);
+    void setScreenInsets(ScreenInsets insets);
+    ScreenInsets screenInsets() const { return insets_; }
     // Runs at the start of every frame, after posted work (a device polling its events, say).
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
     // Asked at the end of each frame that has a scene load requested: false holds the load (the
@@ -198,6 +201,7 @@ private:
     RuntimeLog log_;
     TimeState time_;
     ScreenState screen_;
+    ScreenInsets insets_;
     SeededRandom random_;
     ScenesFacade scenes_{*this};
     ObjectsFacade objects_{*this};

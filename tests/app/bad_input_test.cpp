@@ -325,7 +325,7 @@ TEST(BadInput, TheStartHasLimitsAndEndsOnAStop) {
          {"--headless", "--scene", "Call", "--assets",
           appAssets(s, "wide", R"({"Menu": "menu.json", "Call": "call.json"})", "[460, 460, 0]", "[20000, 460, 0]")},
          2,
-         {"call.json: /objects/0/children/2/children/0/components/0/settings/size: the size (20000, 460) is outside"}},
+         {"call.json: /objects/0/children/2/children/1/components/0/settings/size: the size (20000, 460) is outside"}},
         {"the caller's picture 3e38 wide",
          {"--headless", "--scene", "Call", "--assets",
           appAssets(s, "huge", R"({"Menu": "menu.json", "Call": "call.json"})", "[460, 460, 0]", "[3e38, 3e38, 0]")},

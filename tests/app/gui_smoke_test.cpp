@@ -58,14 +58,14 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     };
     click("380", "562");
-    click("453", "43");
+    click("453", "48");
     click("270", "816");
     click("270", "153");
     EXPECT_EQ(xdotool({"type", "--window", window, "Sam Lee"}).status, 0);
     EXPECT_EQ(xdotool({"key", "--window", window, "BackSpace"}).status, 0);
     click("155", "835");
     click("270", "902");
-    click("270", "403");
+    click("270", "520");
     ASSERT_EQ(app.wait(std::chrono::seconds(20)), 0);
 
     std::ifstream in(tmp + "/log.txt");

@@ -1,4 +1,5 @@
-// The real scene files from assets/: pressing buttons by name moves between the screens.
+// The real scene files from assets/: pressing buttons by name moves between the screens, and
+// their buttons keep apart and on the screen whatever its shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 #include "app_classes/app_classes.h"
 #include "platform/engine/widgets.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/button.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
 #include "runtime/runtime.h"
+#include "runtime/widgets/layout.h"
+#include "runtime/widgets/widgets.h"
 
 namespace {
 
@@ -54,6 +58,30 @@ protected:
     std::unique_ptr<runtime::Runtime> app;
 };
 
+struct Box {
+    std::string name;
+    float left, top, right, bottom;
+};
+
+// The laid-out bounds of every button that is shown (its object and every ancestor active) and
+// bound to something (not one that only keeps clicks from what lies under it), and the smallest
+// font size of the texts shown.
+void gatherButtons(runtime::Runtime& rt, runtime::ObjectNode& node, std::vector<Box>& boxes, float& smallestFont) {
+    if (!node.activeSelf()) return;
+    if (const auto* text = node.getComponent<runtime::RuntimeText>(); text && !text->text().empty())
+        smallestFont = std::min(smallestFont, text->fontSize);
+    if (const auto* button = node.getComponent<runtime::Button>(); button && !button->bindings().empty())
+        if (const runtime::ScreenRect* r = runtime::Layout::rectOf(node)) {
+            Box b{node.name(), r->corners[0].x, r->corners[0].y, r->corners[0].x, r->corners[0].y};
+            for (const auto& p : r->corners)
+                b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x), b.top = std::min(b.top, p.y),
+                b.bottom = std::max(b.bottom, p.y);
+            boxes.push_back(b);
+        }
+    for (engine::Handle child : node.children())
+        if (runtime::ObjectNode* c = rt.world().node(child)) gatherButtons(rt, *c, boxes, smallestFont);
+}
+
 TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     start(false);
     EXPECT_EQ(app->headlessPermissions().requests(), std::vector<std::string>{"android.permission.CAMERA"});
@@ -82,6 +110,62 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
     const auto infos = log(runtime::LogLevel::Info);
     EXPECT_EQ(std::vector<std::string>(infos.begin(), infos.begin() + 4),
               (std::vector<std::string>{"ShowInter", "ShowBanner", "HideBanner", "ShowInter"}));
+}
+
+// On a phone 1080 pixels wide (so one pixel is a third of a CSS pixel on a 360 CSS pixel wide
+// one), from 4:3 to 22:9: no two buttons of a screen overlap, none leaves the screen, each is
+// at least 144 pixels (48 CSS pixels) in both directions, and no text is set below 36 (12 CSS pixels).
+TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
+    for (const int height : {1440, 1920, 2400, 2640}) {
+        SCOPED_TRACE("1080x" + std::to_string(height));
+        runtime::RuntimeSettings settings;
+        settings.assetsRoot = assets;
+        settings.screenWidth = 1080, settings.screenHeight = height;
+        app.reset();
+        app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
+                                                 clock, settings);
+        provideServices();
+        ASSERT_TRUE(app->loadScene("Menu"));
+        app->step();
+        // panel: the object whose buttons are checked (a panel over the rest), else all of them.
+        auto check = [&](const std::string& screen, const char* panel = nullptr) {
+            runtime::Layout layout;
+            layout.update(*app);
+            std::vector<Box> boxes;
+            float smallestFont = runtime::RuntimeText::kMaxFontSize;
+            if (panel)
+                gatherButtons(*app, *app->world().node(app->objects().find(panel)->handle()), boxes, smallestFont);
+            else
+                app->world().forEachRoot(
+                    [&](runtime::ObjectNode& root) { gatherButtons(*app, root, boxes, smallestFont); });
+            EXPECT_GE(boxes.size(), 2u) << screen;
+            EXPECT_GE(smallestFont, 36.0f) << screen;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const Box& a = boxes[i];
+                EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= 1080 && a.bottom <= static_cast<float>(height))
+                    << screen << ": " << a.name << " leaves the screen";
+                EXPECT_GE(a.right - a.left, 144.0f) << screen << ": " << a.name;
+                EXPECT_GE(a.bottom - a.top, 144.0f) << screen << ": " << a.name;
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Box& b = boxes[j];
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                        << screen << ": " << a.name << " overlaps " << b.name;
+                }
+            }
+        };
+        check("menu");
+        ASSERT_TRUE(app->press("CallLater"));
+        app->step();
+        check("when it rings", "CallLaterPanel");
+        ASSERT_TRUE(app->press("CallLaterBack"));
+        app->step();
+        ASSERT_TRUE(app->press("StartCall"));
+        app->step();
+        check("ringing");
+        ASSERT_TRUE(app->press("AnswerButton"));
+        app->runFor(2.1);
+        check("answered");
+    }
 }
 
 TEST_F(MenuToCall, UnansweredForThirtySecondsTheCallIsMissedAndTheTimerNeverStarts) {

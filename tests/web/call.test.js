@@ -9,7 +9,7 @@ const path = require('path');
 const { repo, withBrowserAndSite, openPage, engineLog, logLine, waitForLog, sleep, tap, colours, near } = require('./support.js');
 
 // Reference pixels (1080x1920) of what the screens show.
-const kStart = [540, 807];
+const kStart = [540, 1040];
 const kAnswerButton = [777, 1612];  // the restart button once answered
 const kAnswerPill = [200, 1325];    // the caller's answer, at its left end
 const kGreen = [47, 191, 113];      // the answer button and the caller's answer

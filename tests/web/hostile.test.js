@@ -11,7 +11,7 @@ const { execFileSync } = require('child_process');
 const { repo, withBrowserAndSite, openPage, waitForLog, sleep, tap } = require('./support.js');
 const { startServer } = require('../../scripts/web-serve.js');
 
-const kStart = [540, 807];
+const kStart = [540, 1040];
 const kAnswerButton = [777, 1612];
 
 const shared = withBrowserAndSite(test);

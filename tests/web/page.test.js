@@ -7,10 +7,9 @@ const fs = require('fs');
 const path = require('path');
 const { repo, withBrowserAndSite, openPage, engineLog, waitForLog, runDesktop, sleep, tap, colours, near } = require('./support.js');
 
-const kStart = [540, 807];
-const kDebugger = [870, 1585];
-const kShare = [324, 998];
-const kRate = [756, 998];
+const kStart = [540, 1040];
+const kShare = [324, 1220];
+const kRate = [756, 1220];
 const kDebuggerWhite = [245, 245, 247];
 const kAnswerButton = [777, 1612];
 const kGreen = [47, 191, 113];
@@ -36,25 +35,28 @@ test('installable, and after the first visit the call works with the network cut
   }
 });
 
-test('touches reach the button on top, not the bars; back and Escape close the overlay on top', { timeout: 60000 }, async () => {
+test('touches reach the button on top, not the backdrop beside it; back and Escape close the overlay on top', { timeout: 60000 }, async () => {
   const { page, record, close } = await openPage(shared.browser, shared.site.url);
   try {
-    // A landscape page: the portrait screen in the middle, 395 CSS pixels of bars on either side.
+    // A landscape page: the 3:4 screen (1080x1440 reference pixels) in the middle at full height,
+    // the backdrop filling 330 CSS pixels on either side.
     await page.setViewport({ width: 1200, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
     await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
-    const left = (1200 - 405) / 2, scale = 405 / 1080;
+    const scale = 720 / 1440, left = (1200 - 1080 * scale) / 2;
     const touch = ([x, y]) => page.touchscreen.tap(left + x * scale, y * scale);
-    await page.touchscreen.tap(left / 2, kStart[1] * scale);  // in the bar beside the start button
-    await touch(kDebugger);
+    const kStartHere = [540, 1440 - 880], kDebuggerHere = [870, 1440 - 110];  // kept to the bottom edge
+    await page.touchscreen.tap(left / 2, kStartHere[1] * scale);  // on the backdrop beside the start button
+    await sleep(300);
+    assert.ok(!engineLog(record).some((l) => l.endsWith(' ShowInter')), 'the backdrop started nothing');
+    await touch(kDebuggerHere);
     await sleep(500);
-    assert.ok(!engineLog(record).some((l) => l.endsWith(' ShowInter')), 'the bar started nothing');
-    const at = async () => (await colours(page, [[left / scale + 540, 1500]]))[0];
+    const at = async () => (await colours(page, [[600 / (405 / 1080), 500 / (405 / 1080)]]))[0];
     assert.ok(near(await at(), kDebuggerWhite, 8), 'the mediation debugger is up');
     await page.goBack();
     await sleep(500);
     assert.ok(!near(await at(), kDebuggerWhite, 8), 'back closed it');
     assert.strictEqual(new URL(page.url()).pathname, '/', 'and stayed on the page');
-    await touch(kDebugger);
+    await touch(kDebuggerHere);
     await sleep(500);
     assert.ok(near(await at(), kDebuggerWhite, 8));
     await page.keyboard.press('Escape');

@@ -11,8 +11,8 @@ const path = require('path');
 const { site, withBrowserAndSite, openPage, engineLog, waitForLog, sleep, tap, colours, near } = require('./support.js');
 
 // Reference pixels (1080x1920).
-const kLater = [865, 806];
-const kIn10s = [540, 730];
+const kLater = [865, 1040];
+const kIn10s = [540, 630];
 const kDecline = [302, 1613];
 const kRingPattern = [1000, 500, 1000, 2500];
 

@@ -113,10 +113,15 @@ async function tap(page, x, y) {
   await page.mouse.click(x * kScale, y * kScale);
 }
 
-// The colours seen at reference points, from a screenshot (decoded by the page itself).
+// The colours seen at reference points of the 405x720 page.
 async function colours(page, points) {
+  return coloursAt(page, points.map(([x, y]) => [x * kScale, y * kScale]));
+}
+
+// The colours seen at CSS points, from a screenshot (decoded by the page itself).
+async function coloursAt(page, points) {
   const png = await page.screenshot({ encoding: 'base64' });
-  return page.evaluate(async (data, points, scale) => {
+  return page.evaluate(async (data, points) => {
     // Decoded from its bytes, not fetched: the page's policy lets it fetch only its own site.
     const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
@@ -124,8 +129,8 @@ async function colours(page, points) {
     const context = canvas.getContext('2d');
     context.drawImage(bitmap, 0, 0);
     const perCss = bitmap.width / innerWidth;
-    return points.map(([x, y]) => [...context.getImageData(Math.round(x * scale * perCss), Math.round(y * scale * perCss), 1, 1).data.slice(0, 3)]);
-  }, png, points, kScale);
+    return points.map(([x, y]) => [...context.getImageData(Math.round(x * perCss), Math.round(y * perCss), 1, 1).data.slice(0, 3)]);
+  }, png, points);
 }
 
 function near(got, want, tolerance = 24) {
@@ -143,4 +148,4 @@ function runDesktop(args) {
 }
 
 module.exports = { repo, site, desktopProgram, launchBrowser, startSite, withBrowserAndSite, openPage, engineLog, logLine, waitForLog,
-  sleep, tap, colours, near, runDesktop };
+  sleep, tap, colours, coloursAt, near, runDesktop };

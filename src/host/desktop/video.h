@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "host/sdl_ui/letterbox.h"
 #include "host/sdl_ui/renderer_kind.h"
+#include "host/sdl_ui/viewport.h"
 
 namespace host {
 
@@ -46,7 +46,7 @@ public:
     // Output size in pixels (more than the window size on high-density displays).
     int outputWidth() const;
     int outputHeight() const;
-    Viewport viewport() const { return letterbox(outputWidth(), outputHeight()); }
+    Viewport viewport() const { return viewportOf(outputWidth(), outputHeight()); }
     // Output pixels per window coordinate, for mouse positions.
     float pixelsPerPoint() const;
 

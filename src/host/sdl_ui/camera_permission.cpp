@@ -23,6 +23,8 @@ public:
     int videoRotationAngle() const override { return camera_->videoRotationAngle(); }
     std::uint64_t frameCount() const override { return allowed() ? camera_->frameCount() : 0; }
 
+    bool waitingForPermission() const { return wanted_ && !allowed(); }
+
     void start() {
         if (wanted_ && !started_ && allowed()) {
             started_ = true;
@@ -49,6 +51,13 @@ void PermittedCameras::update(double now) {
     for (const auto& weak : textures_)
         if (auto texture = weak.lock()) texture->start();
     cameras_.update(now);
+}
+
+bool PermittedCameras::waitingForPermission() const {
+    return std::any_of(textures_.begin(), textures_.end(), [](const auto& weak) {
+        const auto texture = weak.lock();
+        return texture && texture->waitingForPermission();
+    });
 }
 
 }  // namespace host

@@ -22,6 +22,8 @@ public:
     std::shared_ptr<engine::CameraTexture> open(std::string_view name, int width, int height) override;
     // Starts the textures that wait for the permission once it is granted, then updates the cameras.
     void update(double now) override;
+    // Whether a texture that is still in use was asked to play and shows nothing for want of the permission.
+    bool waitingForPermission() const;
 
 private:
     class Texture;

@@ -115,36 +115,18 @@ void Canvas::begin(const Viewport& viewport, engine::Color background, bool view
     ++frame_;
     viewport_ = viewport;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (viewportCovered) return;  // what is drawn next covers every pixel
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (viewportCovered) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        // The bars beside or above and below the viewport.
-        const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
-                                  {viewport.x + viewport.width, 0, w - viewport.x - viewport.width, h},
-                                  {0, 0, w, viewport.y},
-                                  {0, viewport.y + viewport.height, w, h - viewport.y - viewport.height}};
-        for (const SDL_Rect& bar : bars)
-            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    } else {
-        SDL_RenderClear(renderer_);
-    }
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
-    // Nothing the app draws spills into the bars; without bars the output's own edges clip it.
-    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outputWidth || viewport.height < outputHeight)
-        SDL_RenderSetClipRect(renderer_, &area);
-    if (!viewportCovered && (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f))
+    SDL_RenderClear(renderer_);
+    if (background.r > 0.0f || background.g > 0.0f || background.b > 0.0f)
         fill({0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)}, background);
 }
 
 void Canvas::beginArea(const Viewport& viewport, engine::Color background, bool viewportCovered, Rect area) {
     ++frame_;
     viewport_ = viewport;
-    const SDL_Rect clip{viewport.x + static_cast<int>(area.x), viewport.y + static_cast<int>(area.y),
-                        static_cast<int>(area.width), static_cast<int>(area.height)};
+    const SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                        static_cast<int>(area.height)};
     SDL_RenderSetClipRect(renderer_, &clip);
     if (viewportCovered) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -199,9 +181,7 @@ void Canvas::rebuildTextIndex() {
         if (texts_[slot].texture) placeInIndex(slot);
 }
 
-SDL_FRect Canvas::toOutput(Rect r) const {
-    return {r.x + static_cast<float>(viewport_.x), r.y + static_cast<float>(viewport_.y), r.width, r.height};
-}
+SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height}; }
 
 void Canvas::fill(Rect r, engine::Color color) {
     ++drawCalls_;
@@ -279,9 +259,7 @@ void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = {
-            {corners[i].x + static_cast<float>(viewport_.x), corners[i].y + static_cast<float>(viewport_.y)}, c, uv[i]};
+    for (int i = 0; i < 4; ++i) vertices[i] = {corners[i], c, uv[i]};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }

@@ -1,5 +1,5 @@
-// Drawing into the viewport with the renderer: filled shapes, pictures, and text set with
-// SDL2_ttf. Rectangles are in viewport pixels (0,0 is the viewport's top-left corner).
+// Drawing into the output with the renderer: filled shapes, pictures, and text set with
+// SDL2_ttf. Rectangles are in output pixels.
 #pragma once
 
 #include <SDL.h>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl_ui/letterbox.h"
 #include "host/sdl_ui/text_lines.h"
+#include "host/sdl_ui/viewport.h"
 #include "platform/engine/types.h"
 
 namespace host {
@@ -53,11 +53,11 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     const Viewport& viewport() const { return viewport_; }
-    // Viewport pixels per reference pixel.
+    // Output pixels per reference pixel in the overlays' frame.
     float unit() const { return viewport_.scale(); }
 
-    // Starts a frame: the whole output black (the bars), then the viewport in the background
-    // colour. viewportCovered: what is drawn next covers the viewport, so only the bars are cleared.
+    // Starts a frame: the whole output in the background colour. viewportCovered: what is drawn
+    // next covers the output, so nothing is cleared.
     void begin(const Viewport& viewport, engine::Color background, bool viewportCovered = false);
     // Starts a frame that redraws only the area (viewport pixels, whole ones) over the last one:
     // what is drawn next is clipped to it; there it is cleared as begin() clears.

@@ -25,7 +25,8 @@ std::optional<Key> keyPressed(const SDL_Event& e) {
 
 Rect toViewport(Rect reference, const Canvas& canvas) {
     const float u = canvas.unit();
-    return {reference.x * u, reference.y * u, reference.width * u, reference.height * u};
+    const Rect& frame = canvas.viewport().frame;
+    return {frame.x + reference.x * u, frame.y + reference.y * u, reference.width * u, reference.height * u};
 }
 
 void drawOverlayButton(Canvas& canvas, const OverlayButton& button, bool pressed, engine::Color fill,

@@ -1,6 +1,7 @@
 // What the desktop draws over the app: system dialogs, the share sheet, ads. While an overlay
 // is modal, clicks and keys go to it and to nothing below. Its layout is in reference pixels
-// (1080x1920), scaled to the viewport when drawn.
+// (1080x1920), scaled into the viewport's frame when drawn; a scrim or a full-screen ad covers
+// the whole output.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     virtual ~Overlay() = default;
     // Whether it takes every click and key now.
     virtual bool modal() const = 0;
+    // Whether its buttons take the clicks on them now; a modal overlay's always do, one that is
+    // not modal leaves the clicks elsewhere to the scene.
+    virtual bool clickable() const { return modal(); }
     // Draws what it shows now (maybe nothing). pressed: the index of the button held down, or -1.
     virtual void draw(Canvas& canvas, int pressed) = 0;
     // Differs whenever what draw() shows has changed (a count of changes, or a digest of the
@@ -47,6 +51,7 @@ public:
 };
 
 // Drawing helpers shared by the overlays; rectangles in reference pixels.
+// A reference rectangle in output pixels, in the viewport's frame.
 Rect toViewport(Rect reference, const Canvas& canvas);
 void drawOverlayButton(Canvas& canvas, const OverlayButton& button, bool pressed, engine::Color fill,
                        engine::Color label);

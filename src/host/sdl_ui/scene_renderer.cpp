@@ -57,6 +57,25 @@ bool inside(const std::array<engine::Point, 4>& q, Point p) {
 
 engine::Color darker(engine::Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }
 
+constexpr engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};
+
+// The quad grown by width pixels beyond each edge, along its own axes (mirrored ones too).
+std::array<engine::Point, 4> grown(const std::array<engine::Point, 4>& q, float width) {
+    if (width <= 0.0f) return q;
+    auto unit = [](engine::Point from, engine::Point to) {
+        const float dx = to.x - from.x, dy = to.y - from.y, length = std::sqrt(dx * dx + dy * dy);
+        return length > 0.0f ? engine::Point{dx / length, dy / length} : engine::Point{};
+    };
+    const engine::Point x = unit(q[0], q[1]), y = unit(q[0], q[3]);
+    const float xs[4] = {-1, 1, 1, -1}, ys[4] = {-1, -1, 1, 1};
+    std::array<engine::Point, 4> out = q;
+    for (int i = 0; i < 4; ++i) {
+        out[i].x += (xs[i] * x.x + ys[i] * y.x) * width;
+        out[i].y += (xs[i] * x.y + ys[i] * y.y) * width;
+    }
+    return out;
+}
+
 Align alignOf(runtime::TextAlignment a) {
     switch (a) {
         case runtime::TextAlignment::Left: return Align::Left;
@@ -99,6 +118,7 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
             catchesClicks = true;
         }
         if (const auto* raw = node.getComponent<runtime::RuntimeRawImage>()) {
+            if (raw->texture() && !raw->texture()->pixels().empty()) addFrame(*raw, quad);  // no frame round nothing
             addPicture(raw->texture(), quad, engine::kWhite);
             catchesClicks = true;
         }
@@ -113,6 +133,17 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
         runtime::ObjectNode* c = runtime.world().node(child);
         if (c && c->activeSelf() && !c->destroying()) gather(runtime, *c, pressedButton, buttonAbove);
     }
+}
+
+void SceneRenderer::addFrame(const runtime::RuntimeRawImage& raw, const Quad& quad) {
+    const float scale = layout_.canvasScale();
+    const Quad outer = grown(quad, raw.border * scale);
+    if (raw.shadow > 0.0f) {
+        Quad shadow = outer;
+        for (auto& p : shadow) p.y += raw.shadow * scale;
+        items_.emplace_back(Item::Kind::Rectangle, shadow, kShadow);
+    }
+    if (raw.border > 0.0f) items_.emplace_back(Item::Kind::Rectangle, outer, raw.borderColor);
 }
 
 void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint) {

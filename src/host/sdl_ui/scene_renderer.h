@@ -82,6 +82,8 @@ private:
     void gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
                 engine::Handle buttonAbove);
     void addPicture(const std::shared_ptr<engine::Texture>& picture, const Quad& quad, engine::Color tint);
+    // The shadow and border a raw image asks for, under its picture (which has pixels).
+    void addFrame(const runtime::RuntimeRawImage& raw, const Quad& quad);
     // The rectangle an item surely paints over entirely, or an empty one when it is not opaque.
     Rect opaqueArea(const Item& item) const;
     void skipHidden(float viewportWidth, float viewportHeight);

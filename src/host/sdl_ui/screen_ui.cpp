@@ -53,8 +53,8 @@ void ScreenUi::draw(const Viewport& viewport) {
     }
     if (part) {
         canvas_.beginArea(viewport, kBackground, scene_.coversViewport(), *part);
-        drawnArea_ = SDL_Rect{viewport.x + static_cast<int>(part->x), viewport.y + static_cast<int>(part->y),
-                              static_cast<int>(part->width), static_cast<int>(part->height)};
+        drawnArea_ = SDL_Rect{static_cast<int>(part->x), static_cast<int>(part->y), static_cast<int>(part->width),
+                              static_cast<int>(part->height)};
     } else {
         canvas_.begin(viewport, kBackground, scene_.coversViewport());
     }
@@ -78,26 +78,32 @@ Overlay* ScreenUi::topOverlay() const {
 
 int ScreenUi::overlayButtonAt(const Overlay& overlay, Point p) const {
     const float unit = canvas_.unit();
-    const Point reference{p.x / unit, p.y / unit};
+    const Rect& frame = viewport_.frame;
+    const Point reference{(p.x - frame.x) / unit, (p.y - frame.y) / unit};
     const auto buttons = overlay.buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].rect.contains(reference)) return static_cast<int>(i);
     return -1;
 }
 
+Overlay* ScreenUi::overlayFor(Point p, int& index) const {
+    if (Overlay* overlay = topOverlay()) {
+        index = overlayButtonAt(*overlay, p);
+        return overlay;
+    }
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+        if (!(*it)->clickable()) continue;
+        index = overlayButtonAt(**it, p);
+        if (index >= 0) return *it;
+    }
+    index = -1;
+    return nullptr;
+}
+
 void ScreenUi::pointerDown(Point output) {
     ++presses_;
-    pressedOverlay_ = nullptr;
-    pressedIndex_ = -1;
-    pressedButton_ = {};
-    const auto p = toViewport(viewport_, output);
-    if (!p) return;
-    if (Overlay* overlay = topOverlay()) {
-        pressedOverlay_ = overlay;
-        pressedIndex_ = overlayButtonAt(*overlay, *p);
-        return;
-    }
-    pressedButton_ = scene_.buttonAt(*p);
+    pressedOverlay_ = overlayFor(output, pressedIndex_);
+    pressedButton_ = pressedOverlay_ ? engine::Handle{} : scene_.buttonAt(output);
 }
 
 void ScreenUi::pointerUp(Point output) {
@@ -105,14 +111,14 @@ void ScreenUi::pointerUp(Point output) {
     Overlay* overlay = std::exchange(pressedOverlay_, nullptr);
     const int index = std::exchange(pressedIndex_, -1);
     const engine::Handle button = std::exchange(pressedButton_, {});
-    const auto p = toViewport(viewport_, output);
-    if (!p) return;
+    int releasedIndex = -1;
+    Overlay* released = overlayFor(output, releasedIndex);
     if (overlay) {
         // The overlay may have gone meanwhile; a release on the same button of the same one counts.
-        if (index >= 0 && overlay == topOverlay() && overlayButtonAt(*overlay, *p) == index) overlay->activate(index);
+        if (index >= 0 && overlay == released && releasedIndex == index) overlay->activate(index);
         return;
     }
-    if (button.empty() || topOverlay() || scene_.buttonAt(*p) != button) return;
+    if (button.empty() || released || scene_.buttonAt(output) != button) return;
     if (engine::SceneObject* object = runtime_.world().node(button))
         if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
 }

@@ -1,7 +1,7 @@
 // The app as the desktop shows it: the scene's widgets with the overlays on top, and the way
 // clicks and keys get to them. A click is a press and a release on the same target: a button of
-// the topmost modal overlay (it takes every click), else the scene button seen on top under the
-// pointer. Points in the letterbox bars reach nothing.
+// the topmost modal overlay (it takes every click), else a button of a clickable overlay under
+// the pointer (the topmost), else the scene button seen on top under the pointer.
 #pragma once
 
 #include <optional>
@@ -33,9 +33,9 @@ public:
     // exposed, resized, restored) asks for a redraw; false for any other event.
     bool windowEvent(const SDL_Event& e);
 
-    // Draws a frame into the viewport of the output (whether or not anything changed). With the
-    // software renderer, when only pictures and rectangles of the scene changed, only the part
-    // where they did is drawn over the last frame (see SceneRenderer::changedArea).
+    // Draws a frame over the output (whether or not anything changed). With the software renderer,
+    // when only pictures and rectangles of the scene changed, only the part where they did is drawn
+    // over the last frame (see SceneRenderer::changedArea).
     void draw(const Viewport& viewport);
     // The part of the output the last draw() wrote, in output pixels: nullopt for all of it; an
     // empty rectangle when nothing looked different (the host need not present).
@@ -43,7 +43,7 @@ public:
     // After the frame is shown: releases what it did not use.
     void endFrame();
 
-    // Output pixels (the window's, bars included).
+    // Output pixels (the window's).
     void pointerDown(Point output);
     void pointerUp(Point output);
     // An SDL event of the left mouse button (at window coordinates of pixelsPerPoint output
@@ -57,12 +57,17 @@ public:
     bool type(std::string_view text);
     // An SDL text-input event as typed text; false for any other event.
     bool textEvent(const SDL_Event& e);
+    // Whether a modal overlay takes every click and key now, so none reaches the scene.
+    bool overlayHoldsInput() const { return topOverlay() != nullptr; }
 
     SceneRenderer& scene() { return scene_; }
 
 private:
     Overlay* topOverlay() const;
-    // The overlay button under a viewport point, or -1.
+    // The overlay a click at the output point goes to (with the index of its button there, or
+    // -1), or nullptr when it goes to the scene.
+    Overlay* overlayFor(Point p, int& index) const;
+    // The overlay button under an output point, or -1.
     int overlayButtonAt(const Overlay& overlay, Point p) const;
 
     runtime::Runtime& runtime_;

@@ -33,6 +33,10 @@ int fakecall_camera_poll(int id, std::uint8_t* pixels, int capacity, int* info);
 void fakecall_permission_request();
 // The answer once it has come (given once), else None.
 host::browser::PermissionAnswer fakecall_permission_answer();
+// 1 when asking again can bring the browser's prompt (its permission state is "prompt"), else 0.
+int fakecall_permission_can_ask();
+// Asks for the camera again, after an answer that was not a grant.
+void fakecall_permission_ask_again();
 
 // Opens the page's sound output at that rate (frames per second).
 void fakecall_audio_start(int sampleRate);
@@ -72,6 +76,17 @@ void fakecall_microphone_close();
 int fakecall_microphone_take(float* samples, int capacity);
 // The callers' files changed: written back to the browser's storage (in the background).
 void fakecall_store_changed();
+
+// The page's mirror of the scene's buttons: count of them from now on, then each one's
+// rectangle (output pixels) and name.
+void fakecall_accessible_buttons(int count);
+void fakecall_accessible_button(int index, float x, float y, float width, float height, const char* name);
+// The index of a mirrored button pressed, oldest first (each given once), else -1.
+int fakecall_accessible_pressed();
+// The live region's text, said politely by a screen reader.
+void fakecall_announce(const char* text);
+// What a phone's notch and home bar take from each edge: top, right, bottom, left in output pixels.
+void fakecall_safe_area(float* insets);
 // The run ended (fixed-step runs with an end): the exit status.
 void fakecall_finished(int status);
 }

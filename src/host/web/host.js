@@ -258,6 +258,18 @@ const FakeCallHost = (() => {
       permissionAnswer = answer;
     });
   }
+  // Whether asking again can bring the browser's prompt: its permission state is "prompt" (kept
+  // up to date from navigator.permissions; unknown there: no).
+  let permissionState = '';
+  navigator.permissions?.query?.({ name: 'camera' }).then((status) => {
+    permissionState = status.state;
+    status.addEventListener('change', () => { permissionState = status.state; });
+  }, () => {});
+  function permissionPrompts() { return permissionState === 'prompt'; }
+  function askPermissionAgain() {
+    permissionAsked = false;
+    requestPermission();
+  }
   function takePermissionAnswer() {
     const answer = permissionAnswer;
     permissionAnswer = PermissionAnswer.none;
@@ -590,8 +602,50 @@ const FakeCallHost = (() => {
     shown();
   }
 
+  // ------------------------------------------------------------------ accessibility
+  // Transparent buttons over the canvas's own, in screen order (so Tab follows the screen), each
+  // labelled as the app names it; a press is kept for the app's next frame. Rectangles come in
+  // canvas pixels, placed in CSS pixels.
+  const twins = (() => {
+    const layer = () => document.getElementById('twins');
+    const pressed = [];
+    function resize(count) {
+      const el = layer();
+      if (!el) return;
+      while (el.children.length > count) el.lastElementChild.remove();
+      while (el.children.length < count) {
+        const button = document.createElement('button');
+        const index = el.children.length;
+        button.addEventListener('click', () => pressed.push(index));
+        el.append(button);
+      }
+    }
+    function place(index, x, y, width, height, name) {
+      const button = layer()?.children[index];
+      if (!button) return;
+      const ratio = window.devicePixelRatio || 1;
+      Object.assign(button.style, { left: `${x / ratio}px`, top: `${y / ratio}px`, width: `${width / ratio}px`,
+        height: `${height / ratio}px` });
+      button.textContent = name;
+    }
+    function takePressed() { return pressed.length ? pressed.shift() : -1; }
+    return { resize, place, takePressed };
+  })();
+  function announce(text) {
+    const el = document.getElementById('live');
+    if (el) el.textContent = text;
+  }
+  // The safe area's insets in canvas pixels, read from a probe that CSS pads by env(safe-area-inset-*).
+  function safeArea() {
+    const probe = document.getElementById('safe-area');
+    if (!probe) return [0, 0, 0, 0];
+    const style = getComputedStyle(probe), ratio = window.devicePixelRatio || 1;
+    return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((side) => (parseFloat(style[side]) || 0) * ratio);
+  }
+
   return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
-    requestPermission, takePermissionAnswer, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
+    requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
-    presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, finished: null };
+    presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,
+    finished: null };
 })();

@@ -20,6 +20,8 @@ mergeInto(LibraryManager.library, {
   },
   fakecall_permission_request: function () { FakeCallHost.requestPermission(); },
   fakecall_permission_answer: function () { return FakeCallHost.takePermissionAnswer(); },
+  fakecall_permission_can_ask: function () { return FakeCallHost.permissionPrompts() ? 1 : 0; },
+  fakecall_permission_ask_again: function () { FakeCallHost.askPermissionAgain(); },
   fakecall_audio_start: function (sampleRate) { FakeCallHost.startAudio(sampleRate); },
   fakecall_audio_push: function (samples, frames) {
     FakeCallHost.pushAudio(HEAPF32.subarray(samples >> 2, (samples >> 2) + 2 * frames));
@@ -62,5 +64,12 @@ mergeInto(LibraryManager.library, {
       FakeCallHost.note('The browser would not keep the callers (is its storage full?): they last until the page is closed.');
     });
   },
+  fakecall_accessible_buttons: function (count) { FakeCallHost.twins.resize(count); },
+  fakecall_accessible_button: function (index, x, y, width, height, name) {
+    FakeCallHost.twins.place(index, x, y, width, height, UTF8ToString(name));
+  },
+  fakecall_accessible_pressed: function () { return FakeCallHost.twins.takePressed(); },
+  fakecall_announce: function (text) { FakeCallHost.announce(UTF8ToString(text)); },
+  fakecall_safe_area: function (insets) { HEAPF32.set(FakeCallHost.safeArea(), insets >> 2); },
   fakecall_finished: function (status) { FakeCallHost.finished = status; },
 });

@@ -14,6 +14,12 @@ void WebPermissions::request(std::string_view permission) {
     fakecall_permission_request();
 }
 
+void WebPermissions::askAgain() {
+    if (!answered_ || isGranted(engine::kCameraPermission)) return;
+    answered_ = false;
+    fakecall_permission_ask_again();
+}
+
 void WebPermissions::answerPending() {
     if (!asked_ || answered_) return;
     using browser::PermissionAnswer;

@@ -2,6 +2,8 @@
 
 #include <emscripten/html5.h>
 
+#include "host/web/browser.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -48,6 +50,9 @@ bool WebVideo::fitToPage() {
     const double ratio = emscripten_get_device_pixel_ratio();
     const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    float insets[4] = {};
+    fakecall_safe_area(insets);
+    insets_ = {insets[0], insets[1], insets[2], insets[3]};
     if (w == width_ && h == height_) return false;
     width_ = w, height_ = h;
     SDL_SetWindowSize(window_, w, h);  // the canvas's pixels; its CSS size stays the page's

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "host/sdl_ui/letterbox.h"
 #include "host/sdl_ui/renderer_kind.h"
+#include "host/sdl_ui/viewport.h"
 
 namespace host {
 
@@ -25,11 +25,13 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     RendererKind kind() const { return kind_; }
 
-    // Sizes the canvas to its place on the page; true when its size in pixels changed.
+    // Sizes the canvas to its place on the page and reads the safe area's insets; true when its
+    // size in pixels changed.
     bool fitToPage();
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
-    Viewport viewport() const { return letterbox(width_, height_); }
+    // The whole canvas, the page's safe-area insets kept clear.
+    Viewport viewport() const { return viewportOf(width_, height_, insets_); }
 
     void present();
 
@@ -39,6 +41,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     RendererKind kind_;
     int width_ = 0, height_ = 0;
+    ScreenInsets insets_;
 };
 
 }  // namespace host

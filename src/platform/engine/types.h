@@ -22,6 +22,7 @@ struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
     // The left and top edges are inside, the right and bottom ones outside.
     bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // Three components: a position, a local scale, or rotation angles in degrees.

@@ -1,5 +1,8 @@
-// The layout pass: screen-pixel rectangles for every RectTransform, from the 1080x1920 reference
-// screen scaled to fit the real one and centred (letterbox bars outside the canvas).
+// The layout pass: screen-pixel rectangles for every RectTransform. The canvas (the reference
+// screen) is 1080 wide and as tall as the screen's shape asks, from 1440 (3:4) to 2640 (9:22),
+// scaled to fit inside the screen's insets and centred: a portrait phone is filled edge to edge,
+// a landscape screen shows the 3:4 canvas at full height. A cover fitter whose parent spans the
+// canvas covers the whole screen, so backgrounds leave no bars beside the canvas.
 //
 // A renderer and the tests read the same rectangles:
 //
@@ -24,13 +27,23 @@ class Layout {
 public:
     static constexpr float kReferenceWidth = engine::kReferenceWidth;  // as floats, for the sums
     static constexpr float kReferenceHeight = engine::kReferenceHeight;
+    static constexpr float kMinReferenceHeight = 1440.0f;  // 3:4
+    static constexpr float kMaxReferenceHeight = 2640.0f;  // 9:22
 
-    // Lays out every RectTransform in the world for a screen of that size in pixels.
-    void update(const World& world, int screenWidth, int screenHeight);
-    void update(Runtime& runtime) { update(runtime.world(), runtime.screen().width(), runtime.screen().height()); }
+    // The canvas's height in reference pixels for an area of that size (any unit).
+    static float referenceHeightFor(float width, float height);
 
-    // The reference screen as shown.
+    // Lays out every RectTransform in the world for a screen of that size in pixels, the canvas
+    // kept out of the insets (pixels).
+    void update(const World& world, int screenWidth, int screenHeight, ScreenInsets insets = {});
+    void update(Runtime& runtime) {
+        update(runtime.world(), runtime.screen().width(), runtime.screen().height(), runtime.screenInsets());
+    }
+
+    // The canvas as shown, in screen pixels.
     const ScreenRect& canvas() const { return canvas_; }
+    // The canvas's height in reference pixels (its width is kReferenceWidth).
+    float referenceHeight() const { return referenceHeight_; }
     // Screen pixels per reference pixel (for font sizes, say).
     float canvasScale() const { return canvasScale_; }
 
@@ -43,6 +56,8 @@ private:
     ScreenRect canvas_;
     Affine canvasToScreen_;
     float canvasScale_ = 1.0f;
+    float referenceHeight_ = kReferenceHeight;
+    Extent bleed_;  // the whole screen in the canvas's reference pixels
     std::uint64_t pass_ = 0;
 };
 

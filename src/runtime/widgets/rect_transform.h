@@ -22,6 +22,11 @@ struct ScreenRect {
     std::array<engine::Point, 4> corners{};
 };
 
+// An area in reference pixels: its top-left corner and size.
+struct Extent {
+    float left = 0.0f, top = 0.0f, width = 0.0f, height = 0.0f;
+};
+
 // Maps p to (a p.x + c p.y + tx, b p.x + d p.y + ty).
 struct Affine {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
@@ -35,8 +40,8 @@ struct Affine {
 };
 
 // The rectangle of a widget inside its parent's: the nearest ancestor with a RectTransform,
-// else the canvas (the 1080x1920 reference screen). Lengths in reference pixels; fractions
-// count from the parent's top-left, y down. Settings (z unused in each):
+// else the canvas (the reference screen: 1080 wide, its height following the screen's shape). Lengths in reference
+// pixels; fractions count from the parent's top-left, y down. Settings (z unused in each):
 //   "anchorMin", "anchorMax"  fractions of the parent's width and height; (0.5, 0.5)
 //   "pivot"                   fractions of the own rectangle; (0.5, 0.5)
 //   "size"                    added to the span between the anchors; (100, 100); x and y within
@@ -72,6 +77,7 @@ private:
     Affine toScreen_;                     // own space (reference pixels from the own top-left) to screen
     float width_ = 0.0f, height_ = 0.0f;  // laid out, reference pixels
     std::uint64_t pass_ = 0;              // the layout pass that placed it last
+    bool spansCanvas_ = false;            // exactly over the canvas: its cover fitters reach the screen's edges
 };
 
 }  // namespace runtime

@@ -37,8 +37,20 @@ void RuntimeRawImage::onFrame() {
     noteVisibleChange(*this);
 }
 
+namespace {
+
+std::string refuseFrameWidth(const float& width) {
+    if (width >= 0.0f && width <= RuntimeRawImage::kMaxFrame) return {};
+    return fmt::format("{} is outside 0 to {} reference pixels", width, RuntimeRawImage::kMaxFrame);
+}
+
+}  // namespace
+
 void RuntimeRawImage::describe(engine::ClassBuilder<RuntimeRawImage>& c) {
     c.setting("texture", &RuntimeRawImage::texture_);
+    c.setting("border", &RuntimeRawImage::border, refuseFrameWidth);
+    c.setting("borderColor", &RuntimeRawImage::borderColor);
+    c.setting("shadow", &RuntimeRawImage::shadow, refuseFrameWidth);
 }
 
 namespace {
@@ -69,6 +81,7 @@ void RuntimeText::describe(engine::ClassBuilder<RuntimeText>& c) {
     c.setting("text", &RuntimeText::text_, refuseLongText);
     c.setting("fontSize", &RuntimeText::fontSize, refuseFontSize);
     c.setting("color", &RuntimeText::color);
+    c.setting("announce", &RuntimeText::announce);
     c.choice("alignment", &RuntimeText::alignment,
              {{"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}});
 }

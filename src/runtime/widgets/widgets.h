@@ -27,10 +27,18 @@ private:
     std::shared_ptr<engine::Texture> picture_;
 };
 
-// Setting: "texture" (none: nothing is drawn). A camera texture's new frame counts as a change
-// while the object is active.
+// Settings: "texture" (none: nothing is drawn); a frame round the picture, while it has pixels,
+// so that it reads as a view of its own: "border" (reference pixels outside each edge; 0, none) in "borderColor"
+// (white), and "shadow" (reference pixels down that a translucent shadow falls; 0, none). A
+// camera texture's new frame counts as a change while the object is active.
 class RuntimeRawImage final : public engine::RawImage {
 public:
+    static constexpr float kMaxFrame = 100.0f;  // reference pixels, for border and shadow
+
+    float border = 0.0f;
+    engine::Color borderColor = engine::kWhite;
+    float shadow = 0.0f;
+
     static void describe(engine::ClassBuilder<RuntimeRawImage>& c);
 
     std::shared_ptr<engine::Texture> texture() const override { return texture_; }
@@ -48,7 +56,8 @@ enum class TextAlignment { Left, Center, Right };
 
 // Settings: "text" (at most kMaxTextCharacters), "fontSize" (reference pixels, 40; from
 // kMinFontSize to kMaxFontSize), "color" (black), "alignment" ("left", "center" or "right";
-// vertically the text is centred in the rectangle). A scene file with a text or a size past the
+// vertically the text is centred in the rectangle), "announce" (false: whether a screen reader
+// is told the text whenever it shows or changes). A scene file with a text or a size past the
 // limits is refused.
 class RuntimeText final : public engine::Text {
 public:
@@ -58,6 +67,7 @@ public:
     float fontSize = 40.0f;
     engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
     TextAlignment alignment = TextAlignment::Center;
+    bool announce = false;
 
     static void describe(engine::ClassBuilder<RuntimeText>& c);
 

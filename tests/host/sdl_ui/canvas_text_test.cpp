@@ -35,12 +35,12 @@ TEST(CanvasText, ATextTallerThanTheScreenShowsTheLinesWhereTheWholeTextWouldHave
     const host::TextStyle style{.size = 20.0f, .color = engine::kWhite, .align = host::Align::Left};
 
     // All of it on a tall screen, then a short screen that sees rows 500..650 of it.
-    canvas.begin({0, 0, kWidth, kTall}, {0, 0, 0, 1});
+    canvas.begin(host::viewportOf(kWidth, kTall), {0, 0, 0, 1});
     canvas.text(text, {0, 0, kWidth, kTall}, style);
     const std::vector<int> whole = inkPerRow(video.renderer(), 500, 500 + kShort, kWidth);
     canvas.end();
     for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the cache
-        canvas.begin({0, 0, kWidth, kShort}, {0, 0, 0, 1});
+        canvas.begin(host::viewportOf(kWidth, kShort), {0, 0, 0, 1});
         canvas.text(text, {0, -500, kWidth, kTall}, style);
         const std::vector<int> seen = inkPerRow(video.renderer(), 0, kShort, kWidth);
         canvas.end();
@@ -64,7 +64,7 @@ TEST(CanvasText, EachColourOfATextShowsInThatColour) {
         host::Canvas canvas(video.renderer());
         // The brightest pixel of a block of the text drawn in colour, over black.
         auto inkOf = [&](engine::Color color) {
-            canvas.begin({0, 0, 120, 60}, {0, 0, 0, 1});
+            canvas.begin(host::viewportOf(120, 60), {0, 0, 0, 1});
             canvas.text("\u2588\u2588", {0, 0, 120, 60}, {.size = 40.0f, .color = color});
             std::vector<SDL_Color> pixels(120 * 60);
             SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 120 * 4);
@@ -92,7 +92,7 @@ TEST(CanvasText, BoldTextIsSetInTheRegularFontUntilTheBoldFontIsGiven) {
     host::Video video(host::VideoSettings{.headless = true, .width = 400, .height = 80, .preferGl = false});
     host::Canvas canvas(video.renderer(), host::kDejaVuSans, {});
     auto inkOf = [&](bool bold) {
-        canvas.begin({0, 0, 400, 80}, {0, 0, 0, 1});
+        canvas.begin(host::viewportOf(400, 80), {0, 0, 0, 1});
         canvas.text("Interstitial", {0, 0, 400, 80}, {.size = 40.0f, .bold = bold});
         const std::vector<int> rows = inkPerRow(video.renderer(), 0, 80, 400);
         canvas.end();

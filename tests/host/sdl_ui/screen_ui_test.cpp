@@ -1,7 +1,7 @@
 // Clicks on the desktop: the button seen on top gets them, a press and a release on the same
-// one make a click, the bars and pictures over a button take clicks away, and a modal dialog
-// takes them all. A frame is drawn only when it would look different, by the scene, an overlay,
-// a button held or let go, or the window.
+// one make a click, the space beside the canvas and pictures over a button take clicks away, a
+// modal dialog takes them all, and the camera note takes those on it while it can ask. A frame is drawn only when it
+// would look different, by the scene, an overlay, a button held or let go, or the window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +13,9 @@
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/video.h"
 #include "host/sdl_ui/ad_overlay.h"
+#include "host/sdl_ui/camera_note.h"
 #include "host/sdl_ui/screen_ui.h"
+#include "runtime/camera/synthetic_cameras.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -114,8 +116,8 @@ TEST_F(ScreenUiTest, TheButtonSeenOnTopGetsTheClick) {
     }
 }
 
-TEST_F(ScreenUiTest, ClicksInTheLetterboxBarsReachNothing) {
-    open(1080, 960);  // the 540x960 frame sits in the middle
+TEST_F(ScreenUiTest, ClicksBesideTheCanvasReachNothing) {
+    open(1080, 960);  // the 3:4 canvas (720x960) sits in the middle
     click({100, 480});
     click({1000, 480});
     EXPECT_EQ(hits(), std::make_pair(false, false));
@@ -136,6 +138,44 @@ TEST_F(ScreenUiTest, TheDialogTakesEveryClickUntilAnswered) {
     frame();
     click({270, 480});
     EXPECT_EQ(hits(), std::make_pair(false, true));
+}
+
+TEST_F(ScreenUiTest, TheCameraNoteTakesTheClicksOnItWhileItCanAskAgain) {
+    open(540, 960);
+    runtime::RuntimeLog log;
+    runtime::SyntheticCameras cameras(log);
+    host::PermittedCameras permitted(cameras, *dialog);
+    bool canAsk = true;
+    int asked = 0;
+    host::CameraNote note(permitted, {.possible = [&] { return canAsk; }, .ask = [&] { ++asked; }});
+    ui->addOverlay(note);
+    const auto texture = permitted.open(cameras.devices().at(0).name, 64, 64);
+    texture->play();  // wanted, but the permission was never given
+    frame();
+    struct Case {
+        const char* what;
+        bool canAsk;
+        host::Point at;
+        int asked;
+        bool sceneHit;
+    };
+    const Case cases[] = {
+        {"on the note", true, {270, 160}, 1, false},
+        {"beside the note", true, {270, 900}, 0, true},
+        {"on a note that cannot ask", false, {270, 160}, 0, true},
+    };
+    for (const Case& c : cases) {
+        canAsk = c.canAsk, asked = 0;
+        rt.object("BackHit").setActive(false);
+        click(c.at);
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(rt.object("BackHit").activeSelf(), c.sceneHit) << c.what;
+    }
+    dialog->request(engine::kCameraPermission);
+    click({380, 562});  // Allow: the camera shows, the note goes
+    canAsk = true, asked = 0;
+    click({270, 160});
+    EXPECT_EQ(asked, 0) << "granted: no note";
 }
 
 TEST_F(ScreenUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
@@ -215,7 +255,8 @@ TEST_F(ScreenUiTest, DrawsOnlyWhenAFrameWouldLookDifferent) {
     moved.window.event = SDL_WINDOWEVENT_MOVED;
     EXPECT_FALSE(ui->windowEvent(moved));
     EXPECT_FALSE(ui->needsDraw(v)) << "the window moved: its pixels are kept";
-    EXPECT_TRUE(ui->needsDraw({0, 0, 270, 480})) << "another viewport";
+    EXPECT_TRUE(ui->needsDraw(host::viewportOf(270, 480))) << "another viewport";
+    EXPECT_TRUE(ui->needsDraw(host::viewportOf(v.width, v.height, {.top = 40}))) << "other insets";
 }
 
 }  // namespace

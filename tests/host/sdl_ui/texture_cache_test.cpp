@@ -50,8 +50,7 @@ TEST(TextureCacheTest, APictureThatChangesSizeKeepsItsTextureAndShowsOnlyTheNewS
     EXPECT_EQ(shown.part.w, 44);
     EXPECT_EQ(shown.part.h, 22);
 
-    const host::Viewport v = video.viewport();
-    const int x0 = v.x + 10, y = v.y + 10 + 11;
+    const int x0 = 10, y = 10 + 11;
     const SDL_Color left = pixelAt(video.renderer(), x0 + 16, y);
     const SDL_Color right = pixelAt(video.renderer(), x0 + 28, y);
     const SDL_Color past = pixelAt(video.renderer(), x0 + 50, y);
@@ -74,7 +73,7 @@ TEST(TextureCacheTest, APulseComingBackToASizeShowsWhatAFreshScalingShows) {
         const auto shown = textures.get(picture, o, w, h, tint);
         canvas.picture(shown.texture, {0, 0, float(w), float(h)}, engine::kWhite, shown.opaque, &shown.part);
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-        const SDL_Rect area{video.viewport().x, video.viewport().y, w, h};
+        const SDL_Rect area{0, 0, w, h};
         SDL_RenderReadPixels(video.renderer(), &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
         textures.endFrame();
         return pixels;
@@ -117,8 +116,7 @@ TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
         for (int x = 0; x < 2; ++x) {
             // Levels: SDL blends baked translucent pixels with other rounding; opaque ones are exact.
             const int tolerance = x == 0 && t.a == 255 ? 0 : 1;
-            const SDL_Color want = pixelAt(video.renderer(), v.x + x, v.y),
-                            got = pixelAt(video.renderer(), v.x + x, v.y + 2);
+            const SDL_Color want = pixelAt(video.renderer(), x, 0), got = pixelAt(video.renderer(), x, 2);
             EXPECT_NEAR(got.r, want.r, tolerance) << x;
             EXPECT_NEAR(got.g, want.g, tolerance) << x;
             EXPECT_NEAR(got.b, want.b, tolerance) << x;

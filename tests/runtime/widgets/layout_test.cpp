@@ -58,9 +58,15 @@ TEST(LayoutTest, PlacesRectanglesOnTheReferenceScreenScaledToFit) {
          25},
         {1080, 1920, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [-100, -200, 0]})", 50, 100, 980,
          1720},
-        // letterboxed: 0.5625 screen pixels per reference pixel, bars left and right
-        {1080, 1080, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})", 236.25, 0, 607.5,
-         1080},
+        // square: the 3:4 canvas (1080x1440) at full height, 0.75 screen pixels per reference pixel
+        {1080, 1080, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})", 135, 0, 810, 1080},
+        // 20:9: the canvas is 1080x2400, filled edge to edge; a bottom anchor stays at the bottom
+        {540, 1200, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})", 0, 0, 540, 1200},
+        {540, 1200, "", R"({"anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0], "pivot": [0.5, 1, 0]})", 245, 1150, 50,
+         50},
+        // taller than 9:22: the 1080x2640 canvas centred
+        {500, 1500, "", R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})", 0, 138.888885f, 500,
+         1222.22217f},
     };
     for (const auto& c : cases) {
         const std::string objects = std::string(R"({"name": "W", )") + c.object +
@@ -161,3 +167,53 @@ TEST(LayoutTest, FollowsTheScreenSize) {
 }
 
 }  // namespace
+
+// A cover fitter whose parent spans the canvas covers the whole screen (a background leaves no
+// bars beside the canvas); under any other parent it covers that parent only. Insets keep the
+// canvas, not the background, off the screen's edges.
+TEST(LayoutTest, BackgroundsCoverTheWholeScreenAndTheCanvasKeepsOutOfTheInsets) {
+    const std::string full = R"({"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]})";
+    const std::string cover =
+        R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "coverParent", "aspectRatio": 0.5625}})";
+    const std::string objects =
+        R"({"name": "Panel", "components": [{"class": "RectTransform", "settings": )" + full + R"(}], "children": [)" +
+        widget("Background", R"({"size": [1080, 1920, 0]})", cover) + "]}," +
+        R"({"name": "Box", "components": [{"class": "RectTransform", "settings": {"size": [400, 400, 0]}}], "children": [)" +
+        widget("BoxCover", "{}", cover) + "]}," +
+        widget("Corner", R"({"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0]})");
+    struct Case {
+        int width, height;
+        runtime::ScreenInsets insets;
+        runtime::ScreenRect background;  // x, y, width, height
+        float cornerX, cornerY;          // the canvas's top-left
+    };
+    const std::vector<Case> cases = {
+        // landscape: the 3:4 canvas (405 wide) centred at full height; the background covers 960 wide
+        {960, 540, {}, {.x = 0, .y = -583.333f, .width = 960, .height = 1706.667f}, 277.5f, 0},
+        // a 20:9 phone with a notch and a home bar: the canvas between them, the background over all
+        {540, 1200, {60, 0, 30, 0}, {.x = -67.5f, .y = 0, .width = 675, .height = 1200}, 0, 60},
+    };
+    for (const auto& c : cases) {
+        runtime::RuntimeSettings settings = screenOf(c.width, c.height);
+        TestRuntime rt(0.1f, settings);
+        rt.addScene("S", R"({"objects": [)" + objects + "]}");
+        ASSERT_TRUE(rt->loadScene("S"));
+        rt->setScreenInsets(c.insets);
+        runtime::Layout layout;
+        layout.update(rt.runtime());
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height);
+        const runtime::ScreenRect& b = *runtime::Layout::rectOf(rt.object("Background"));
+        EXPECT_NEAR(b.x, c.background.x, 1e-2) << label;
+        EXPECT_NEAR(b.y, c.background.y, 1e-2) << label;
+        EXPECT_NEAR(b.width, c.background.width, 1e-2) << label;
+        EXPECT_NEAR(b.height, c.background.height, 1e-2) << label;
+        const runtime::ScreenRect& corner = *runtime::Layout::rectOf(rt.object("Corner"));
+        EXPECT_NEAR(corner.x, c.cornerX, 1e-2) << label;
+        EXPECT_NEAR(corner.y, c.cornerY, 1e-2) << label;
+        const runtime::ScreenRect& panel = *runtime::Layout::rectOf(rt.object("Panel"));
+        const runtime::ScreenRect& boxCover = *runtime::Layout::rectOf(rt.object("BoxCover"));
+        const runtime::ScreenRect& box = *runtime::Layout::rectOf(rt.object("Box"));
+        EXPECT_NEAR(boxCover.width, box.width, 1e-2) << label << ": not the screen, only its parent";
+        EXPECT_NEAR(panel.height, c.height - c.insets.top - c.insets.bottom, 1e-2) << label;
+    }
+}
