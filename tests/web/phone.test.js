@@ -98,14 +98,14 @@ test('without sight: the buttons by name in screen order, pressed through the tr
     const client = await page.target().createCDPSession();
     await client.send('Accessibility.enable');
     assert.deepStrictEqual((await treeButtons(client)).map((b) => b.name),
-      ['Start the call', 'Later', 'Share', 'Rate us', 'Show ad', 'Banner on', 'Banner off', 'Interstitial', 'Rewarded video',
+      ['Callers', 'Start the call', 'Later', 'Share', 'Rate us', 'Show ad', 'Banner on', 'Banner off', 'Interstitial', 'Rewarded video',
         'Banner on', 'Banner off', 'Debugger']);
     await pressInTree(client, 'Debugger');  // a modal panel over the menu: none of the menu's buttons is offered
     await sleep(300);
     assert.deepStrictEqual(await treeButtons(client), []);
     await page.keyboard.press('Escape');
     await sleep(300);
-    assert.strictEqual((await treeButtons(client)).length, 12, 'offered again once it is closed');
+    assert.strictEqual((await treeButtons(client)).length, 13, 'offered again once it is closed');
     await pressInTree(client, 'Start the call');
     await waitForLog(page, record, 'beat');
     await sleep(200);

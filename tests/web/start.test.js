@@ -8,7 +8,7 @@ const { site, openPage, colours, near, tap, sleep, engineLog, waitForLog, withBr
 const { startServer } = require('../../scripts/web-serve.js');
 
 const kScale = 405 / 1080;
-const kStart = [540, 807];         // the menu's start button
+const kStart = [540, 1040];         // the menu's start button
 const kAnswerButton = [777, 1612];
 const kGreen = [47, 191, 113];     // the answer button
 const shared = withBrowserAndSite(test);
