@@ -49,6 +49,9 @@ add_custom_command(OUTPUT ${manual}
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/fakecall.1)
 add_custom_target(fakecall_package_files ALL DEPENDS ${icon} ${changelog} ${manual})
 
+# Packages come from the tests' own build trees: installing (and so cpack) takes what is built,
+# fakecall and fakecall_package_files, without first building every test and benchmark.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS fakecall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fakecall/assets
   PATTERN make-* EXCLUDE)

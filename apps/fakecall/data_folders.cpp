@@ -15,32 +15,19 @@ namespace {
 const std::filesystem::path kSceneList = std::filesystem::path("scenes") / "scenes.json";
 const std::filesystem::path kDeployment = "deployment.json";
 
-std::string joined(const std::vector<std::filesystem::path>& folders) {
-    std::string text;
-    for (std::size_t i = 0; i < folders.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") + folders[i].string();
-    return text;
-}
-
-// The first root whose sub folder has file; throws naming the sub folder of every root.
-std::filesystem::path firstWith(const std::vector<std::filesystem::path>& roots, const char* sub,
-                                const std::filesystem::path& file, std::string_view what) {
-    std::vector<std::filesystem::path> tried;
-    for (const auto& root : roots) {
-        tried.push_back(root / sub);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(tried.back() / file, ec)) return tried.back();
-    }
-    throw std::runtime_error(fmt::format("cannot find {}: no {} in {}", what, file.string(), joined(tried)));
+// root/sub when it has file; throws naming that folder otherwise.
+std::filesystem::path folderWith(const std::filesystem::path& root, const char* sub,
+                                 const std::filesystem::path& file, std::string_view what) {
+    const auto folder = root / sub;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(folder / file, ec)) return folder;
+    throw std::runtime_error(fmt::format("cannot find {}: no {} in {}", what, file.string(), folder.string()));
 }
 
 }  // namespace
 
-std::vector<std::filesystem::path> dataRoots(const std::filesystem::path& programDir,
-                                             const std::filesystem::path& sourceTree) {
-    std::vector<std::filesystem::path> roots{(programDir.parent_path() / "share" / "fakecall").lexically_normal()};
-    if (!sourceTree.empty()) roots.push_back(sourceTree);
-    return roots;
+std::filesystem::path dataRoot(const std::filesystem::path& programDir) {
+    return (programDir.parent_path() / "share" / "fakecall").lexically_normal();
 }
 
 std::filesystem::path programDir() {
@@ -57,15 +44,15 @@ std::optional<std::filesystem::path> callerFolder(const char* xdgDataHome, const
     return std::nullopt;
 }
 
-void findDataFolders(Options& options, const std::vector<std::filesystem::path>& roots) {
+void findDataFolders(Options& options, const std::filesystem::path& root) {
     if (options.assets.empty()) {
-        options.assets = firstWith(roots, "assets", kSceneList, "the assets (--assets DIR names them)");
+        options.assets = folderWith(root, "assets", kSceneList, "the assets (--assets DIR names them)");
     } else {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(options.assets / kSceneList, ec))
             throw OptionError(fmt::format("--assets: no {} in {}", kSceneList.string(), options.assets.string()));
     }
-    options.config = firstWith(roots, "config", kDeployment, "the configuration");
+    options.config = folderWith(root, "config", kDeployment, "the configuration");
 }
 
 }  // namespace fakecall

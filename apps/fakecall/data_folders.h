@@ -1,18 +1,15 @@
 // Where fakecall finds its assets and its configuration: beside the program as a package lays it
-// out (PROGRAM_DIR/../share/fakecall/assets and .../config), else in the source tree it was built
-// from (a development build only).
+// out (PROGRAM_DIR/../share/fakecall/assets and .../config). A build tree lays out the same
+// folders as links to the source tree, so a build's program and its package's are the same.
 #pragma once
 
 #include <filesystem>
 #include <optional>
-#include <vector>
 
 namespace fakecall {
 
-// The folders holding assets/ and config/, in the order they are looked in:
-// programDir/../share/fakecall, then sourceTree unless it is empty.
-std::vector<std::filesystem::path> dataRoots(const std::filesystem::path& programDir,
-                                             const std::filesystem::path& sourceTree);
+// The folder holding assets/ and config/: programDir/../share/fakecall.
+std::filesystem::path dataRoot(const std::filesystem::path& programDir);
 
 // The folder of the running program (from /proc/self/exe). Throws std::runtime_error.
 std::filesystem::path programDir();
@@ -22,10 +19,10 @@ std::filesystem::path programDir();
 // HOME either.
 std::optional<std::filesystem::path> callerFolder(const char* xdgDataHome, const char* home);
 
-// Fills options.assets (unless --assets gave it) and options.config from the first root that has
-// them. Throws OptionError for an --assets folder without scenes/scenes.json, and
-// std::runtime_error when no root has them; both messages name every folder looked in.
+// Fills options.assets (unless --assets gave it) and options.config from root. Throws OptionError
+// for an --assets folder without scenes/scenes.json, and std::runtime_error when root lacks
+// them; both messages name the folder looked in.
 struct Options;
-void findDataFolders(Options& options, const std::vector<std::filesystem::path>& roots);
+void findDataFolders(Options& options, const std::filesystem::path& root);
 
 }  // namespace fakecall

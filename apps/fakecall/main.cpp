@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return fakecall::kExitOk;
     }
     try {
-        fakecall::findDataFolders(options, fakecall::dataRoots(fakecall::programDir(), FAKECALL_SOURCE_TREE));
+        fakecall::findDataFolders(options, fakecall::dataRoot(fakecall::programDir()));
     } catch (const fakecall::OptionError& e) {
         std::cerr << "fakecall: " << e.what() << '\n';
         return fakecall::kExitUsage;

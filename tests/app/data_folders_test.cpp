@@ -1,5 +1,5 @@
-// Where fakecall finds its assets and configuration: beside the program first, then the source
-// tree; a folder that is missing them is refused naming every folder looked in.
+// Where fakecall finds its assets and configuration: share/fakecall beside the program's folder,
+// as a package and a build tree lay it out; a folder that is missing them is refused naming it.
 #include "data_folders.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fakecall::dataRoots;
+using fakecall::dataRoot;
 using fakecall::findDataFolders;
 
 class DataFolders : public testing::Test {
@@ -30,52 +30,49 @@ protected:
     fs::path root_;
 };
 
-TEST_F(DataFolders, ThePackagesFolderBesideTheProgramComesFirst) {
-    const auto roots = dataRoots(root_ / "usr" / "bin", root_ / "src");
-    EXPECT_EQ(roots, (std::vector<fs::path>{root_ / "usr" / "share" / "fakecall", root_ / "src"}));
-    EXPECT_EQ(dataRoots(root_ / "bin", ""), std::vector<fs::path>{root_ / "share" / "fakecall"})
-        << "a package's program has no source tree to fall back to";
-}
-
-TEST_F(DataFolders, TheFirstRootWithEachWins) {
-    touch("installed/config/deployment.json");
-    touch("src/assets/scenes/scenes.json");
-    touch("src/config/deployment.json");
+TEST_F(DataFolders, TheFolderBesideTheProgramsHoldsThem) {
+    EXPECT_EQ(dataRoot(root_ / "usr" / "bin"), root_ / "usr" / "share" / "fakecall");
+    touch("share/fakecall/assets/scenes/scenes.json");
+    touch("share/fakecall/config/deployment.json");
     fakecall::Options options;
-    findDataFolders(options, {root_ / "installed", root_ / "src"});
-    EXPECT_EQ(options.assets, root_ / "src" / "assets");
-    EXPECT_EQ(options.config, root_ / "installed" / "config");
+    findDataFolders(options, dataRoot(root_ / "bin"));
+    EXPECT_EQ(options.assets, root_ / "share" / "fakecall" / "assets");
+    EXPECT_EQ(options.config, root_ / "share" / "fakecall" / "config");
 
+    touch("mine/scenes/scenes.json");
     fakecall::Options given;
-    given.assets = root_ / "src" / "assets";
-    findDataFolders(given, {root_ / "installed"});
-    EXPECT_EQ(given.assets, root_ / "src" / "assets") << "--assets is kept";
+    given.assets = root_ / "mine";
+    findDataFolders(given, dataRoot(root_ / "bin"));
+    EXPECT_EQ(given.assets, root_ / "mine") << "--assets is kept";
 }
 
-TEST_F(DataFolders, WhatIsMissingIsRefusedNamingEveryFolderLookedIn) {
+TEST_F(DataFolders, WhatIsMissingIsRefusedNamingTheFolderLookedIn) {
     touch("a/config/deployment.json");
-    const std::vector<fs::path> roots{root_ / "a", root_ / "b"};
     fakecall::Options options;
     try {
-        findDataFolders(options, roots);
-        FAIL() << "no assets anywhere";
+        findDataFolders(options, root_ / "a");
+        FAIL() << "no assets";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "cannot find the assets (--assets DIR names them): no scenes/scenes.json in " +
-                                             (root_ / "a" / "assets").string() + " or " +
-                                             (root_ / "b" / "assets").string());
+                                             (root_ / "a" / "assets").string());
     }
     fakecall::Options wrong;
     wrong.assets = root_ / "a";  // the root, not its assets folder
     try {
-        findDataFolders(wrong, roots);
+        findDataFolders(wrong, root_ / "a");
         FAIL() << "a wrong --assets";
     } catch (const fakecall::OptionError& e) {
         EXPECT_EQ(std::string(e.what()), "--assets: no scenes/scenes.json in " + (root_ / "a").string());
     }
     touch("b/assets/scenes/scenes.json");
-    fs::remove(root_ / "a" / "config" / "deployment.json");
     fakecall::Options noConfig;
-    EXPECT_THROW(findDataFolders(noConfig, roots), std::runtime_error);
+    try {
+        findDataFolders(noConfig, root_ / "b");
+        FAIL() << "no configuration";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot find the configuration: no deployment.json in " +
+                                             (root_ / "b" / "config").string());
+    }
 }
 
 }  // namespace
