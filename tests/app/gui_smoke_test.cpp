@@ -59,12 +59,12 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     };
     click("380", "562");
     click("453", "48");
-    click("270", "816");
-    click("270", "153");
+    click("175", "905");
+    click("270", "265");
     EXPECT_EQ(xdotool({"type", "--window", window, "Sam Lee"}).status, 0);
     EXPECT_EQ(xdotool({"key", "--window", window, "BackSpace"}).status, 0);
-    click("155", "835");
-    click("270", "902");
+    click("155", "905");
+    click("415", "905");
     click("270", "520");
     ASSERT_EQ(app.wait(std::chrono::seconds(20)), 0);
 

@@ -10,12 +10,15 @@
 #include "app_classes/app_classes.h"
 #include "platform/engine/widgets.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/audio/microphone.h"
 #include "runtime/button.h"
+#include "runtime/callers/caller_files.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
 #include "runtime/runtime.h"
 #include "runtime/widgets/layout.h"
 #include "runtime/widgets/widgets.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -115,7 +118,9 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
 // On a phone 1080 pixels wide (so one pixel is a third of a CSS pixel on a 360 CSS pixel wide
 // one), from 4:3 to 22:9: no two buttons of a screen overlap, none leaves the screen, each is
 // at least 144 pixels (48 CSS pixels) in both directions, and no text is set below 36 (12 CSS pixels).
+// The callers' list is checked full (every row shown) and with room for a new caller.
 TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
+    runtime::ToneMicrophone tone;
     for (const int height : {1440, 1920, 2400, 2640}) {
         SCOPED_TRACE("1080x" + std::to_string(height));
         runtime::RuntimeSettings settings;
@@ -125,6 +130,17 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
                                                  clock, settings);
         provideServices();
+        const std::filesystem::path folder = testing_support::makeTempDir("fakecall-layout");
+        runtime::CallerFiles store(
+            {.root = folder, .pictureSide = 460, .sampleRate = 48000, .sounds = {}, .changed = {}});
+        engine::CallerDraft draft;
+        for (int n = 1; n <= engine::kMaxSavedCallers; ++n) {
+            draft.name = "Caller number " + std::to_string(n);
+            ASSERT_EQ(store.save("", draft), "");
+        }
+        app->provide<engine::CallerStore>(store);
+        runtime::MicrophoneRecorder microphone(tone, 48000, app->log());
+        runtime::useMicrophone(*app, microphone);
         ASSERT_TRUE(app->loadScene("Menu"));
         app->step();
         // panel: the object whose buttons are checked (a panel over the rest), else all of them.
@@ -165,6 +181,28 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         ASSERT_TRUE(app->press("AnswerButton"));
         app->runFor(2.1);
         check("answered");
+
+        const auto go = [&](const char* button) {
+            ASSERT_TRUE(app->press(button)) << button;
+            app->run(2);  // a scene loads at the end of a frame and starts on the next
+        };
+        go("EndCallButton");
+        go("CallersButton");
+        check("callers, the list full");
+        go("Caller5Delete");
+        check("the question before a delete", "ConfirmDelete");
+        go("ConfirmDeleteYes");
+        check("callers, room for a new one");
+        go("NewCaller");
+        check("a caller's page");
+        go("TakePicture");
+        check("taking a picture", "CameraPanel");
+        go("CameraCancel");
+        go("Record");
+        check("recording a voice", "RecordPanel");
+        go("CancelRecording");
+        app.reset();  // before the store and the microphone it uses
+        std::filesystem::remove_all(folder);
     }
 }
 
