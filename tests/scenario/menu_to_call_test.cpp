@@ -182,25 +182,27 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         app->runFor(2.1);
         check("answered");
 
-        const auto go = [&](const char* button) {
-            ASSERT_TRUE(app->press(button)) << button;
-            app->run(2);  // a scene loads at the end of a frame and starts on the next
+        struct Step {
+            const char* press;
+            const char* screen;  // what is checked after it; nullptr: nothing
+            const char* panel = nullptr;
         };
-        go("EndCallButton");
-        go("CallersButton");
-        check("callers, the list full");
-        go("Caller5Delete");
-        check("the question before a delete", "ConfirmDelete");
-        go("ConfirmDeleteYes");
-        check("callers, room for a new one");
-        go("NewCaller");
-        check("a caller's page");
-        go("TakePicture");
-        check("taking a picture", "CameraPanel");
-        go("CameraCancel");
-        go("Record");
-        check("recording a voice", "RecordPanel");
-        go("CancelRecording");
+        const Step steps[] = {
+            {"EndCallButton", nullptr},
+            {"CallersButton", "callers, the list full"},
+            {"Caller5Delete", "the question before a delete", "ConfirmDelete"},
+            {"ConfirmDeleteYes", "callers, room for a new one"},
+            {"NewCaller", "a caller's page"},
+            {"TakePicture", "taking a picture", "CameraPanel"},
+            {"CameraCancel", nullptr},
+            {"Record", "recording a voice", "RecordPanel"},
+            {"CancelRecording", nullptr},
+        };
+        for (const Step& step : steps) {
+            ASSERT_TRUE(app->press(step.press)) << step.press;
+            app->run(2);  // a scene loads at the end of a frame and starts on the next
+            if (step.screen) check(step.screen, step.panel);
+        }
         app.reset();  // before the store and the microphone it uses
         std::filesystem::remove_all(folder);
     }
