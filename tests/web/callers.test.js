@@ -13,7 +13,7 @@ const kNameBox = [540, 530];
 const kPictureBox = [390, 998];
 const kVoiceBox = [390, 1154];
 const kSave = [310, 1810];
-const kFirstChoose = [545, 685];
+const kFirstChoose = [595, 685];
 const kRecord = [880, 1154];
 const kKeepRecording = [310, 1210];
 
