@@ -58,6 +58,9 @@ protected:
     // Declared before the runtime: they go after the scenes that use them.
     std::unique_ptr<runtime::SyntheticCameras> cameras;
     std::unique_ptr<adsim::SimulatedAds> ads;
+    std::unique_ptr<runtime::CallerFiles> callers;  // where a test keeps callers
+    runtime::ToneMicrophone tone;
+    std::unique_ptr<runtime::MicrophoneRecorder> microphone;
     std::unique_ptr<runtime::Runtime> app;
 };
 
@@ -120,7 +123,6 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
 // at least 144 pixels (48 CSS pixels) in both directions, and no text is set below 36 (12 CSS pixels).
 // The callers' list is checked full (every row shown) and with room for a new caller.
 TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
-    runtime::ToneMicrophone tone;
     for (const int height : {1440, 1920, 2400, 2640}) {
         SCOPED_TRACE("1080x" + std::to_string(height));
         runtime::RuntimeSettings settings;
@@ -131,16 +133,16 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
                                                  clock, settings);
         provideServices();
         const std::filesystem::path folder = testing_support::makeTempDir("fakecall-layout");
-        runtime::CallerFiles store(
-            {.root = folder, .pictureSide = 460, .sampleRate = 48000, .sounds = {}, .changed = {}});
+        callers = std::make_unique<runtime::CallerFiles>(runtime::CallerFilesSettings{
+            .root = folder, .pictureSide = 460, .sampleRate = 48000, .sounds = {}, .changed = {}});
         engine::CallerDraft draft;
         for (int n = 1; n <= engine::kMaxSavedCallers; ++n) {
             draft.name = "Caller number " + std::to_string(n);
-            ASSERT_EQ(store.save("", draft), "");
+            ASSERT_EQ(callers->save("", draft), "");
         }
-        app->provide<engine::CallerStore>(store);
-        runtime::MicrophoneRecorder microphone(tone, 48000, app->log());
-        runtime::useMicrophone(*app, microphone);
+        app->provide<engine::CallerStore>(*callers);
+        microphone = std::make_unique<runtime::MicrophoneRecorder>(tone, 48000, app->log());
+        runtime::useMicrophone(*app, *microphone);
         ASSERT_TRUE(app->loadScene("Menu"));
         app->step();
         // panel: the object whose buttons are checked (a panel over the rest), else all of them.
@@ -203,7 +205,6 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
             app->run(2);  // a scene loads at the end of a frame and starts on the next
             if (step.screen) check(step.screen, step.panel);
         }
-        app.reset();  // before the store and the microphone it uses
         std::filesystem::remove_all(folder);
     }
 }
