@@ -81,6 +81,7 @@ private:
     std::unique_ptr<host::WebAudioOutput> sound_;
     host::CameraNote cameraNote_{
         permittedCameras_,
+        host::CameraRefusal::InTheSettings,
         {.possible = [] { return fakecall_permission_can_ask() != 0; }, .ask = [this] { permissions_.askAgain(); }}};
     std::unique_ptr<host::AdOverlay> adOverlay_;
     std::unique_ptr<host::ScreenUi> ui_;
@@ -125,6 +126,7 @@ WebApp::WebApp(const WebOptions& options)
                                 .adEvents = adsim::EventDelivery::Polled,
                                 .requestedCall = options.call});
     runtime_ = &core_->runtime();
+    permittedCameras_.followScenes(runtime_->scenes());
     // The call screen's sounds come after the menu shows: a screen opened before they are all in
     // waits for them, the page showing the wait.
     runtime_->setSceneLoadGate([] { return fakecall_files_awaited() == 0; });

@@ -168,6 +168,7 @@ App::App(const Options& options, std::ostream& err)
                      .mixOnFrameClock = mixOnFrameClock(options),
                      .requestedCall = options.call});
     runtime_ = &core_->runtime();
+    permittedCameras_->followScenes(runtime_->scenes());
     if (options.headless) microphoneDevice_ = std::make_unique<runtime::ToneMicrophone>();
     else microphoneDevice_ = std::make_unique<host::SdlMicrophone>();
     microphone_ = std::make_unique<runtime::MicrophoneRecorder>(*microphoneDevice_, kSampleRate, runtime_->log());
@@ -183,7 +184,7 @@ App::App(const Options& options, std::ostream& err)
 
     ui_ = std::make_unique<host::ScreenUi>(*runtime_, canvas_, video_.kind());
     if (!options.headless) ui_->scene().writeCamerasInWindowFormat();
-    cameraNote_ = std::make_unique<host::CameraNote>(*permittedCameras_);  // the dialog's answer holds
+    cameraNote_ = std::make_unique<host::CameraNote>(*permittedCameras_, host::CameraRefusal::HeldForTheRun);
     ui_->addOverlay(*cameraNote_);
     adOverlay_ = std::make_unique<host::AdOverlay>(core_->ads());
     ui_->addOverlay(*adOverlay_);

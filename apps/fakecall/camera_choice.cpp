@@ -41,19 +41,27 @@ public:
     void update(double now) override {
         if (backend_) backend_->update(now);  // nothing to update before anything was asked for
     }
+    // Before anything was asked for nothing is missing: probing waits for a scene that asks.
+    bool foundCamera() const override { return !backend_ || foundCamera_; }
 
 private:
     runtime::CameraBackend& found() const {
         if (!backend_) {
             auto cameras = std::make_unique<host::GStreamerCameras>(log_);
-            if (cameras->foundCamera()) backend_ = std::move(cameras);
-            else backend_ = std::make_unique<runtime::SyntheticCameras>(log_);  // no camera here: the pattern stands in
+            foundCamera_ = cameras->foundCamera();
+            if (foundCamera_) {
+                backend_ = std::move(cameras);
+            } else {
+                log_.info("no camera found: the synthetic pattern stands in");
+                backend_ = std::make_unique<runtime::SyntheticCameras>(log_);
+            }
         }
         return *backend_;
     }
 
     engine::Log& log_;
     mutable std::unique_ptr<runtime::CameraBackend> backend_;
+    mutable bool foundCamera_ = false;
 };
 
 // Where a listing logs, with no runtime to log to.

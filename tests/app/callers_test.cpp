@@ -252,7 +252,7 @@ TEST(Callers, APictureTakenFromTheCameraIsTheCallersPicture) {
     EXPECT_TRUE(marker[0] > 150 && marker[1] < 90 && marker[2] < 90)
         << marker[0] << ", " << marker[1] << ", " << marker[2];
     const auto preview = runtime::loadPicture(folder / "preview.png");
-    EXPECT_GT(rgba(*preview, 60, 190)[0], 150) << "the camera shown while it is open";
+    EXPECT_GT(rgba(*preview, 60, 207)[0], 150) << "the camera shown while it is open";
 }
 
 }  // namespace

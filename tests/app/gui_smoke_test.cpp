@@ -59,12 +59,12 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     };
     click("380", "562");
     click("453", "48");
-    click("270", "816");
-    click("270", "153");
+    click("175", "905");
+    click("270", "265");
     EXPECT_EQ(xdotool({"type", "--window", window, "Sam Lee"}).status, 0);
     EXPECT_EQ(xdotool({"key", "--window", window, "BackSpace"}).status, 0);
-    click("155", "835");
-    click("270", "902");
+    click("155", "905");
+    click("415", "905");
     click("270", "520");
     ASSERT_EQ(app.wait(std::chrono::seconds(20)), 0);
 
@@ -85,6 +85,10 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     const auto call = runtime::loadPicture(tmp + "/call.png");
     const auto endCall = rgb(*call, 151, 790);
     EXPECT_TRUE(endCall[0] > 200 && endCall[1] < 90 && endCall[2] < 90) << "the call screen's red end-call button";
+    if (log.str().find("no camera found: the synthetic pattern stands in") != std::string::npos) {
+        const auto note = rgb(*call, 270, 129);  // the top of the note below the call's top bar
+        EXPECT_TRUE(note[0] < 60 && note[1] < 60 && note[2] < 60) << "the note that no camera was found";
+    }
     std::ifstream caller(tmp + "/data/fakecall/callers/1/caller.json");
     std::stringstream saved;
     saved << caller.rdbuf();

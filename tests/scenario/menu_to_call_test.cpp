@@ -10,12 +10,15 @@
 #include "app_classes/app_classes.h"
 #include "platform/engine/widgets.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/audio/microphone.h"
 #include "runtime/button.h"
+#include "runtime/callers/caller_files.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/file_assets.h"
 #include "runtime/runtime.h"
 #include "runtime/widgets/layout.h"
 #include "runtime/widgets/widgets.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -55,6 +58,9 @@ protected:
     // Declared before the runtime: they go after the scenes that use them.
     std::unique_ptr<runtime::SyntheticCameras> cameras;
     std::unique_ptr<adsim::SimulatedAds> ads;
+    std::unique_ptr<runtime::CallerFiles> callers;  // where a test keeps callers
+    runtime::ToneMicrophone tone;
+    std::unique_ptr<runtime::MicrophoneRecorder> microphone;
     std::unique_ptr<runtime::Runtime> app;
 };
 
@@ -115,6 +121,7 @@ TEST_F(MenuToCall, EveryButtonOfBothScreensDoesItsJob) {
 // On a phone 1080 pixels wide (so one pixel is a third of a CSS pixel on a 360 CSS pixel wide
 // one), from 4:3 to 22:9: no two buttons of a screen overlap, none leaves the screen, each is
 // at least 144 pixels (48 CSS pixels) in both directions, and no text is set below 36 (12 CSS pixels).
+// The callers' list is checked full (every row shown) and with room for a new caller.
 TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
     for (const int height : {1440, 1920, 2400, 2640}) {
         SCOPED_TRACE("1080x" + std::to_string(height));
@@ -125,6 +132,17 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         app = std::make_unique<runtime::Runtime>(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"),
                                                  clock, settings);
         provideServices();
+        const std::filesystem::path folder = testing_support::makeTempDir("fakecall-layout");
+        callers = std::make_unique<runtime::CallerFiles>(runtime::CallerFilesSettings{
+            .root = folder, .pictureSide = 460, .sampleRate = 48000, .sounds = {}, .changed = {}});
+        engine::CallerDraft draft;
+        for (int n = 1; n <= engine::kMaxSavedCallers; ++n) {
+            draft.name = "Caller number " + std::to_string(n);
+            ASSERT_EQ(callers->save("", draft), "");
+        }
+        app->provide<engine::CallerStore>(*callers);
+        microphone = std::make_unique<runtime::MicrophoneRecorder>(tone, 48000, app->log());
+        runtime::useMicrophone(*app, *microphone);
         ASSERT_TRUE(app->loadScene("Menu"));
         app->step();
         // panel: the object whose buttons are checked (a panel over the rest), else all of them.
@@ -165,6 +183,29 @@ TEST_F(MenuToCall, ButtonsKeepApartOnTheScreenAndBigEnoughToTouchAtEveryShape) {
         ASSERT_TRUE(app->press("AnswerButton"));
         app->runFor(2.1);
         check("answered");
+
+        struct Step {
+            const char* press;
+            const char* screen;  // what is checked after it; nullptr: nothing
+            const char* panel = nullptr;
+        };
+        const Step steps[] = {
+            {"EndCallButton", nullptr},
+            {"CallersButton", "callers, the list full"},
+            {"Caller5Delete", "the question before a delete", "ConfirmDelete"},
+            {"ConfirmDeleteYes", "callers, room for a new one"},
+            {"NewCaller", "a caller's page"},
+            {"TakePicture", "taking a picture", "CameraPanel"},
+            {"CameraCancel", nullptr},
+            {"Record", "recording a voice", "RecordPanel"},
+            {"CancelRecording", nullptr},
+        };
+        for (const Step& step : steps) {
+            ASSERT_TRUE(app->press(step.press)) << step.press;
+            app->run(2);  // a scene loads at the end of a frame and starts on the next
+            if (step.screen) check(step.screen, step.panel);
+        }
+        std::filesystem::remove_all(folder);
     }
 }
 

@@ -8,14 +8,14 @@ const { repo, launchBrowser, startSite, openPage, sleep, tap } = require('./supp
 
 // Reference pixels of what is tapped (the scenes' anchors on the 1080x1920 screen).
 const kCallersButton = [907, 86];
-const kNewCaller = [540, 1632];
-const kNameBox = [540, 307];
-const kPictureBox = [540, 941];
-const kVoiceBox = [540, 1152];
-const kSave = [310, 1670];
-const kFirstChoose = [635, 614];
-const kRecord = [885, 1152];
-const kKeepRecording = [310, 1344];
+const kNewCaller = [350, 1810];
+const kNameBox = [540, 530];
+const kPictureBox = [390, 998];
+const kVoiceBox = [390, 1154];
+const kSave = [310, 1810];
+const kFirstChoose = [595, 685];
+const kRecord = [880, 1154];
+const kKeepRecording = [310, 1210];
 
 test('a caller typed on the page is kept across a reload', { timeout: 120000 }, async () => {
   const [browser, site] = await Promise.all([launchBrowser(), startSite()]);

@@ -1,7 +1,8 @@
 // The page on emulated phones, by touch: the screen filled to every edge at 20:9 and in
 // landscape, taps reaching the buttons where the layout puts them, the safe area kept clear; and
 // without sight: the buttons in the accessibility tree by their names, pressed through it, and
-// the call's timer in a polite live region; with the camera refused, a note that says so and asks again.
+// the call's timer in a polite live region; with the camera refused, a note that says so and asks again;
+// without a camera, a note that none was found.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -106,6 +107,17 @@ test('without sight: the buttons by name in screen order, pressed through the tr
     await page.keyboard.press('Escape');
     await sleep(300);
     assert.strictEqual((await treeButtons(client)).length, 13, 'offered again once it is closed');
+    const screenAfter = async (button, names, what) => {
+      await pressInTree(client, button);
+      await sleep(400);  // the next scene loads at the end of a frame
+      assert.deepStrictEqual((await treeButtons(client)).map((b) => b.name), names, what);
+    };
+    await screenAfter('Callers', ['Choose', 'New caller', 'Back'], 'the callers\' list');
+    await screenAfter('New caller', ['Name', 'What you ask', 'What the caller answers', 'Picture (a PNG file)', 'Take it now',
+      'Voice (a sound file)', 'Record', 'Ringtone (a sound file)', 'Save', 'Cancel'], 'a caller\'s page: each field by its heading');
+    await screenAfter('Cancel', ['Choose', 'New caller', 'Back'], 'the list again');
+    await pressInTree(client, 'Back');
+    await sleep(400);
     await pressInTree(client, 'Start the call');
     await waitForLog(page, record, 'beat');
     await sleep(200);
@@ -169,3 +181,34 @@ test('with the camera refused the call says so, and a tap on the note or its twi
     await close();
   }
 });
+
+// A phone without a camera, as the page meets one: none listed, or one listed that getUserMedia
+// then cannot find. The call says so in its note and in the live region.
+const noVideoInput = () => {
+  const devices = navigator.mediaDevices;
+  devices.enumerateDevices = async () => [];
+  devices.getUserMedia = async () => { throw new DOMException('Requested device not found', 'NotFoundError'); };
+};
+const aCameraNotFound = () => {
+  const devices = navigator.mediaDevices;
+  devices.enumerateDevices = async () => [{ kind: 'videoinput', deviceId: 'gone', label: '', groupId: '' }];
+  devices.getUserMedia = async () => { throw new DOMException('Requested device not found', 'NotFoundError'); };
+};
+for (const [name, init] of [['none listed', noVideoInput], ['listed, then not found', aCameraNotFound]]) {
+  test(`without a camera (${name}) the call says that none was found`, { timeout: 60000 }, async () => {
+    const { page, record, close } = await openPage(shared.browser, shared.site.url, { init });
+    try {
+      await asPhone(page, phones[0]);
+      const layout = layoutOf(412, 915);
+      await page.touchscreen.tap(...layout.at([kStartFromBottom[0], layout.referenceHeight - kStartFromBottom[1]]));
+      await waitForLog(page, record, 'beat');
+      await page.waitForFunction(() => document.getElementById('live').textContent.includes('No camera found on this device.'),
+        { timeout: 10000 });
+      const frameScale = 412 / 1080, frameTop = (915 - 1920 * frameScale) / 2;
+      const [note] = await coloursAt(page, [[110 * frameScale, frameTop + 260 * frameScale]]);
+      assert.ok(Math.max(...note) < 60, `the note is up: ${note}`);
+    } finally {
+      await close();
+    }
+  });
+}

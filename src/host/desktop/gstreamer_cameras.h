@@ -83,7 +83,7 @@ public:
     void update(double now) override;
 
     // Whether a camera was found besides the test pattern.
-    bool foundCamera() const { return devices_.size() > 1; }
+    bool foundCamera() const override { return devices_.size() > 1; }
 
 private:
     GstElement* makeSource(std::string_view name);

@@ -40,6 +40,11 @@ private:
     bool wanted_ = false, started_ = false;
 };
 
+const std::vector<engine::CameraDevice>& PermittedCameras::devices() const {
+    if (scenes_) lookedIn_ = scenes_->activeSceneName();
+    return cameras_.devices();
+}
+
 std::shared_ptr<engine::CameraTexture> PermittedCameras::open(std::string_view name, int width, int height) {
     auto texture = std::make_shared<Texture>(cameras_.open(name, width, height), permissions_);
     std::erase_if(textures_, [](const auto& t) { return t.expired(); });
@@ -51,6 +56,11 @@ void PermittedCameras::update(double now) {
     for (const auto& weak : textures_)
         if (auto texture = weak.lock()) texture->start();
     cameras_.update(now);
+}
+
+bool PermittedCameras::cameraMissing() const {
+    // Scene names are short: the comparison allocates nothing, so it may run every frame.
+    return scenes_ && !lookedIn_.empty() && lookedIn_ == scenes_->activeSceneName() && !cameras_.foundCamera();
 }
 
 bool PermittedCameras::waitingForPermission() const {

@@ -7,8 +7,9 @@
 namespace host::browser {
 
 // The values that cross from host.js, as it names them too (FakeCallHost.CameraDevice, ...).
-enum CameraDevice : int { kFrontCamera = 1, kRearCamera = 2 };  // bits: facing "user", "environment"
-enum CameraPoll : int { kNoFrame = 0, kFrame = 1 };             // or minus the bytes a frame needs
+enum CameraDevice : int { kFrontCamera = 1, kRearCamera = 2 };          // bits: facing "user", "environment"
+enum CameraPoll : int { kNoFrame = 0, kFrame = 1 };                     // or minus the bytes a frame needs
+enum CameraFailure : int { kWorking = 0, kFailed = 1, kNotFound = 2 };  // kNotFound: the browser found no camera
 enum class PermissionAnswer : int { None = 0, Granted = 1, Denied = 2, Dismissed = 3 };
 enum class FieldInput : int { Text = 0, PictureFile = 1, SoundFile = 2 };
 
@@ -23,7 +24,8 @@ int fakecall_camera_open(int front, int width, int height);
 void fakecall_camera_play(int id);
 // Stops the stream's tracks.
 void fakecall_camera_close(int id);
-// 1 with the reason in text (size bytes, terminated) once the camera failed or stopped, else 0.
+// A CameraFailure: kWorking, else once, with the reason in text (size bytes, terminated),
+// kNotFound where the browser found no camera for it and kFailed for any other failure or stop.
 int fakecall_camera_failure(int id, char* text, int size);
 // kFrame: a whole RGBA frame is in pixels (info: width, height, degrees clockwise, mirrored);
 // kNoFrame: none yet; negative: minus the bytes pixels must hold for the next frame.

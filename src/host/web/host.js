@@ -9,6 +9,7 @@ const FakeCallHost = (() => {
   // The values that cross to the app, as browser.h names them too (CONTRIBUTING: mirrored names).
   const CameraDevice = Object.freeze({ front: 1, rear: 2 });  // bits of the devices listed
   const CameraPoll = Object.freeze({ none: 0, frame: 1 });    // or minus the bytes a frame needs
+  const CameraFailure = Object.freeze({ working: 0, failed: 1, notFound: 2 });
   const PermissionAnswer = Object.freeze({ none: 0, granted: 1, denied: 2, dismissed: 3 });
   // A camera's own course, for the page and its tests.
   const CameraState = Object.freeze({ starting: 0, playing: 1, failed: 2 });
@@ -82,15 +83,16 @@ const FakeCallHost = (() => {
     } catch (e) {
       cam.state = CameraState.failed;
       cam.message = e.message || String(e);
+      cam.notFound = e.name === 'NotFoundError';  // no camera there, or none that faces that way
     }
   }
 
-  // The reason a camera failed or stopped, once; null while it has not.
+  // Why a camera failed or stopped, once, as { message, notFound }; null while it has not.
   function cameraFailure(id) {
     const cam = cameras.get(id);
     if (!cam || cam.state !== CameraState.failed || cam.reported) return null;
     cam.reported = true;
-    return cam.message;
+    return { message: cam.message, notFound: cam.notFound === true };
   }
 
   // For tests: each open camera's state (a CameraState), frames copied, size.
@@ -643,7 +645,7 @@ const FakeCallHost = (() => {
     return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((side) => (parseFloat(style[side]) || 0) * ratio);
   }
 
-  return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
+  return { CameraDevice, CameraPoll, CameraFailure, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
     presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,

@@ -9,10 +9,10 @@ mergeInto(LibraryManager.library, {
   fakecall_camera_play: function (id) { FakeCallHost.playCamera(id); },
   fakecall_camera_close: function (id) { FakeCallHost.closeCamera(id); },
   fakecall_camera_failure: function (id, text, size) {
-    const message = FakeCallHost.cameraFailure(id);
-    if (message === null) return 0;
-    stringToUTF8(message, text, size);
-    return 1;
+    const failure = FakeCallHost.cameraFailure(id);
+    if (failure === null) return FakeCallHost.CameraFailure.working;
+    stringToUTF8(failure.message, text, size);
+    return failure.notFound ? FakeCallHost.CameraFailure.notFound : FakeCallHost.CameraFailure.failed;
   },
   fakecall_camera_poll: function (id, pixels, capacity, info) {
     return FakeCallHost.pollCamera(id, function () { return HEAPU8; }, pixels, capacity,

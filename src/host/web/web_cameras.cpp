@@ -34,7 +34,9 @@ void WebCameraTexture::fail(const std::string& reason) {
 void WebCameraTexture::poll() {
     if (!playing_) return;
     std::array<char, 256> reason{};
-    if (fakecall_camera_failure(id_, reason.data(), static_cast<int>(reason.size()))) return fail(reason.data());
+    const int failure = fakecall_camera_failure(id_, reason.data(), static_cast<int>(reason.size()));
+    notFound_ = failure == browser::kNotFound;
+    if (failure != browser::kWorking) return fail(reason.data());
     std::array<int, 4> info{};
     int got = fakecall_camera_poll(id_, back_.data(), static_cast<int>(back_.size()), info.data());
     if (got < 0) {  // a first frame, or one of another size: room for it, then it is copied next frame
@@ -74,7 +76,10 @@ std::shared_ptr<engine::CameraTexture> WebCameras::open(std::string_view name, i
 
 void WebCameras::update(double) {
     for (const auto& weak : textures_)
-        if (auto texture = weak.lock()) texture->poll();
+        if (auto texture = weak.lock()) {
+            texture->poll();
+            notFound_ = notFound_ || texture->notFound();
+        }
 }
 
 }  // namespace host

@@ -35,6 +35,8 @@ public:
 
     // Main thread, once per frame: takes a frame that has arrived; logs a failure once.
     void poll();
+    // Whether the browser found no camera for it when it was to play.
+    bool notFound() const { return notFound_; }
 
 private:
     void fail(const std::string& reason);
@@ -44,7 +46,7 @@ private:
     int id_;  // the browser's stream, 0 for none
     bool playing_ = false;
     int width_ = 0, height_ = 0, degrees_ = 0;
-    bool mirrored_ = false;
+    bool mirrored_ = false, notFound_ = false;
     std::uint64_t frames_ = 0;
     std::vector<std::uint8_t> front_, back_;  // shown, and being written by the browser
 };
@@ -60,11 +62,14 @@ public:
     const std::vector<engine::CameraDevice>& devices() const override;
     std::shared_ptr<engine::CameraTexture> open(std::string_view name, int width, int height) override;
     void update(double now) override;
+    // None listed, or one that the browser could not find when it was to play.
+    bool foundCamera() const override { return !devices().empty() && !notFound_; }
 
 private:
     engine::Log& log_;
     mutable std::vector<engine::CameraDevice> devices_;
     mutable bool listed_ = false;
+    bool notFound_ = false;
     std::vector<std::weak_ptr<WebCameraTexture>> textures_;
 };
 

@@ -1,7 +1,8 @@
 // Clicks on the desktop: the button seen on top gets them, a press and a release on the same
 // one make a click, the space beside the canvas and pictures over a button take clicks away, a
-// modal dialog takes them all, and the camera note takes those on it while it can ask. A frame is drawn only when it
-// would look different, by the scene, an overlay, a button held or let go, or the window.
+// modal dialog takes them all, and the camera note takes those on it while it can ask (and says
+// why a camera view shows nothing). A frame is drawn only when it would look different, by the
+// scene, an overlay, a button held or let go, or the window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -147,7 +148,8 @@ TEST_F(ScreenUiTest, TheCameraNoteTakesTheClicksOnItWhileItCanAskAgain) {
     host::PermittedCameras permitted(cameras, *dialog);
     bool canAsk = true;
     int asked = 0;
-    host::CameraNote note(permitted, {.possible = [&] { return canAsk; }, .ask = [&] { ++asked; }});
+    host::CameraNote note(permitted, host::CameraRefusal::InTheSettings,
+                          {.possible = [&] { return canAsk; }, .ask = [&] { ++asked; }});
     ui->addOverlay(note);
     const auto texture = permitted.open(cameras.devices().at(0).name, 64, 64);
     texture->play();  // wanted, but the permission was never given
@@ -176,6 +178,50 @@ TEST_F(ScreenUiTest, TheCameraNoteTakesTheClicksOnItWhileItCanAskAgain) {
     canAsk = true, asked = 0;
     click({270, 160});
     EXPECT_EQ(asked, 0) << "granted: no note";
+}
+
+// What the note says: a scene shown now that looked for the cameras and found none is told so,
+// whatever the permission; a refused camera, how the host lets it be allowed; nothing otherwise.
+TEST_F(ScreenUiTest, TheCameraNoteSaysWhyACameraViewShowsNothing) {
+    rt.addScene("Other", R"({"objects": []})");  // before the runtime is made
+    open(540, 960);
+    runtime::RuntimeLog log;
+    runtime::SyntheticCameras present(log), absent(log, {});
+    struct Case {
+        const char* what;
+        bool hasCamera, viewLooks, sceneLeft;
+        host::CameraRefusal refusal;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {"no camera, a view looked", false, true, false, host::CameraRefusal::HeldForTheRun,
+         "No camera found on this device."},
+        {"no camera, looked in a scene since left", false, true, true, host::CameraRefusal::HeldForTheRun, ""},
+        {"no camera, no view looked", false, false, false, host::CameraRefusal::HeldForTheRun, ""},
+        {"refused on the desktop", true, true, false, host::CameraRefusal::HeldForTheRun,
+         "No camera: Fake Call may not use it. Start the app again and allow the camera when it asks."},
+        {"refused on the page", true, true, false, host::CameraRefusal::InTheSettings,
+         "No camera: Fake Call may not use it. Allow the camera in the settings, then call again."},
+        {"refused, looked in a scene since left", true, true, true, host::CameraRefusal::InTheSettings, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(rt->loadScene("S"));
+        host::PermittedCameras permitted(c.hasCamera ? present : absent, *dialog);
+        permitted.followScenes(rt->scenes());
+        host::CameraNote note(permitted, c.refusal);
+        std::shared_ptr<engine::CameraTexture> view;
+        if (c.viewLooks)  // as the call's camera view does
+            if (const auto& devices = permitted.devices(); !devices.empty()) {
+                view = permitted.open(devices.front().name, 64, 64);
+                view->play();
+            }
+        if (c.sceneLeft) {
+            ASSERT_TRUE(rt->loadScene("Other"));
+            view.reset();
+        }
+        EXPECT_EQ(note.message(), c.says) << c.what;
+        EXPECT_FALSE(note.clickable()) << c.what << ": nothing can ask again";
+    }
 }
 
 TEST_F(ScreenUiTest, KeysAnswerTheDialogAndAnAnswerHoldsForTheRun) {
