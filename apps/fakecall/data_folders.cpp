@@ -16,8 +16,8 @@ const std::filesystem::path kSceneList = std::filesystem::path("scenes") / "scen
 const std::filesystem::path kDeployment = "deployment.json";
 
 // root/sub when it has file; throws naming that folder otherwise.
-std::filesystem::path folderWith(const std::filesystem::path& root, const char* sub,
-                                 const std::filesystem::path& file, std::string_view what) {
+std::filesystem::path folderWith(const std::filesystem::path& root, const char* sub, const std::filesystem::path& file,
+                                 std::string_view what) {
     const auto folder = root / sub;
     std::error_code ec;
     if (std::filesystem::is_regular_file(folder / file, ec)) return folder;

@@ -70,8 +70,8 @@ TEST_F(DataFolders, WhatIsMissingIsRefusedNamingTheFolderLookedIn) {
         findDataFolders(noConfig, root_ / "b");
         FAIL() << "no configuration";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot find the configuration: no deployment.json in " +
-                                             (root_ / "b" / "config").string());
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot find the configuration: no deployment.json in " + (root_ / "b" / "config").string());
     }
 }
 
