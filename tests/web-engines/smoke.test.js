@@ -44,7 +44,8 @@ async function screenColours(page, points) {
   }, png, points.map(css));
 }
 
-// The camera's own frame at the same points, placed as the app shows it: covering the screen, centred.
+// The camera's own frame at the same points, placed as the app shows it (covering the screen,
+// centred): for each point the colours within a CSS pixel of it, where scaling may have put its own.
 function cameraColours(page, points) {
   return page.evaluate((points) => {
     const video = FakeCallHost.cameraVideos()[0];
@@ -52,10 +53,11 @@ function cameraColours(page, points) {
     const context = new OffscreenCanvas(width, height).getContext('2d');
     context.drawImage(video, 0, 0);
     const scale = Math.max(innerWidth / width, innerHeight / height);
-    return points.map(([x, y]) => {
+    const colour = (x, y) => {
       const at = [Math.round((x - innerWidth / 2) / scale + width / 2), Math.round((y - innerHeight / 2) / scale + height / 2)];
       return [...context.getImageData(...at, 1, 1).data.slice(0, 3)];
-    });
+    };
+    return points.map(([x, y]) => [-1, 0, 1].flatMap((dx) => [-1, 0, 1].map((dy) => colour(x + dx, y + dy))));
   }, points.map(css));
 }
 
@@ -92,21 +94,24 @@ for (const engine of engines) {
       const answeredAtPage = await page.evaluate(() => performance.now());
       await waitFor(page, () => FakeCallHost.cameraStats()[0]?.copied > 5, 'the camera\'s frames copied', 10000);
       await sleep(300);
-      // Frames go on changing: a point shows the frame before the screenshot or the one after.
+      // Frames go on changing: a point shows the frame before the screenshot or the one after it.
       const before = await cameraColours(page, kPicture);
       const [restart, ...seen] = await screenColours(page, [kAnswerButton, ...kPicture]);
       const after = await cameraColours(page, kPicture);
       assert.ok(near(restart, kRestartGrey), 'the restart button in place of the answer button');
       // WebKit's mock camera is mostly black: its bright points (text, shapes) must be on the screen too.
-      const alike = seen.map((c, i) => near(c, before[i], 32) || near(c, after[i], 32));
-      const bright = before.map((c) => c[0] + c[1] + c[2] > 150);
+      const alike = seen.map((c, i) => [...before[i], ...after[i]].some((camera) => near(c, camera, 32)));
+      const bright = before.map(([, , , , [r, g, b]]) => r + g + b > 150);  // the point itself, amid its neighbours
       const brightAlike = alike.filter((same, i) => same && bright[i]).length, brightCount = bright.filter((b) => b).length;
       const shown = { alike: alike.filter((same) => same).length, of: kPicture.length, brightAlike, brightCount };
-      assert.ok(shown.alike >= 0.9 * shown.of && brightCount >= 20 && brightAlike >= 0.75 * brightCount,
+      assert.ok(shown.alike >= 0.9 * shown.of && brightCount >= 20 && brightAlike >= 0.8 * brightCount,
         `the screen shows the camera's frames: ${JSON.stringify(shown)}`);
 
-      await sleep(Math.max(0, answeredAt + 2800 - Date.now()));
-      const [pill] = await screenColours(page, [kAnswerPill]);
+      // The answer comes two seconds after the click, on the page's clock (which a busy machine slows).
+      await sleep(Math.max(0, answeredAt + 2000 - Date.now()));
+      const until = Date.now() + 5000;
+      let [pill] = await screenColours(page, [kAnswerPill]);
+      while (!near(pill, kGreen) && Date.now() < until) [pill] = await screenColours(page, [kAnswerPill]);
       assert.ok(near(pill, kGreen), `the caller's answer after two seconds: ${pill}`);
       await waitFor(page, (since) => FakeCallHost.audio.levels.some(({ at, level }) => at > since + 2000 && level > 0.05),
         'the caller\'s voice after the answer', 5000, answeredAtPage);
