@@ -5,7 +5,7 @@
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert');
-const { startSite, near } = require('../web/support.js');
+const { startSite, pngColours, near } = require('../web/support.js');
 const { engines, kViewport, sleep } = require('./engines.js');
 
 // Reference pixels of the 1080x1920 screen, which fills the page at 450/1080.
@@ -32,16 +32,7 @@ async function waitFor(page, condition, what, timeout = 20000, ...args) {
 
 // The colours the screen shows at reference points, from a screenshot decoded by the page itself.
 async function screenColours(page, points) {
-  const png = await page.screenshot();
-  return page.evaluate(async (data, points) => {
-    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const perCss = bitmap.width / innerWidth;
-    return points.map(([x, y]) => [...context.getImageData(Math.round(x * perCss), Math.round(y * perCss), 1, 1).data.slice(0, 3)]);
-  }, png, points.map(css));
+  return page.evaluate(pngColours, await page.screenshot(), points.map(css));
 }
 
 // The camera's own frame at the same points, placed as the app shows it (covering the screen,
