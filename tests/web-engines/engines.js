@@ -2,7 +2,7 @@
 // firefox-esr through puppeteer-core over WebDriver BiDi, and WebKitGTK's MiniBrowser through
 // WebKitWebDriver, spoken to in plain WebDriver HTTP. Both need a display (xvfb-run): neither
 // draws WebGL headless. Firefox plays sound only to an output device (PULSE_SERVER, a null sink).
-//   const browser = await engines.firefox.launch(); const page = await browser.open(url);
+//   for (const engine of engines) { const browser = await engine.launch(); const page = await browser.open(url); ... }
 // A page: evaluate(fn, ...args) (fn runs in the page; a promise is awaited), click(x, y) at CSS
 // pixels, screenshot() (PNG, base64), reload(), log() (a promise of the console's lines; WebKit's
 // since the page last loaded), close().
@@ -95,33 +95,42 @@ const webkit = {
     const driver = spawn(process.env.FAKECALL_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
       { stdio: ['ignore', 'ignore', 'inherit'] });
     const exited = new Promise((done) => driver.once('exit', done));
-    const call = async (method, path, body) => {
-      const response = await fetch(`http://127.0.0.1:${port}${path}`, {
+    const call = async (method, route, body) => {
+      const response = await fetch(`http://127.0.0.1:${port}${route}`, {
         method, headers: { 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) });
       const { value } = await response.json();
-      if (!response.ok) throw new Error(`WebKitWebDriver ${method} ${path}: ${value.error}: ${value.message}`);
+      if (!response.ok) throw new Error(`WebKitWebDriver ${method} ${route}: ${value.error}: ${value.message}`);
       return value;
     };
-    for (let tries = 0; ; ++tries) {
-      try {
-        await call('GET', '/status');
-        break;
-      } catch (e) {
-        if (tries === 100 || driver.exitCode !== null) throw new Error(`WebKitWebDriver did not start: ${e.message}`);
-        await sleep(100);
-      }
-    }
-    const { sessionId } = await call('POST', '/session', { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
-      binary: miniBrowser(),
-      args: ['--automation', '--enable-media-stream=true', '--enable-mock-capture-devices=true'] } } } });
-    const session = `/session/${sessionId}`;
+    let session;
     const evaluate = (fn, ...args) => call('POST', `${session}/execute/sync`, { script: `return (${fn}).apply(null, arguments)`, args });
     const load = () => evaluate(keepConsole);
-    // The window is the page and MiniBrowser's own bars: sized once, then grown by what they take.
-    await call('POST', `${session}/window/rect`, kViewport);
-    const inner = await evaluate(() => [innerWidth, innerHeight]);
-    await call('POST', `${session}/window/rect`,
-      { width: 2 * kViewport.width - inner[0], height: 2 * kViewport.height - inner[1] });
+    try {
+      for (let tries = 0; ; ++tries) {
+        try {
+          await call('GET', '/status');
+          break;
+        } catch (e) {
+          if (tries === 100 || driver.exitCode !== null) throw new Error(`WebKitWebDriver did not start: ${e.message}`);
+          await sleep(100);
+        }
+      }
+      const { sessionId } = await call('POST', '/session', { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
+        binary: miniBrowser(),
+        args: ['--automation', '--enable-media-stream=true', '--enable-mock-capture-devices=true'] } } } });
+      session = `/session/${sessionId}`;
+      // The window is the page and MiniBrowser's own bars: sized once, then grown by what they take.
+      await call('POST', `${session}/window/rect`, kViewport);
+      const inner = await evaluate(() => [innerWidth, innerHeight]);
+      await call('POST', `${session}/window/rect`,
+        { width: 2 * kViewport.width - inner[0], height: 2 * kViewport.height - inner[1] });
+      const page = await evaluate(() => [innerWidth, innerHeight]);
+      if (page[0] !== kViewport.width || page[1] !== kViewport.height)
+        throw new Error(`MiniBrowser's page is ${page.join('x')} CSS pixels, not ${kViewport.width}x${kViewport.height}`);
+    } catch (e) {
+      driver.kill();
+      throw e;
+    }
     return {
       async open(url) {
         await call('POST', `${session}/url`, { url });
