@@ -5,7 +5,7 @@
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert');
-const { startSite, pngColours, near } = require('../web/support.js');
+const { startSite, pngColours, near, logLine } = require('../web/support.js');
 const { engines, kViewport, sleep } = require('./engines.js');
 
 // Reference pixels of the 1080x1920 screen, which fills the page at 450/1080.
@@ -53,7 +53,7 @@ function cameraColours(page, points) {
 }
 
 const audioStats = (page) => page.evaluate(() => ({ ...FakeCallHost.audio.stats, state: FakeCallHost.audio.context?.state }));
-const engineLines = async (page) => (await page.log()).filter((l) => /^\d+\.\d{3} (INFO|WARNING|ERROR) /.test(l));
+const engineLines = async (page) => (await page.log()).filter((l) => logLine.test(l));
 
 for (const engine of engines) {
   describe(engine.name, { timeout: 120000 }, () => {
