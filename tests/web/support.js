@@ -120,17 +120,19 @@ async function colours(page, points) {
 
 // The colours seen at CSS points, from a screenshot (decoded by the page itself).
 async function coloursAt(page, points) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  return page.evaluate(async (data, points) => {
-    // Decoded from its bytes, not fetched: the page's policy lets it fetch only its own site.
-    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const perCss = bitmap.width / innerWidth;
-    return points.map(([x, y]) => [...context.getImageData(Math.round(x * perCss), Math.round(y * perCss), 1, 1).data.slice(0, 3)]);
-  }, png, points);
+  return page.evaluate(pngColours, await page.screenshot({ encoding: 'base64' }), points);
+}
+
+// Run in the page: the colours at CSS points of a screenshot of it (a PNG file, base64). Decoded
+// from its bytes, not fetched: the page's policy lets it fetch only its own site.
+async function pngColours(data, points) {
+  const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+  const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  const perCss = bitmap.width / innerWidth;
+  return points.map(([x, y]) => [...context.getImageData(Math.round(x * perCss), Math.round(y * perCss), 1, 1).data.slice(0, 3)]);
 }
 
 function near(got, want, tolerance = 24) {
@@ -148,4 +150,4 @@ function runDesktop(args) {
 }
 
 module.exports = { repo, site, desktopProgram, launchBrowser, startSite, withBrowserAndSite, openPage, engineLog, logLine, waitForLog,
-  sleep, tap, colours, coloursAt, near, runDesktop };
+  sleep, tap, colours, coloursAt, pngColours, near, runDesktop };
