@@ -10,6 +10,7 @@ const { repo, launchBrowser, startSite, openPage, sleep, tap } = require('./supp
 const kCallersButton = [907, 86];
 const kNewCaller = [540, 1632];
 const kNameBox = [540, 307];
+const kNameInText = [150, 307];  // inside "Kim Park", set from the box's left edge (80)
 const kPictureBox = [540, 941];
 const kVoiceBox = [540, 1152];
 const kSave = [310, 1670];
@@ -35,6 +36,11 @@ test('a caller typed on the page is kept across a reload', { timeout: 120000 }, 
         await (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'pictures', 'pill.png'));
       }],
       [kVoiceBox, async () => (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'sounds', 'voice.wav'))],
+      [kNameInText, async () => {
+        const caret = await page.$eval('#text-field', (e) => [e.value, e.selectionStart, e.selectionEnd]);
+        assert.ok(caret[1] > 0 && caret[1] < 'Kim Park'.length && caret[1] === caret[2],
+          `the tap inside the text put the <input>'s caret there: ${caret}`);
+      }],
       [kSave], [kFirstChoose],
     ];
     for (const [point, then] of steps) {

@@ -510,7 +510,10 @@ const FakeCallHost = (() => {
     for (const type of ['keydown', 'keypress', 'keyup']) input.addEventListener(type, (e) => e.stopPropagation());
     if (field.input === FieldInput.text) {
       input.value = field.text;
-      input.addEventListener('input', () => setText(input.value));
+      // The caret where the tap on the canvas put it; from then on the <input>'s own caret is the
+      // one, handed back with every change.
+      const handBack = () => setText(input.value, input.selectionStart ?? input.value.length);
+      for (const type of ['input', 'keyup', 'pointerup']) input.addEventListener(type, handBack);
       input.addEventListener('keydown', (e) => { if (e.key === 'Enter') input.blur(); });
     } else {
       input.type = 'file';
@@ -523,6 +526,7 @@ const FakeCallHost = (() => {
     document.body.appendChild(input);
     fieldInput = input;
     input.focus();
+    if (field.input === FieldInput.text) input.setSelectionRange(field.caret, field.caret);
   }
   async function takeInFile(file, kind, fs) {
     const bytes = new Uint8Array(await file.arrayBuffer());
