@@ -136,3 +136,31 @@ test('a voice recorded from the microphone is the caller\'s voice', { timeout: 1
     await site.close();
   }
 });
+
+test('a microphone the browser refuses is said on the caller\'s page, and no empty voice is kept', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const { page, record } = await openPage(browser, site.url);  // the camera allowed, not the microphone
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await sleep(500);
+    for (const point of [kCallersButton, kNewCaller, kNameBox]) {
+      await tap(page, ...point);
+      await sleep(400);
+    }
+    await page.keyboard.type('Quiet');
+    await tap(page, ...kRecord);
+    await page.waitForFunction(() => document.getElementById('live').textContent.includes('The microphone cannot be used'),
+      { timeout: 10000, polling: 100 });
+    assert.match(await page.$eval('#live', (e) => e.textContent), /The microphone cannot be used: the browser was not allowed to use it/);
+    await tap(page, ...kSave);  // the recording's panel is gone: the page's Save is there
+    await sleep(500);
+    const kept = await page.evaluate(() => JSON.parse(Module.FS.readFile('/data/fakecall/callers/1/caller.json', { encoding: 'utf8' })));
+    assert.strictEqual(kept.name, 'Quiet');
+    assert.strictEqual(kept.voice, undefined, 'no voice kept: the project\'s answers');
+    assert.ok(record.console.some((m) => m.text.includes('microphone: cannot be used')), 'and in the log');
+    assert.deepStrictEqual(record.errors, []);
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});

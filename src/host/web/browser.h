@@ -11,6 +11,7 @@ enum CameraDevice : int { kFrontCamera = 1, kRearCamera = 2 };  // bits: facing 
 enum CameraPoll : int { kNoFrame = 0, kFrame = 1 };             // or minus the bytes a frame needs
 enum class PermissionAnswer : int { None = 0, Granted = 1, Denied = 2, Dismissed = 3 };
 enum class FieldInput : int { Text = 0, PictureFile = 1, SoundFile = 2 };
+enum class MicrophoneTake : int { Refused = -1, Failed = -2 };
 
 }  // namespace host::browser
 
@@ -74,7 +75,8 @@ void fakecall_text_field(int shown, float x, float y, float width, float height,
 void fakecall_microphone_open(int sampleRate);
 // Closes it at once; samples not taken are dropped.
 void fakecall_microphone_close();
-// Copies up to capacity of the samples that came into samples; returns how many.
+// Copies up to capacity of the samples that came into samples; returns how many, or a negative
+// host::browser::MicrophoneTake when the browser refused the microphone or could not open one.
 int fakecall_microphone_take(float* samples, int capacity);
 // The callers' files changed: written back to the browser's storage (in the background).
 void fakecall_store_changed();

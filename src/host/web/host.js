@@ -552,10 +552,11 @@ const FakeCallHost = (() => {
   // ------------------------------------------------------------------ microphone
   // Open only while the app records: the microphone's track, mono samples at the mixer's rate
   // gathered by a script processor until the program takes them, each frame.
+  const MicrophoneTake = Object.freeze({ refused: -1, failed: -2 });
   let microphone = null;
   function openMicrophone(sampleRate) {
     closeMicrophone();
-    const mic = { queue: [], stream: null, context: null };
+    const mic = { queue: [], stream: null, context: null, failure: 0 };
     microphone = mic;
     navigator.mediaDevices.getUserMedia({ audio: { channelCount: 1 } }).then((stream) => {
       if (microphone !== mic) return stream.getTracks().forEach((t) => t.stop());  // closed meanwhile
@@ -566,7 +567,10 @@ const FakeCallHost = (() => {
       mic.context.createMediaStreamSource(stream).connect(processor);
       processor.connect(mic.context.destination);  // it runs only when connected; its output is silence
       mic.context.resume();
-    }, (e) => console.warn(`fakecall: microphone: ${e.message}`));
+    }, (e) => {
+      console.warn(`fakecall: microphone: ${e.message}`);
+      mic.failure = e.name === 'NotAllowedError' ? MicrophoneTake.refused : MicrophoneTake.failed;
+    });
   }
   function closeMicrophone() {
     if (!microphone) return;
@@ -574,8 +578,10 @@ const FakeCallHost = (() => {
     microphone.context?.close();
     microphone = null;
   }
-  // Up to max of the samples that came, into target (a Float32Array); how many.
+  // Up to max of the samples that came, into target (a Float32Array); how many, or the
+  // MicrophoneTake that says why there will be none.
   function takeMicrophone(target) {
+    if (microphone?.failure) return microphone.failure;
     let count = 0;
     const queue = microphone ? microphone.queue : [];
     while (queue.length && count < target.length) {
@@ -647,7 +653,7 @@ const FakeCallHost = (() => {
     return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((side) => (parseFloat(style[side]) || 0) * ratio);
   }
 
-  return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
+  return { CameraDevice, CameraPoll, PermissionAnswer, MicrophoneTake, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
     presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,
