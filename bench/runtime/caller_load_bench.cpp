@@ -3,12 +3,12 @@
 // are (16-bit WAV at the mixer's rate, a PNG of unfiltered rows), so that a call with them starts
 // as fast. Also a caller kept by an earlier version, whose sounds are stereo floats.
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 
 #include <filesystem>
 
 #include "runtime/callers/caller_files.h"
 #include "runtime/widgets/picture.h"
+#include "support/sound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,17 +31,7 @@ void projectCaller(benchmark::State& state) {
 // Rewrites a kept sound as an earlier version kept it: stereo 32-bit floats.
 bool keptAsFloats(const fs::path& file) {
     const auto clip = std::dynamic_pointer_cast<runtime::SoundClip>(runtime::loadClip(file, 48000));
-    SF_INFO info{.frames = 0,
-                 .samplerate = 48000,
-                 .channels = 2,
-                 .format = SF_FORMAT_WAV | SF_FORMAT_FLOAT,
-                 .sections = 0,
-                 .seekable = 0};
-    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-    if (!out) return false;
-    const auto frames = static_cast<sf_count_t>(clip->frames());
-    const bool whole = sf_writef_float(out, clip->stereo().data(), frames) == frames;
-    return sf_close(out) == 0 && whole;
+    return testing_support::writeSoundFile(file, clip->stereo(), 2, 48000, SF_FORMAT_FLOAT);
 }
 
 void savedCaller(benchmark::State& state, bool floatSounds) {

@@ -9,6 +9,7 @@
 #include "host/desktop/video.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "runtime/widgets/text_field.h"
+#include "step_and_draw.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -42,13 +43,7 @@ protected:
         ASSERT_TRUE(rt->loadScene("S")) << rt.errors().at(0);
         ui = std::make_unique<host::ScreenUi>(rt.runtime(), *canvas, video->kind());
     }
-    void frame() {
-        const host::Viewport v = video->viewport();
-        rt->setScreenSize(v.width, v.height);
-        rt->step();
-        ui->draw(v);
-        ui->endFrame();
-    }
+    void frame() { testing_support::stepAndDraw(rt.runtime(), *video, *ui); }
     void tap(float x, float y = kMiddleY) {
         ui->pointerDown({x, y});
         ui->pointerUp({x, y});

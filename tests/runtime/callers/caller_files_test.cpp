@@ -9,6 +9,7 @@
 
 #include "runtime/callers/caller_files.h"
 #include "runtime/widgets/picture.h"
+#include "support/sound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -113,16 +114,7 @@ TEST(CallerFiles, SoundsAreKeptAsSixteenBitInTheirChannelsAndOlderFloatFilesStil
     EXPECT_EQ(samplesOf(*s.files.load("1").voice), stereo);
 
     // A voice kept by an earlier version: stereo 32-bit floats.
-    SF_INFO info{.frames = 0,
-                 .samplerate = 48000,
-                 .channels = 2,
-                 .format = SF_FORMAT_WAV | SF_FORMAT_FLOAT,
-                 .sections = 0,
-                 .seekable = 0};
-    SNDFILE* older = sf_open(s.voiceFile("1").c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(older);
-    sf_writef_float(older, project.data(), static_cast<sf_count_t>(project.size() / 2));
-    sf_close(older);
+    ASSERT_TRUE(testing_support::writeSoundFile(s.voiceFile("1"), project, 2, 48000, SF_FORMAT_FLOAT));
     EXPECT_EQ(s.files.callers().at(0).problem, "");
     EXPECT_EQ(samplesOf(*s.files.load("1").voice), project);
 }
