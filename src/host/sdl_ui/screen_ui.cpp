@@ -149,9 +149,8 @@ void ScreenUi::placeCaret(runtime::RuntimeTextField& field, engine::Handle press
                                    : text;
     std::optional<std::size_t> boundary = scene_.boundaryAt(*label, shown, output);
     if (!boundary) return;
-    const std::size_t markEnd = caretShown ? *caretShown + runtime::RuntimeTextField::kCaretMark.size() : 0;
-    if (caretShown && *boundary >= markEnd) *boundary -= runtime::RuntimeTextField::kCaretMark.size();
-    else if (caretShown && *boundary > *caretShown) *boundary = *caretShown;
+    // The mark is one character: a boundary after it is one mark further on in the text.
+    if (caretShown && *boundary > *caretShown) *boundary -= runtime::RuntimeTextField::kCaretMark.size();
     field.placeCaret(*boundary);
 }
 
