@@ -82,12 +82,13 @@ struct Page {
     callers::CallerEditor& editor() { return rt.component<callers::CallerEditor>("Editor"); }
     std::string status() { return rt.component<runtime::RuntimeText>("Status").text(); }
 
-    testing_support::TestRuntime rt;
+    // The services outlive the runtime, which is made after them.
     MemoryStore store;
     runtime::RuntimeLog devicesLog;
     runtime::SyntheticCameras cameras{devicesLog};
     TestMicrophone device;
     runtime::MicrophoneRecorder microphone{device, 48000, devicesLog};
+    testing_support::TestRuntime rt;
 };
 
 bool red(const engine::Texture& t, int x, int y) {
