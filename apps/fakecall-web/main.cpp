@@ -221,10 +221,12 @@ void WebApp::followTextField() {
                .height = rect->height * rect->scaleY};
     if (now == shownField_) return;
     shownField_ = now;
-    fakecall_text_field(rect ? 1 : 0, now.x, now.y, now.width, now.height,
-                        rect ? static_cast<host::browser::FieldInput>(field->input())  // the same order
-                             : host::browser::FieldInput::Text,
-                        rect ? field->text().c_str() : "");
+    fakecall_text_field(
+        rect ? 1 : 0, now.x, now.y, now.width, now.height,
+        rect ? static_cast<host::browser::FieldInput>(field->input())  // the same order
+             : host::browser::FieldInput::Text,
+        rect ? field->text().c_str() : "",
+        rect ? static_cast<int>(runtime::utf16Length(std::string_view(field->text()).substr(0, field->caret()))) : 0);
 }
 
 std::unique_ptr<WebApp> app;
@@ -239,10 +241,14 @@ void frame(void*) {
 
 }  // namespace fakecall
 
-// What the page's <input> over the focused text field holds now (host.js).
-extern "C" EMSCRIPTEN_KEEPALIVE void fakecall_set_field_text(const char* text) {
+// What the page's <input> over the focused text field holds now (host.js), and its caret in
+// UTF-16 code units: the <input> is the caret's source while it is up.
+extern "C" EMSCRIPTEN_KEEPALIVE void fakecall_set_field_text(const char* text, int caretUtf16) {
     if (!fakecall::app) return;
-    if (runtime::RuntimeTextField* field = fakecall::app->runtime().textInput().focused()) field->setText(text);
+    runtime::RuntimeTextField* field = fakecall::app->runtime().textInput().focused();
+    if (!field) return;
+    field->setText(text);
+    field->placeCaret(runtime::byteOffsetOfUtf16(field->text(), static_cast<std::size_t>(std::max(caretUtf16, 0))));
 }
 
 int main(int argc, char** argv) {

@@ -10,25 +10,43 @@ namespace {
 
 constexpr int kCameraSide = 720;            // pixels asked of the camera: more than the picture keeps
 constexpr double kMaxRecordSeconds = 60.0;  // the longest voice a caller keeps
+constexpr const char* kNothingRecorded = "Nothing was recorded: the voice stays as it was";
 
-// A camera's frame as it was when taken, upright where the camera delivers it upside down.
+std::string cannotRecord(const engine::Microphone& microphone) {
+    return "The microphone cannot be used: " + microphone.failure();
+}
+
+// A camera's frame as it was when taken, stood upright as the camera reports it must be: flipped
+// top to bottom when it arrives mirrored, then turned clockwise by its rotation angle.
 class TakenFrame final : public engine::Texture {
 public:
-    explicit TakenFrame(const engine::CameraTexture& camera)
-        : width_(camera.width()), height_(camera.height()), pixels_(camera.pixels().begin(), camera.pixels().end()) {
-        if (!camera.videoVerticallyMirrored()) return;
-        const auto row = static_cast<std::size_t>(width_) * 4;
-        for (std::size_t top = 0, bottom = static_cast<std::size_t>(height_) - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * row),
-                             pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
-                             pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    explicit TakenFrame(const engine::CameraTexture& camera) {
+        const int w = camera.width(), h = camera.height();
+        const int turns = (camera.videoRotationAngle() / 90 % 4 + 4) % 4;
+        const bool mirrored = camera.videoVerticallyMirrored();
+        width_ = turns % 2 == 1 ? h : w;
+        height_ = turns % 2 == 1 ? w : h;
+        pixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        const std::uint8_t* in = camera.pixels().data();
+        for (int y = 0; y < h; ++y) {
+            const int fy = mirrored ? h - 1 - y : y;
+            for (int x = 0; x < w; ++x) {
+                int ux = x, uy = fy;  // where (x, fy) lands, turned
+                if (turns == 1) ux = h - 1 - fy, uy = x;
+                else if (turns == 2) ux = w - 1 - x, uy = h - 1 - fy;
+                else if (turns == 3) ux = fy, uy = w - 1 - x;
+                std::copy_n(
+                    in + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4, 4,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(uy) * width_ + ux) * 4));
+            }
+        }
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
     std::span<const std::uint8_t> pixels() const override { return pixels_; }
 
 private:
-    int width_, height_;
+    int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
 };
 
@@ -128,14 +146,18 @@ void CallerEditor::onDestroy() {
 
 void CallerEditor::record() {
     auto* microphone = engine().optionalService<engine::Microphone>();
-    if (!microphone || !microphone->start(kMaxRecordSeconds))
-        return status->setText("There is no microphone to record with");
+    if (!microphone) return status->setText("There is no microphone to record with");
+    if (!microphone->start(kMaxRecordSeconds)) return status->setText(cannotRecord(*microphone));
     recordPanel->setActive(true);
 }
 
 void CallerEditor::onFrame() {
     auto* microphone = engine().optionalService<engine::Microphone>();
     if (!microphone || !recordPanel || !recordPanel->activeSelf()) return;
+    if (!microphone->recording() && !microphone->failure().empty()) {  // refused after asking, say
+        status->setText(cannotRecord(*microphone));
+        return recordPanel->setActive(false);
+    }
     levelMeter->setLocalScale({microphone->level(), 1.0f, 1.0f});
     const auto tenths = static_cast<long>(microphone->seconds() * 10.0);
     std::string time = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
@@ -151,17 +173,18 @@ void CallerEditor::playRecording() {
     stopRecording();
     auto* microphone = engine().optionalService<engine::Microphone>();
     if (auto clip = microphone ? microphone->take() : nullptr) playback->playOneShot(clip, 1.0f);
+    else status->setText(kNothingRecorded);
 }
 
 void CallerEditor::keepRecording() {
     stopRecording();
     auto* microphone = engine().optionalService<engine::Microphone>();
-    voice_ = microphone ? microphone->take() : nullptr;
-    if (voice_) {
-        voiceField->setText("");
-        status->setText("Voice recorded with the microphone");
-    }
     recordPanel->setActive(false);
+    auto recording = microphone ? microphone->take() : nullptr;
+    if (!recording) return status->setText(kNothingRecorded);  // an empty voice is never kept
+    voice_ = std::move(recording);
+    voiceField->setText("");
+    status->setText("Voice recorded with the microphone");
 }
 
 void CallerEditor::cancelRecording() {

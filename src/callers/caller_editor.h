@@ -1,10 +1,12 @@
 // A caller's page: the name, message and answer typed, and the files of its picture, voice and
 // ringtone (a path typed or dropped on the window; left empty, the caller keeps what it has).
-// "Take it now" opens the camera in a preview; "Take" keeps its frame as the picture and closes
-// the camera at once, as does "Cancel" and leaving the page. "Record" records the voice from the
-// microphone with a level meter, for 60 s at most; "Stop" closes the microphone, "Play" plays
-// the recording back, "Keep" makes it the voice. Save keeps the caller and goes back
-// to the list; a save refused says why and changes nothing.
+// "Take it now" opens the camera in a preview; "Take" keeps its frame as the picture, stood
+// upright as the camera reports, and closes the camera at once, as does "Cancel" and leaving the
+// page. "Record" records the voice from the microphone with a level meter, for 60 s at most;
+// "Stop" closes the microphone, "Play" plays the recording back, "Keep" makes it the voice. A
+// microphone missing or refused (at once, or after the browser asked) is said in the status; a
+// recording of nothing is never kept. Save keeps the caller and goes back to the list; a save
+// refused says why and changes nothing.
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "run_program.h"
 #include "runtime/audio/sound_clip.h"
 #include "runtime/widgets/picture.h"
+#include "support/sound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -46,19 +47,10 @@ void writePicture(const fs::path& file) {
 
 // One second of a 440 Hz tone at half scale, mono at 22.05 kHz: converted when saved.
 void writeVoice(const fs::path& file) {
-    SF_INFO info{.frames = 0,
-                 .samplerate = 22050,
-                 .channels = 1,
-                 .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                 .sections = 0,
-                 .seekable = 0};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(sound);
     std::vector<float> samples(22050);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / 22050.0));
-    sf_writef_float(sound, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(sound);
+    ASSERT_TRUE(testing_support::writeSoundFile(file, samples, 1, 22050, SF_FORMAT_PCM_16));
 }
 
 std::string contentOf(const fs::path& file) {

@@ -10,6 +10,7 @@ const { repo, launchBrowser, startSite, openPage, sleep, tap } = require('./supp
 const kCallersButton = [907, 86];
 const kNewCaller = [350, 1810];
 const kNameBox = [540, 530];
+const kNameInText = [150, 520];  // inside "Kim Park", set from the box's left edge (80)
 const kPictureBox = [390, 998];
 const kVoiceBox = [390, 1154];
 const kSave = [310, 1810];
@@ -35,6 +36,11 @@ test('a caller typed on the page is kept across a reload', { timeout: 120000 }, 
         await (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'pictures', 'pill.png'));
       }],
       [kVoiceBox, async () => (await page.$('#text-field')).uploadFile(path.join(repo, 'assets', 'sounds', 'voice.wav'))],
+      [kNameInText, async () => {
+        const caret = await page.$eval('#text-field', (e) => [e.value, e.selectionStart, e.selectionEnd]);
+        assert.ok(caret[1] > 0 && caret[1] < 'Kim Park'.length && caret[1] === caret[2],
+          `the tap inside the text put the <input>'s caret there: ${caret}`);
+      }],
       [kSave], [kFirstChoose],
     ];
     for (const [point, then] of steps) {
@@ -124,6 +130,34 @@ test('a voice recorded from the microphone is the caller\'s voice', { timeout: 1
     });
     assert.ok(voice.seconds > 1 && voice.seconds < 3, `recorded for the two seconds: ${voice.seconds} s`);
     assert.ok(voice.peak > 0.05, `the fake microphone's tone reached the recording: peak ${voice.peak}`);
+    assert.deepStrictEqual(record.errors, []);
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
+
+test('a microphone the browser refuses is said on the caller\'s page, and no empty voice is kept', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const { page, record } = await openPage(browser, site.url);  // the camera allowed, not the microphone
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await sleep(500);
+    for (const point of [kCallersButton, kNewCaller, kNameBox]) {
+      await tap(page, ...point);
+      await sleep(400);
+    }
+    await page.keyboard.type('Quiet');
+    await tap(page, ...kRecord);
+    await page.waitForFunction(() => document.getElementById('live').textContent.includes('The microphone cannot be used'),
+      { timeout: 10000, polling: 100 });
+    assert.match(await page.$eval('#live', (e) => e.textContent), /The microphone cannot be used: the browser was not allowed to use it/);
+    await tap(page, ...kSave);  // the recording's panel is gone: the page's Save is there
+    await sleep(500);
+    const kept = await page.evaluate(() => JSON.parse(Module.FS.readFile('/data/fakecall/callers/1/caller.json', { encoding: 'utf8' })));
+    assert.strictEqual(kept.name, 'Quiet');
+    assert.strictEqual(kept.voice, undefined, 'no voice kept: the project\'s answers');
+    assert.ok(record.console.some((m) => m.text.includes('microphone: cannot be used')), 'and in the log');
     assert.deepStrictEqual(record.errors, []);
   } finally {
     await browser.close();

@@ -33,10 +33,11 @@ void SdlMicrophone::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlMicrophone::drain(std::vector<float>& into, double) {
+bool SdlMicrophone::drain(std::vector<float>& into, double, std::string&) {
     std::array<float, 1024> block{};
     while (const Uint32 bytes = SDL_DequeueAudio(device_, block.data(), sizeof block))
         into.insert(into.end(), block.begin(), block.begin() + bytes / sizeof(float));
+    return true;
 }
 
 }  // namespace host

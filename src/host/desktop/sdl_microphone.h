@@ -13,7 +13,7 @@ public:
     ~SdlMicrophone() override { close(); }
     bool open(int sampleRate, std::string& failure) override;
     void close() override;
-    void drain(std::vector<float>& into, double frameSeconds) override;
+    bool drain(std::vector<float>& into, double frameSeconds, std::string& failure) override;
 
 private:
     SDL_AudioDeviceID device_ = 0;

@@ -360,4 +360,40 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     picture(entry->texture, {std::round(x), std::round(y), w, h}, software_ ? engine::kWhite : style.color);
 }
 
+std::size_t Canvas::boundaryAt(std::string_view text, Rect box, const TextStyle& style, Point p) {
+    const int pixelSize = static_cast<int>(std::lround(style.size));
+    const int width = static_cast<int>(std::min(box.width, static_cast<float>(viewport_.width)));
+    if (text.empty() || pixelSize < 1 || width < 1) return 0;
+    TTF_Font* font = style.bold && bold_ ? bold_ : regular_;
+    useFont(font, style, pixelSize);
+    wrapLines(font, text, width * kTextSupersampling, wrapped_);
+    // Widths in the font's pixels, kTextSupersampling times the output's.
+    const auto measure = [&](std::size_t begin, std::size_t end) {
+        measured_.assign(text.substr(begin, end - begin));
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, measured_.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    // As text() places them: the lines centred in the box, each one aligned in it.
+    const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+    const auto lines = static_cast<float>(wrapped_.size());
+    const float top = box.y + (box.height - lineSkip / kTextSupersampling * lines) / 2;
+    const float line = std::clamp(std::floor((p.y - top) * kTextSupersampling / lineSkip), 0.0f, lines - 1);
+    const TextLine& tapped = wrapped_[static_cast<std::size_t>(line)];
+    const float room = box.width * kTextSupersampling - measure(tapped.begin, tapped.end);
+    const float x = (p.x - box.x) * kTextSupersampling - (style.align == Align::Left    ? 0.0f
+                                                          : style.align == Align::Right ? room
+                                                                                        : room / 2);
+    // The boundary nearest x: characters are measured from the line's start, kerning and all.
+    std::size_t nearest = tapped.begin;
+    float distance = std::fabs(x);
+    for (std::size_t at = tapped.begin; at < tapped.end;) {
+        do ++at;
+        while (at < tapped.end && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+        const float d = std::fabs(x - measure(tapped.begin, at));
+        if (d < distance) nearest = at, distance = d;
+    }
+    return nearest;
+}
+
 }  // namespace host

@@ -82,6 +82,10 @@ public:
     // centred vertically (with the software renderer, its colour baked into its texture). Only the lines within the
     // viewport are set, so a text taller than the screen costs what the screen shows.
     void text(std::string_view text, Rect box, const TextStyle& style);
+    // The byte offset of the character boundary in text nearest to the point (output pixels), as
+    // text() would set it in that box and style: on the line under the point (the nearest line
+    // when it is above or below them), 0 before the line's first character, the line's end past it.
+    std::size_t boundaryAt(std::string_view text, Rect box, const TextStyle& style, Point p);
 
 private:
     struct TextEntry {
@@ -118,6 +122,7 @@ private:
     std::string key_;
     std::string lines_;
     std::vector<TextLine> wrapped_;
+    std::string measured_;  // a part of a text being measured, with the zero SDL2_ttf wants
     std::vector<SDL_FPoint> outline_;
     std::vector<SDL_Vertex> vertices_;
 };

@@ -355,13 +355,22 @@ void SceneRenderer::drawItem(const Item& item) {
             if (axisAligned(axesOf(quad))) canvas_.fill(bounds(quad), item.tint);
             else canvas_.quad(nullptr, corners, item.tint);
             break;
-        case Item::Kind::Text:
-            canvas_.text(item.text->text(), bounds(quad),
-                         {.size = item.text->fontSize * layout_.canvasScale(),
-                          .color = item.tint,
-                          .align = alignOf(item.text->alignment)});
-            break;
+        case Item::Kind::Text: canvas_.text(item.text->text(), bounds(quad), textStyle(item)); break;
     }
+}
+
+TextStyle SceneRenderer::textStyle(const Item& item) const {
+    return {.size = item.text->fontSize * layout_.canvasScale(),
+            .color = item.tint,
+            .align = alignOf(item.text->alignment)};
+}
+
+std::optional<std::size_t> SceneRenderer::boundaryAt(const runtime::RuntimeText& label, std::string_view shown,
+                                                     Point p) const {
+    for (const Item& item : drawn_)
+        if (item.kind == Item::Kind::Text && item.text == &label)
+            return canvas_.boundaryAt(shown, bounds(item.quad), textStyle(item), p);
+    return std::nullopt;
 }
 
 engine::Handle SceneRenderer::buttonAt(Point p) const {

@@ -49,6 +49,11 @@ public:
     // there, then its nearest object (itself or an ancestor) with a button. Empty handle: none.
     engine::Handle buttonAt(Point p) const;
 
+    // The byte offset in shown of the character boundary nearest to a viewport point, were the
+    // text drawn in the box and style the last frame drew the label in; nullopt when that frame
+    // did not draw it.
+    std::optional<std::size_t> boundaryAt(const runtime::RuntimeText& label, std::string_view shown, Point p) const;
+
     const runtime::Layout& layout() const { return layout_; }
 
 private:
@@ -92,6 +97,7 @@ private:
     // whole pixels) folded in, and that fill is then left out.
     void fetchPictures();
     void drawItem(const Item& item);
+    TextStyle textStyle(const Item& item) const;
     // Whether two items draw the same pixels (colours as drawn, in 8-bit channels).
     static bool looksSame(const Item& a, const Item& b);
     // Where an item draws, when clipping changes none of its pixels (empty: hidden); else nullopt.

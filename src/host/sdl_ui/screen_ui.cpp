@@ -119,8 +119,39 @@ void ScreenUi::pointerUp(Point output) {
         return;
     }
     if (button.empty() || released || scene_.buttonAt(output) != button) return;
-    if (engine::SceneObject* object = runtime_.world().node(button))
-        if (auto* b = object->getComponent<runtime::Button>()) b->press(runtime_);
+    engine::SceneObject* object = runtime_.world().node(button);
+    auto* b = object ? object->getComponent<runtime::Button>() : nullptr;
+    if (!b) return;
+    runtime::TextInput& input = runtime_.textInput();
+    const runtime::RuntimeTextField* before = input.focused();
+    const std::size_t caretBefore = before ? before->caret() : 0;
+    b->press(runtime_);
+    if (runtime::RuntimeTextField* field = input.focused())
+        placeCaret(*field, button, output, field == before ? std::optional(caretBefore) : std::nullopt);
+}
+
+void ScreenUi::placeCaret(runtime::RuntimeTextField& field, engine::Handle pressed, Point output,
+                          std::optional<std::size_t> caretShown) {
+    const runtime::RuntimeText* label = field.labelText();
+    if (!label || field.text().empty()) return;
+    // Only a tap on the field's own box: its label, or an object the label is inside.
+    engine::Handle at = label->object().handle();
+    while (!at.empty() && at != pressed) {
+        const runtime::ObjectNode* node = runtime_.world().node(at);
+        at = node ? node->parent().handle() : engine::Handle{};
+    }
+    if (at.empty()) return;
+    // The tap fell on the text as the last frame showed it: with the caret's mark when focused.
+    const std::string& text = field.text();
+    std::string shown = caretShown ? text.substr(0, *caretShown)
+                                         .append(runtime::RuntimeTextField::kCaretMark)
+                                         .append(text, *caretShown, std::string::npos)
+                                   : text;
+    std::optional<std::size_t> boundary = scene_.boundaryAt(*label, shown, output);
+    if (!boundary) return;
+    // The mark is one character: a boundary after it is one mark further on in the text.
+    if (caretShown && *boundary > *caretShown) *boundary -= runtime::RuntimeTextField::kCaretMark.size();
+    field.placeCaret(*boundary);
 }
 
 bool ScreenUi::pointerEvent(const SDL_Event& e, float pixelsPerPoint, int outputWidth, int outputHeight) {

@@ -11,6 +11,7 @@
 #include "host/sdl_ui/overlay.h"
 #include "host/sdl_ui/scene_renderer.h"
 #include "runtime/runtime.h"
+#include "runtime/widgets/text_field.h"
 
 namespace host {
 
@@ -69,6 +70,10 @@ private:
     Overlay* overlayFor(Point p, int& index) const;
     // The overlay button under an output point, or -1.
     int overlayButtonAt(const Overlay& overlay, Point p) const;
+    // After a tap on the pressed object gave the field the keys (or kept them): the caret where the
+    // tap fell in its text. caretShown: where the label showed the caret at the tap (it had the keys).
+    void placeCaret(runtime::RuntimeTextField& field, engine::Handle pressed, Point output,
+                    std::optional<std::size_t> caretShown);
 
     runtime::Runtime& runtime_;
     Canvas& canvas_;

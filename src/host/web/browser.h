@@ -12,6 +12,7 @@ enum CameraPoll : int { kNoFrame = 0, kFrame = 1 };                     // or mi
 enum CameraFailure : int { kWorking = 0, kFailed = 1, kNotFound = 2 };  // kNotFound: the browser found no camera
 enum class PermissionAnswer : int { None = 0, Granted = 1, Denied = 2, Dismissed = 3 };
 enum class FieldInput : int { Text = 0, PictureFile = 1, SoundFile = 2 };
+enum class MicrophoneTake : int { Refused = -1, Failed = -2 };
 
 }  // namespace host::browser
 
@@ -65,16 +66,19 @@ int fakecall_file_coming(const char* path);
 // How many of them are still on their way; while any are, the page shows the wait's progress
 // (until the last has come).
 int fakecall_files_awaited();
-// The page's own <input> over the focused text field (canvas pixels), holding its text, so that
-// a phone's keyboard comes up; a picture or sound field gets a file chooser there instead. What is
-// typed or chosen comes back through fakecall_set_field_text. shown 0: none is focused, it goes.
+// The page's own <input> over the focused text field (canvas pixels), holding its text with the
+// caret where the tap that focused the field put it (UTF-16 code units), so that a phone's
+// keyboard comes up; a picture or sound field gets a file chooser there instead. What is typed or
+// chosen comes back through fakecall_set_field_text, with the <input>'s caret. shown 0: none is
+// focused, it goes.
 void fakecall_text_field(int shown, float x, float y, float width, float height, host::browser::FieldInput input,
-                         const char* text);
+                         const char* text, int caret);
 // Opens the microphone (the browser may ask first); mono samples at that rate from then on.
 void fakecall_microphone_open(int sampleRate);
 // Closes it at once; samples not taken are dropped.
 void fakecall_microphone_close();
-// Copies up to capacity of the samples that came into samples; returns how many.
+// Copies up to capacity of the samples that came into samples; returns how many, or a negative
+// host::browser::MicrophoneTake when the browser refused the microphone or could not open one.
 int fakecall_microphone_take(float* samples, int capacity);
 // The callers' files changed: written back to the browser's storage (in the background).
 void fakecall_store_changed();

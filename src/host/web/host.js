@@ -512,7 +512,10 @@ const FakeCallHost = (() => {
     for (const type of ['keydown', 'keypress', 'keyup']) input.addEventListener(type, (e) => e.stopPropagation());
     if (field.input === FieldInput.text) {
       input.value = field.text;
-      input.addEventListener('input', () => setText(input.value));
+      // The caret where the tap on the canvas put it; from then on the <input>'s own caret is the
+      // one, handed back with every change.
+      const handBack = () => setText(input.value, input.selectionStart ?? input.value.length);
+      for (const type of ['input', 'keyup', 'pointerup']) input.addEventListener(type, handBack);
       input.addEventListener('keydown', (e) => { if (e.key === 'Enter') input.blur(); });
     } else {
       input.type = 'file';
@@ -525,6 +528,7 @@ const FakeCallHost = (() => {
     document.body.appendChild(input);
     fieldInput = input;
     input.focus();
+    if (field.input === FieldInput.text) input.setSelectionRange(field.caret, field.caret);
   }
   async function takeInFile(file, kind, fs) {
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -550,10 +554,11 @@ const FakeCallHost = (() => {
   // ------------------------------------------------------------------ microphone
   // Open only while the app records: the microphone's track, mono samples at the mixer's rate
   // gathered by a script processor until the program takes them, each frame.
+  const MicrophoneTake = Object.freeze({ refused: -1, failed: -2 });
   let microphone = null;
   function openMicrophone(sampleRate) {
     closeMicrophone();
-    const mic = { queue: [], stream: null, context: null };
+    const mic = { queue: [], stream: null, context: null, failure: 0 };
     microphone = mic;
     navigator.mediaDevices.getUserMedia({ audio: { channelCount: 1 } }).then((stream) => {
       if (microphone !== mic) return stream.getTracks().forEach((t) => t.stop());  // closed meanwhile
@@ -564,7 +569,10 @@ const FakeCallHost = (() => {
       mic.context.createMediaStreamSource(stream).connect(processor);
       processor.connect(mic.context.destination);  // it runs only when connected; its output is silence
       mic.context.resume();
-    }, (e) => console.warn(`fakecall: microphone: ${e.message}`));
+    }, (e) => {
+      console.warn(`fakecall: microphone: ${e.message}`);
+      mic.failure = e.name === 'NotAllowedError' ? MicrophoneTake.refused : MicrophoneTake.failed;
+    });
   }
   function closeMicrophone() {
     if (!microphone) return;
@@ -572,8 +580,10 @@ const FakeCallHost = (() => {
     microphone.context?.close();
     microphone = null;
   }
-  // Up to max of the samples that came, into target (a Float32Array); how many.
+  // Up to max of the samples that came, into target (a Float32Array); how many, or the
+  // MicrophoneTake that says why there will be none.
   function takeMicrophone(target) {
+    if (microphone?.failure) return microphone.failure;
     let count = 0;
     const queue = microphone ? microphone.queue : [];
     while (queue.length && count < target.length) {
@@ -645,7 +655,7 @@ const FakeCallHost = (() => {
     return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((side) => (parseFloat(style[side]) || 0) * ratio);
   }
 
-  return { CameraDevice, CameraPoll, CameraFailure, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
+  return { CameraDevice, CameraPoll, CameraFailure, PermissionAnswer, MicrophoneTake, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
     presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,

@@ -48,9 +48,9 @@ mergeInto(LibraryManager.library, {
   fakecall_frame_presented: function () { FakeCallHost.presented(); },
   fakecall_file_coming: function (path) { return FakeCallHost.laterFiles.coming(UTF8ToString(path)) ? 1 : 0; },
   fakecall_files_awaited: function () { return FakeCallHost.laterFiles.awaited(); },
-  fakecall_text_field: function (shown, x, y, width, height, input, text) {
-    FakeCallHost.showTextField(shown ? { x, y, width, height, input, text: UTF8ToString(text) } : null, FS,
-      function (value) { Module.ccall('fakecall_set_field_text', null, ['string'], [value]); });
+  fakecall_text_field: function (shown, x, y, width, height, input, text, caret) {
+    FakeCallHost.showTextField(shown ? { x, y, width, height, input, text: UTF8ToString(text), caret } : null, FS,
+      function (value, at) { Module.ccall('fakecall_set_field_text', null, ['string', 'number'], [value, at]); });
   },
   fakecall_microphone_open: function (sampleRate) { FakeCallHost.openMicrophone(sampleRate); },
   fakecall_microphone_close: function () { FakeCallHost.closeMicrophone(); },

@@ -12,7 +12,7 @@ public:
     ~WebMicrophone() override { close(); }
     bool open(int sampleRate, std::string& failure) override;
     void close() override;
-    void drain(std::vector<float>& into, double frameSeconds) override;
+    bool drain(std::vector<float>& into, double frameSeconds, std::string& failure) override;
 
 private:
     bool open_ = false;

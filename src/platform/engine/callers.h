@@ -16,7 +16,7 @@ namespace engine {
 inline constexpr int kMaxSavedCallers = 5;
 
 // A caller as the user fills it in. Files are paths on the device, taken in when saved (a
-// picture cropped square and scaled, a sound converted to the mixer's format); an empty path
+// picture cropped square and scaled, a sound converted to the mixer's rate); an empty path
 // keeps what the caller had (a new caller: no picture, the project's ringtone).
 struct CallerDraft {
     std::string name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/audio.h"
 
@@ -12,7 +13,7 @@ class Microphone {
 public:
     virtual ~Microphone() = default;
     // Opens the microphone and records from it, anew, until stop() or maxSeconds; false, with a
-    // logged warning, when there is none or it cannot be opened.
+    // logged warning and failure() saying why, when there is none or it cannot be opened.
     virtual bool start(double maxSeconds) = 0;
     // Closes the microphone at once; what was recorded is kept.
     virtual void stop() = 0;
@@ -21,8 +22,11 @@ public:
     virtual float level() const = 0;
     // Seconds recorded so far.
     virtual double seconds() const = 0;
-    // The recording as a clip at the mixer's rate; nullptr before anything was recorded.
+    // The recording as a clip at the mixer's rate; nullptr when nothing was recorded.
     virtual std::shared_ptr<AudioClip> take() const = 0;
+    // Why the last start() failed, or why the recording stopped on its own before its end (a
+    // browser that asks first refused it, say); empty when neither happened.
+    virtual const std::string& failure() const = 0;
 };
 
 }  // namespace engine

@@ -17,23 +17,24 @@ bool ToneMicrophone::open(int sampleRate, std::string&) {
     return true;
 }
 
-void ToneMicrophone::drain(std::vector<float>& into, double frameSeconds) {
+bool ToneMicrophone::drain(std::vector<float>& into, double frameSeconds, std::string&) {
     owed_ += frameSeconds * rate_;
     const auto whole = static_cast<std::uint64_t>(owed_);
     owed_ -= static_cast<double>(whole);
     for (std::uint64_t i = 0; i < whole; ++i, ++sample_)
         into.push_back(0.25f * static_cast<float>(
                                    std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(sample_) / rate_)));
+    return true;
 }
 
 bool MicrophoneRecorder::start(double maxSeconds) {
     stop();
-    std::string failure;
-    if (!device_.open(rate_, failure)) {
-        log_.warning(fmt::format("microphone: cannot be opened ({})", failure));
+    samples_.clear();
+    failure_.clear();
+    if (!device_.open(rate_, failure_)) {
+        log_.warning(fmt::format("microphone: cannot be opened ({})", failure_));
         return false;
     }
-    samples_.clear();
     maxSeconds_ = maxSeconds;
     recording_ = true;
     return true;
@@ -49,7 +50,11 @@ void MicrophoneRecorder::stop() {
 void MicrophoneRecorder::frame(double frameSeconds) {
     if (!recording_) return;
     fresh_.clear();
-    device_.drain(fresh_, frameSeconds);
+    if (!device_.drain(fresh_, frameSeconds, failure_)) {
+        log_.warning(fmt::format("microphone: cannot be used ({})", failure_));
+        stop();
+        return;
+    }
     const auto most = static_cast<std::size_t>(maxSeconds_ * rate_);
     const std::size_t kept = std::min(most - std::min(samples_.size(), most), fresh_.size());
     samples_.insert(samples_.end(), fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(kept));

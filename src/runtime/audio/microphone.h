@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/microphone.h"
@@ -20,8 +21,9 @@ public:
     // false with the reason in failure when it cannot.
     virtual bool open(int sampleRate, std::string& failure) = 0;
     virtual void close() = 0;
-    // Appends the mono samples delivered since the last call (nominally -1..1).
-    virtual void drain(std::vector<float>& into, double frameSeconds) = 0;
+    // Appends the mono samples delivered since the last call (nominally -1..1); false with the
+    // reason in failure when the device has failed since it opened (a refusal that came later).
+    virtual bool drain(std::vector<float>& into, double frameSeconds, std::string& failure) = 0;
 };
 
 // A 440 Hz tone at a quarter of full scale, as many samples each frame as the frame lasted.
@@ -29,7 +31,7 @@ class ToneMicrophone final : public MicrophoneDevice {
 public:
     bool open(int sampleRate, std::string& failure) override;
     void close() override {}
-    void drain(std::vector<float>& into, double frameSeconds) override;
+    bool drain(std::vector<float>& into, double frameSeconds, std::string& failure) override;
 
 private:
     int rate_ = 48000;
@@ -49,6 +51,7 @@ public:
     float level() const override { return level_; }
     double seconds() const override { return static_cast<double>(samples_.size()) / rate_; }
     std::shared_ptr<engine::AudioClip> take() const override;
+    const std::string& failure() const override { return failure_; }
 
     // Once a frame (a frame hook): takes in what the device delivered.
     void frame(double frameSeconds);
@@ -58,6 +61,7 @@ private:
     int rate_;
     engine::Log& log_;
     std::vector<float> samples_, fresh_;
+    std::string failure_;
     double maxSeconds_ = 0.0;
     float level_ = 0.0f;
     bool recording_ = false;

@@ -128,14 +128,24 @@ double checkClipHeader(const std::filesystem::path& file) {
 }
 
 void saveClip(const std::filesystem::path& file, const SoundClip& clip) {
+    const std::span<const float> stereo = clip.stereo();
+    bool mono = true;  // a mono source, doubled on both channels as it was read
+    for (std::size_t i = 0; mono && i < stereo.size(); i += 2) mono = stereo[i] == stereo[i + 1];
+    const std::size_t channels = mono ? 1 : 2;
+    // Scaled as libsndfile reads 16-bit samples (by 1/32768), so a 16-bit source comes back exact.
+    std::vector<short> samples(clip.frames() * channels);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float v = std::round(stereo[mono ? 2 * i : i] * 32768.0f);
+        samples[i] = static_cast<short>(std::clamp(v, -32768.0f, 32767.0f));
+    }
     SF_INFO info{};
     info.samplerate = clip.sampleRate();
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    info.channels = static_cast<int>(channels);
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
     if (!sound) throw std::runtime_error(fmt::format("{}: cannot be made ({})", file.string(), sf_strerror(nullptr)));
     const auto frames = static_cast<sf_count_t>(clip.frames());
-    const bool whole = sf_writef_float(sound, clip.stereo().data(), frames) == frames;
+    const bool whole = sf_writef_short(sound, samples.data(), frames) == frames;
     const std::string why = sf_strerror(sound);
     if (!(sf_close(sound) == 0 && whole))
         throw std::runtime_error(fmt::format("{}: cannot be written ({})", file.string(), why));

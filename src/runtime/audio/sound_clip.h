@@ -49,8 +49,10 @@ double checkClipHeader(const std::filesystem::path& file);
 // without channels, with a rate outside 8 to 192 kHz, or longer than kMaxClipSeconds.
 void checkClipLimits(const std::filesystem::path& file, int channels, int sampleRate, std::int64_t frames);
 
-// Writes the clip as a WAV file of 32-bit float stereo at its rate (the mixer's format). Raises
-// std::runtime_error naming the file when it cannot be made or written (a full disk, say).
+// Writes the clip as a WAV file of 16-bit samples at its rate, as the project's own sounds are:
+// mono when both channels are the same throughout (a mono source), else stereo; beyond full scale
+// is clipped. Raises std::runtime_error naming the file when it cannot be made or written (a full
+// disk, say).
 void saveClip(const std::filesystem::path& file, const SoundClip& clip);
 
 // How a program reads its sound files (decoded at the output's rate, or checked by the header)

@@ -69,6 +69,9 @@ void writePicture(const fs::path& file, int side, const std::vector<std::uint8_t
     image.width = static_cast<png_uint_32>(side);
     image.height = static_cast<png_uint_32>(side);
     image.format = PNG_FORMAT_RGBA;
+    // Rows unfiltered and lighter compression: a caller's picture is read at every call, and
+    // reading unfiltered rows takes half the time (the file is a little larger).
+    image.flags = PNG_IMAGE_FLAG_FAST;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
         throw std::runtime_error(file.string() + ": cannot be encoded");

@@ -3,7 +3,8 @@
 //   ROOT/callers/N/caller.json       {"name", "message", "answer", "generation", and the names of
 //                                     its files: "picture", "voice", "ringtone", each optional}
 //   ROOT/callers/N/picture-G.png     square, pictureSide pixels on a side
-//   ROOT/callers/N/voice-G.wav       stereo 32-bit float at the mixer's rate, as is ringtone-G.wav
+//   ROOT/callers/N/voice-G.wav       16-bit at the mixer's rate, mono or stereo as the source was,
+//                                    as is ringtone-G.wav (older ones: stereo 32-bit float, read too)
 //   ROOT/chosen                      the chosen caller's N
 // N is 1 to kMaxSavedCallers, G the caller's generation. Every file is written under a new name,
 // flushed to the disk, then renamed into place, caller.json last; a new caller is made whole in a

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace runtime {
 
 namespace {
@@ -64,6 +66,27 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::size_t utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += continuation(byte) ? 0 : byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+std::size_t byteOffsetOfUtf16(std::string_view text, std::size_t units) {
+    std::size_t at = 0;
+    for (std::size_t counted = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        counted += lead >= 0xF0 ? 2 : 1;
+        if (counted > units) break;
+        do ++at;
+        while (at < text.size() && continuation(static_cast<unsigned char>(text[at])));
+    }
+    return at;
+}
+
 void RuntimeTextField::describe(engine::ClassBuilder<RuntimeTextField>& c) {
     c.setting("label", &RuntimeTextField::label_);
     c.setting("text", &RuntimeTextField::text_);
@@ -102,6 +125,14 @@ void RuntimeTextField::type(std::string_view utf8) {
     show();
 }
 
+void RuntimeTextField::placeCaret(std::size_t at) {
+    caret_ = std::min(at, text_.size());
+    while (caret_ > 0 && caret_ < text_.size() && continuation(static_cast<unsigned char>(text_[caret_]))) --caret_;
+    show();
+}
+
+const RuntimeText* RuntimeTextField::labelText() const { return dynamic_cast<const RuntimeText*>(label_.get()); }
+
 void RuntimeTextField::edit(EditKey key) {
     auto previous = [&] {
         std::size_t at = caret_ - 1;
@@ -132,7 +163,7 @@ void RuntimeTextField::edit(EditKey key) {
 void RuntimeTextField::show() {
     engine::Text* label = label_.get();
     if (!label) return;
-    if (focused_) label->setText(text_.substr(0, caret_) + "|" + text_.substr(caret_));
+    if (focused_) label->setText(text_.substr(0, caret_).append(kCaretMark).append(text_.substr(caret_)));
     else label->setText(text_.empty() ? placeholder_ : text_);
 }
 
@@ -141,7 +172,7 @@ void TextInput::focus(engine::Ref<RuntimeTextField> field) {
     field_ = field;
     if (previous && previous != field.get()) previous->blur();
     field->focused_ = true;
-    field->caret_ = field->text_.size();  // a tap puts the caret at the end
+    field->caret_ = field->text_.size();  // until the host places it where the tap was
     field->show();
 }
 

@@ -1,7 +1,8 @@
 // Text fields and the one that has the keys. A field shows its text in a Text (its "label"): with
 // a caret "|" where the next character goes while it has the keys, its placeholder while it is
-// empty and has not. A tap (a button bound to "focus") gives it the keys; the host hands it what
-// the user types (SDL's text input, the page's <input>, a replay's "type").
+// empty and has not. A tap (a button bound to "focus") gives it the keys, and the host, which
+// knows where the text is drawn, puts the caret at the character boundary nearest the tap; the
+// host hands it what the user types (SDL's text input, the page's <input>, a replay's "type").
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,8 @@ enum class FieldInput { Text, PictureFile, SoundFile };
 class RuntimeTextField final : public engine::TextField {
 public:
     static constexpr int kMaxCharacters = static_cast<int>(RuntimeText::kMaxTextCharacters);
+    // What the label shows at the caret while the field has the keys.
+    static constexpr std::string_view kCaretMark = "|";
 
     static void describe(engine::ClassBuilder<RuntimeTextField>& c);
 
@@ -39,6 +42,10 @@ public:
     void edit(EditKey key);
     // The caret's place: a byte offset into text(), always at a character's start.
     std::size_t caret() const { return caret_; }
+    // Moves the caret to the character boundary at or before the byte offset (the end past it).
+    void placeCaret(std::size_t at);
+    // The Text that shows the field, or nullptr.
+    const RuntimeText* labelText() const;
     bool focused() const { return focused_; }
     FieldInput input() const { return input_; }
 
@@ -79,5 +86,9 @@ private:
 std::string typeableText(std::string_view text);
 // The number of characters of valid UTF-8 text.
 std::size_t characterCount(std::string_view text);
+// Valid UTF-8 text's length in UTF-16 code units (a character past U+FFFF takes two), as a page's
+// script counts it; and the byte offset of the character boundary at or before that many units.
+std::size_t utf16Length(std::string_view text);
+std::size_t byteOffsetOfUtf16(std::string_view text, std::size_t units);
 
 }  // namespace runtime

@@ -17,6 +17,7 @@
 #include "host/sdl_ui/camera_note.h"
 #include "host/sdl_ui/screen_ui.h"
 #include "runtime/camera/synthetic_cameras.h"
+#include "step_and_draw.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -73,13 +74,7 @@ protected:
         return s;
     }
     inline static const std::string kAdKey = "fakecall-test-key_" + std::string(68, 'x');
-    void frame() {
-        const host::Viewport v = video->viewport();
-        rt->setScreenSize(v.width, v.height);
-        rt->step();
-        ui->draw(v);
-        ui->endFrame();
-    }
+    void frame() { testing_support::stepAndDraw(rt.runtime(), *video, *ui); }
     void click(host::Point down, host::Point up) {
         ui->pointerDown(down);
         ui->pointerUp(up);

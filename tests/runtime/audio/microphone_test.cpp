@@ -1,5 +1,5 @@
 // The microphone recorder: what a frame takes in, its level, the longest recording, a new one
-// starting afresh, and a microphone that cannot open.
+// starting afresh, and a microphone that cannot open or is refused after opening.
 #include "runtime/audio/microphone.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,24 @@
 
 namespace {
 
+// Refuses at once when opened, or (as a browser that asks first) opens and refuses in a later frame.
 class RefusingMicrophone final : public runtime::MicrophoneDevice {
 public:
+    explicit RefusingMicrophone(bool later) : later_(later) {}
     bool open(int, std::string& failure) override {
+        if (later_) return true;
         failure = "no capture device";
         return false;
     }
-    void close() override {}
-    void drain(std::vector<float>&, double) override {}
+    void close() override { closed = true; }
+    bool drain(std::vector<float>&, double, std::string& failure) override {
+        failure = "not allowed";
+        return false;
+    }
+    bool closed = false;
+
+private:
+    bool later_;
 };
 
 TEST(Microphone, RecordsUntilStoppedOrItsLongestAndStartsAfresh) {
@@ -45,15 +55,33 @@ TEST(Microphone, RecordsUntilStoppedOrItsLongestAndStartsAfresh) {
     EXPECT_NEAR(microphone.seconds(), 0.1, 1e-9) << "a new recording, not added to the last";
 }
 
-TEST(Microphone, OneThatCannotOpenIsAWarning) {
-    runtime::RuntimeLog log;
-    log.keepEntries(true);
-    RefusingMicrophone refusing;
-    runtime::MicrophoneRecorder microphone(refusing, 48000, log);
-    EXPECT_FALSE(microphone.start(60.0));
-    EXPECT_FALSE(microphone.recording());
-    ASSERT_EQ(log.texts(runtime::LogLevel::Warning).size(), 1u);
-    EXPECT_EQ(log.texts(runtime::LogLevel::Warning)[0], "microphone: cannot be opened (no capture device)");
+TEST(Microphone, OneRefusedAtOnceOrLaterIsAWarningAndSaysWhy) {
+    struct Case {
+        bool later;
+        const char* warning;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {false, "microphone: cannot be opened (no capture device)", "no capture device"},
+        {true, "microphone: cannot be used (not allowed)", "not allowed"},
+    };
+    for (const Case& c : cases) {
+        runtime::RuntimeLog log;
+        log.keepEntries(true);
+        RefusingMicrophone refusing(c.later);
+        runtime::MicrophoneRecorder microphone(refusing, 48000, log);
+        EXPECT_EQ(microphone.start(60.0), c.later);
+        microphone.frame(0.1);
+        EXPECT_FALSE(microphone.recording()) << c.warning;
+        EXPECT_EQ(refusing.closed, c.later) << "opened, then closed on the refusal";
+        EXPECT_EQ(microphone.failure(), c.failure);
+        EXPECT_EQ(microphone.take(), nullptr) << "nothing recorded";
+        EXPECT_EQ(log.texts(runtime::LogLevel::Warning), std::vector<std::string>{c.warning});
+        if (c.later) {
+            ASSERT_TRUE(microphone.start(60.0));
+            EXPECT_EQ(microphone.failure(), "") << "a new start forgets the last refusal";
+        }
+    }
 }
 
 }  // namespace

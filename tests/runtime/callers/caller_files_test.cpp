@@ -9,6 +9,7 @@
 
 #include "runtime/callers/caller_files.h"
 #include "runtime/widgets/picture.h"
+#include "support/sound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,6 +28,11 @@ struct Store {
         return {.root = dir / "fakecall", .pictureSide = 460, .sampleRate = 48000, .sounds = {}, .changed = {}};
     }
     fs::path folder(const std::string& id) const { return dir / "fakecall" / "callers" / id; }
+    fs::path voiceFile(const std::string& id) const {
+        for (const std::string& name : fileNames(id))
+            if (name.starts_with("voice-")) return folder(id) / name;
+        return {};
+    }
     std::vector<std::string> fileNames(const std::string& id) const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder(id))) names.push_back(e.path().filename().string());
@@ -71,15 +77,46 @@ TEST(CallerFiles, ASavedCallerIsTakenInAndFoundAgainAfterARestart) {
     EXPECT_EQ(loaded.picture->height(), 460);
     EXPECT_FALSE(loaded.ringtone) << "none given: the project's rings";
     EXPECT_NEAR(loaded.voice->seconds(), runtime::checkClipHeader(kVoice), 1e-3);
+}
 
-    // Kept in the mixer's format: stereo floats at its rate, so a call reads it without converting.
+// The channels and sample format a kept sound file has.
+std::pair<int, int> soundFormat(const fs::path& file) {
     SF_INFO info{};
-    SNDFILE* voice = sf_open((s.folder("1") / "voice-1.wav").c_str(), SFM_READ, &info);
-    ASSERT_TRUE(voice);
-    sf_close(voice);
-    EXPECT_EQ(info.channels, 2);
-    EXPECT_EQ(info.samplerate, 48000);
-    EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (!sound) return {0, 0};
+    sf_close(sound);
+    EXPECT_EQ(info.samplerate, 48000) << file;
+    return {info.channels, info.format & SF_FORMAT_SUBMASK};
+}
+
+std::vector<float> samplesOf(const engine::AudioClip& clip) {
+    const auto* sound = dynamic_cast<const runtime::SoundClip*>(&clip);
+    return sound ? std::vector<float>(sound->stereo().begin(), sound->stereo().end()) : std::vector<float>{};
+}
+
+// Sounds are kept as the project's are, 16-bit at the mixer's rate in the source's channels, and
+// come back with the very samples of a 16-bit source; those kept as stereo floats before load too.
+TEST(CallerFiles, SoundsAreKeptAsSixteenBitInTheirChannelsAndOlderFloatFilesStillLoad) {
+    Store s;
+    ASSERT_EQ(s.files.save("", sam()), "");
+    EXPECT_EQ(soundFormat(s.voiceFile("1")), std::make_pair(1, int{SF_FORMAT_PCM_16})) << "a mono source";
+    const std::vector<float> project = samplesOf(*runtime::loadClip(kVoice, 48000));
+    EXPECT_EQ(samplesOf(*s.files.load("1").voice), project);
+
+    // A recording of two different channels (full scale and past it on the left) stays stereo.
+    std::vector<float> stereo = {1.5f, 0.25f, -1.0f, -0.5f, 0.5f, 0.0f};
+    CallerDraft recorded = sam();
+    recorded.voiceFile.clear();
+    recorded.voice = std::make_shared<runtime::SoundClip>("recording", 48000, stereo);
+    ASSERT_EQ(s.files.save("1", recorded), "");
+    EXPECT_EQ(soundFormat(s.voiceFile("1")), std::make_pair(2, int{SF_FORMAT_PCM_16}));
+    stereo[0] = 32767.0f / 32768.0f;  // beyond full scale is kept at it
+    EXPECT_EQ(samplesOf(*s.files.load("1").voice), stereo);
+
+    // A voice kept by an earlier version: stereo 32-bit floats.
+    ASSERT_TRUE(testing_support::writeSoundFile(s.voiceFile("1"), project, 2, 48000, SF_FORMAT_FLOAT));
+    EXPECT_EQ(s.files.callers().at(0).problem, "");
+    EXPECT_EQ(samplesOf(*s.files.load("1").voice), project);
 }
 
 TEST(CallerFiles, SavingAgainReplacesOnlyWhatWasGivenAndLeavesNoOldFiles) {

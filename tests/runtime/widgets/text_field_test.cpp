@@ -101,3 +101,20 @@ TEST(TextField, ALimitOutsideTheTextsIsRefused) {
 }
 
 }  // namespace
+
+// The page's <input> counts its caret in UTF-16 code units: characters past U+FFFF take two.
+TEST(TextField, CaretsCountedInUtf16MapToCharacterBoundaries) {
+    const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x99\x82z";  // a, e acute, euro, a smiley (U+1F642), z
+    EXPECT_EQ(runtime::utf16Length(text), 6u);
+    struct Case {
+        std::size_t units, bytes;
+    };
+    const Case cases[] = {{0, 0},  {1, 1},  {2, 3}, {3, 6}, {4, 6} /* inside the smiley's pair */,
+                          {5, 10}, {6, 11}, {9, 11} /* past the end */};
+    for (const Case& c : cases) {
+        EXPECT_EQ(runtime::byteOffsetOfUtf16(text, c.units), c.bytes) << c.units;
+        if (c.units != 4 && c.units <= 6) {
+            EXPECT_EQ(runtime::utf16Length(text.substr(0, c.bytes)), c.units);
+        }
+    }
+}
