@@ -62,7 +62,7 @@ private:
     host::WebVideo video_;
     host::Canvas canvas_;
     std::unique_ptr<runtime::Clock> clock_;
-    host::WebCameras cameras_{relay_, video_.kind() == host::RendererKind::Gl};
+    host::WebCameras cameras_{relay_};
     host::WebPermissions permissions_{relay_};
     host::PermittedCameras permittedCameras_{cameras_, permissions_};
     host::WebShareSheet shareSheet_{relay_};

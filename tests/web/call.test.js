@@ -137,36 +137,27 @@ test('a camera that goes away mid-call is logged, and the call goes on without a
   }
 });
 
-// Each way a camera frame reaches the screen shows the fake camera's picture: WebGL takes it
-// from the video straight into its texture; the software renderer has it copied into memory, by
-// VideoFrame.copyTo or, where the browser has no VideoFrame, a canvas read-back.
-for (const way of [
-  { path: 'texture', query: '', noVideoFrame: false },
-  { path: 'copyTo', query: '?renderer=software', noVideoFrame: false },
-  { path: 'canvas', query: '?renderer=software', noVideoFrame: true },
-]) {
-  test(`the camera's picture by ${way.path}${way.query}`, { timeout: 60000 }, async () => {
-    const context = await shared.browser.createBrowserContext();
-    await context.overridePermissions(new URL(shared.site.url).origin, ['camera']);
-    try {
-      const page = await context.newPage();
-      await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2 });
-      if (way.noVideoFrame) await page.evaluateOnNewDocument(() => { delete window.VideoFrame; });
-      await page.goto(shared.site.url + way.query);
-      await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
-      await tap(page, ...kStart);
-      await sleep(1000);
-      await tap(page, ...kAnswerButton);
-      await page.waitForFunction(() => FakeCallHost.cameraStats()[0]?.copied > 5, { timeout: 10000 });
-      assert.strictEqual((await page.evaluate(() => FakeCallHost.cameraStats()))[0].path, way.path);
-      await sleep(300);
-      const seen = await colours(page, kPicture);
-      assert.ok(seen.filter(greenish).length > kPicture.length / 2, `the fake camera's green picture: ${JSON.stringify(seen)}`);
-    } finally {
-      await context.close();
-    }
-  });
-}
+test('where the browser has no VideoFrame the picture comes by a canvas read-back', { timeout: 60000 }, async () => {
+  const context = await shared.browser.createBrowserContext();
+  await context.overridePermissions(new URL(shared.site.url).origin, ['camera']);
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2 });
+    await page.evaluateOnNewDocument(() => { delete window.VideoFrame; });
+    await page.goto(shared.site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
+    await tap(page, ...kStart);
+    await sleep(1000);
+    await tap(page, ...kAnswerButton);
+    await page.waitForFunction(() => FakeCallHost.cameraStats()[0]?.copied > 5, { timeout: 10000 });
+    assert.strictEqual((await page.evaluate(() => FakeCallHost.cameraStats()))[0].path, 'canvas');
+    await sleep(300);
+    const seen = await colours(page, kPicture);
+    assert.ok(seen.filter(greenish).length > kPicture.length / 2, `the fake camera's green picture: ${JSON.stringify(seen)}`);
+  } finally {
+    await context.close();
+  }
+});
 
 test('where the browser has no audio worklets the ringtone plays through a script processor', { timeout: 60000 }, async () => {
   const context = await shared.browser.createBrowserContext();

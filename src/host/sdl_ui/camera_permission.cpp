@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "host/sdl_ui/direct_camera.h"
-
 namespace host {
 
-class PermittedCameras::Texture final : public engine::CameraTexture, public DirectCamera {
+class PermittedCameras::Texture final : public engine::CameraTexture {
 public:
     Texture(std::shared_ptr<engine::CameraTexture> camera, const engine::Permissions& permissions)
-        : camera_(std::move(camera)), direct_(dynamic_cast<const DirectCamera*>(camera_.get())),
-          permissions_(permissions) {}
+        : camera_(std::move(camera)), permissions_(permissions) {}
 
     void play() override {
         wanted_ = true;
@@ -25,8 +22,6 @@ public:
     bool videoVerticallyMirrored() const override { return camera_->videoVerticallyMirrored(); }
     int videoRotationAngle() const override { return camera_->videoRotationAngle(); }
     std::uint64_t frameCount() const override { return allowed() ? camera_->frameCount() : 0; }
-    bool framesDirect() const override { return allowed() && direct_ && direct_->framesDirect(); }
-    bool writeFrame() const override { return framesDirect() && direct_->writeFrame(); }
 
     bool waitingForPermission() const { return wanted_ && !allowed(); }
 
@@ -41,7 +36,6 @@ private:
     bool allowed() const { return permissions_.isGranted(engine::kCameraPermission); }
 
     std::shared_ptr<engine::CameraTexture> camera_;
-    const DirectCamera* direct_;  // the camera's own way of writing frames, if it has one
     const engine::Permissions& permissions_;
     bool wanted_ = false, started_ = false;
 };

@@ -118,7 +118,7 @@ void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node,
             catchesClicks = true;
         }
         if (const auto* raw = node.getComponent<runtime::RuntimeRawImage>()) {
-            if (raw->texture() && hasPixels(*raw->texture())) addFrame(*raw, quad);  // no frame round nothing
+            if (raw->texture() && !raw->texture()->pixels().empty()) addFrame(*raw, quad);  // no frame round nothing
             addPicture(raw->texture(), quad, engine::kWhite);
             catchesClicks = true;
         }

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "host/sdl_ui/canvas.h"
-#include "host/sdl_ui/direct_camera.h"
 #include "host/sdl_ui/scale_linear.h"
 
 namespace host {
@@ -93,15 +92,9 @@ bool opaquePixels(std::span<const std::uint8_t> rgba) {
 
 }  // namespace
 
-const DirectCamera* directFrames(const engine::Texture& picture) {
-    const auto* direct = dynamic_cast<const DirectCamera*>(&picture);
-    return direct && direct->framesDirect() ? direct : nullptr;
-}
-
 bool hasPixels(const engine::Texture& picture) {
     const int w = picture.width(), h = picture.height();
-    if (w <= 0 || h <= 0) return false;
-    return directFrames(picture) || picture.pixels().size() >= static_cast<std::size_t>(w) * h * 4;
+    return w > 0 && h > 0 && picture.pixels().size() >= static_cast<std::size_t>(w) * h * 4;
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -171,7 +164,8 @@ std::vector<TextureCache::Entry>::iterator TextureCache::resizable(const engine:
 bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     if (!hasPixels(picture)) return false;
     const int w = picture.width(), h = picture.height();
-    if (!entry.camera) return uploadStill(entry, picture.pixels(), w, h);
+    const auto pixels = picture.pixels();
+    if (!entry.camera) return uploadStill(entry, pixels, w, h);
     const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
     if (!entry.texture || entry.width != w || entry.height != h) {
         SDL_DestroyTexture(entry.texture);
@@ -183,8 +177,6 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
         entry.opaque = true;  // camera pictures are opaque by nature
     }
     entry.frame = entry.camera->frameCount();
-    if (const DirectCamera* direct = directFrames(picture)) return writeDirect(entry, *direct);
-    const auto pixels = picture.pixels();
     const bool swapRedBlue = cameraFormat_ != SDL_PIXELFORMAT_RGBA32;
     if (entry.orientation == Orientation{} && !swapRedBlue && !entry.fold.any())
         return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
@@ -200,15 +192,6 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
         foldColour(out, pitch, area, entry.fold.color, !swapRedBlue);
     SDL_UnlockTexture(entry.texture);
     return true;
-}
-
-bool TextureCache::writeDirect(const Entry& entry, const DirectCamera& camera) {
-    // Only GL draws such a frame, turned as it draws: nothing is turned or folded while written.
-    if (software_ || !(entry.orientation == Orientation{}) || entry.fold.any()) return false;
-    if (SDL_GL_BindTexture(entry.texture, nullptr, nullptr) != 0) return false;
-    const bool written = camera.writeFrame();
-    SDL_GL_UnbindTexture(entry.texture);
-    return written;
 }
 
 const std::uint8_t* TextureCache::findScaledCopy(const Entry& entry) {

@@ -16,8 +16,6 @@
 
 namespace host {
 
-class DirectCamera;
-
 // How a picture is written into its texture: first swap the axes (a quarter turn with a
 // mirror), then mirror left-right and/or top-bottom.
 struct Orientation {
@@ -41,8 +39,7 @@ struct Fold {
     bool any() const { return area.w > 0 && area.h > 0; }
 };
 
-// Whether a picture has the pixels its size needs, or is a camera writing its frames directly
-// (else it is not drawn).
+// Whether a picture has the pixels its size needs (else it is not drawn).
 bool hasPixels(const engine::Texture& picture);
 
 class TextureCache {
@@ -94,8 +91,6 @@ private:
         std::uint64_t writes = 0;  // writes_ when last written
     };
     bool upload(Entry& entry, const engine::Texture& picture);
-    // A camera frame written by the camera itself into the entry's texture (GL only).
-    bool writeDirect(const Entry& entry, const DirectCamera& camera);
     bool uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int width, int height);
     // An entry of the same picture and orientation at another size, tint or fold, not drawn yet
     // this frame.

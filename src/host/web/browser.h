@@ -28,14 +28,6 @@ int fakecall_camera_failure(int id, char* text, int size);
 // kFrame: a whole RGBA frame is in pixels (info: width, height, degrees clockwise, mirrored);
 // kNoFrame: none yet; negative: minus the bytes pixels must hold for the next frame.
 int fakecall_camera_poll(int id, std::uint8_t* pixels, int capacity, int* info);
-// For frames that go straight to WebGL: kFrame when the video shows a frame not taken yet (info
-// as above), else kNoFrame; nothing is copied.
-int fakecall_camera_frame(int id, int* info);
-// Writes the video's frame into the GL texture bound now (RGBA), if it is still width x height
-// pixels: 1, else 0.
-int fakecall_camera_upload(int id, int width, int height);
-// Reads the video's frame back into pixels, width x height RGBA, at once: 1, else 0.
-int fakecall_camera_read(int id, std::uint8_t* pixels, int width, int height);
 
 // Asks for the camera: the browser's stored answer or its prompt.
 void fakecall_permission_request();

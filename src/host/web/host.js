@@ -93,12 +93,11 @@ const FakeCallHost = (() => {
     return cam.message;
   }
 
-  // For tests: each open camera's state (a CameraState), frames copied (or uploaded), size, and
-  // the way its frames come (straight into WebGL's texture, VideoFrame.copyTo or a canvas).
+  // For tests: each open camera's state (a CameraState), frames copied, size.
   function cameraStats() {
     return [...cameras.entries()].map(([id, c]) => ({ id, state: c.state, copied: c.copied, copyMs: c.copyMs, message: c.message,
       streaming: c.stream !== null, width: c.video?.videoWidth ?? 0, height: c.video?.videoHeight ?? 0,
-      path: c.direct ? 'texture' : copyToRgba ? 'copyTo' : 'canvas' }));
+      path: copyToRgba ? 'copyTo' : 'canvas' }));
   }
 
   // For tests: the video elements the open cameras play into.
@@ -208,61 +207,25 @@ const FakeCallHost = (() => {
     return CameraPoll.none;
   }
 
-  // The video drawn on a canvas of width x height and its RGBA pixels read back, at once.
-  function drawnPixels(cam, width, height) {
-    cam.canvas ??= document.createElement('canvas');
-    if (cam.canvas.width !== width || cam.canvas.height !== height) {
-      cam.canvas.width = width;
-      cam.canvas.height = height;
-      cam.context = cam.canvas.getContext('2d', { willReadFrequently: true });
-    }
-    cam.context.drawImage(cam.video, 0, 0, width, height);
-    return cam.context.getImageData(0, 0, width, height).data;
-  }
-
+  // The video drawn on a canvas and its pixels read back, at once.
   function readBack(cam, heap, ptr, capacity, info) {
     const v = cam.video;
     const width = v.videoWidth, height = v.videoHeight, bytes = width * height * 4;
     if (capacity < bytes) return -bytes;
     taken(cam);
     const start = performance.now();
-    heap().set(drawnPixels(cam, width, height), ptr);
+    cam.canvas ??= document.createElement('canvas');
+    if (cam.canvas.width !== width || cam.canvas.height !== height) {
+      cam.canvas.width = width;
+      cam.canvas.height = height;
+      cam.context = cam.canvas.getContext('2d', { willReadFrequently: true });
+    }
+    cam.context.drawImage(v, 0, 0);
+    heap().set(cam.context.getImageData(0, 0, width, height).data, ptr);
     cam.copied++;
     cam.copyMs += performance.now() - start;
     info.set([width, height, 0, 0]);
     return CameraPoll.frame;
-  }
-
-  // Frames that go straight to WebGL: the app learns of a new one here (info: width, height,
-  // degrees, mirrored) and has it written into its texture while it draws (uploadCamera), with
-  // no copy through wasm memory.
-  function cameraFrame(id, info) {
-    const cam = cameras.get(id);
-    if (!cam || cam.state !== CameraState.playing) return CameraPoll.none;
-    cam.direct = true;
-    if (!newFrame(cam)) return CameraPoll.none;
-    taken(cam);
-    info.set([cam.video.videoWidth, cam.video.videoHeight, cam.rotation ?? 0, 0]);
-    return CameraPoll.frame;
-  }
-  function uploadCamera(id, gl, width, height) {
-    const cam = cameras.get(id), v = cam?.video;
-    if (!v || v.videoWidth !== width || v.videoHeight !== height) return false;  // resized since: the next frame
-    const start = performance.now();
-    // texImage2D, not texSubImage2D: the browser may upload more pixels than videoWidth x
-    // videoHeight (a camera's frame before it is scaled for display), and the renderer draws the
-    // whole texture whatever its size.
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, v);
-    cam.copied++;
-    cam.copyMs += performance.now() - start;
-    return true;
-  }
-  // The frame in memory when the app asks for its pixels (a still taken of the picture).
-  function readCamera(id, target, width, height) {
-    const cam = cameras.get(id);
-    if (!cam?.video || cam.video.readyState < 2) return false;
-    target.set(drawnPixels(cam, width, height));
-    return true;
   }
 
 
@@ -680,7 +643,7 @@ const FakeCallHost = (() => {
     return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map((side) => (parseFloat(style[side]) || 0) * ratio);
   }
 
-  return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraFrame, uploadCamera, readCamera, cameraStats, cameraVideos,
+  return { CameraDevice, CameraPoll, PermissionAnswer, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
     presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,

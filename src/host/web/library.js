@@ -18,16 +18,6 @@ mergeInto(LibraryManager.library, {
     return FakeCallHost.pollCamera(id, function () { return HEAPU8; }, pixels, capacity,
       HEAP32.subarray(info >> 2, (info >> 2) + 4));
   },
-  fakecall_camera_frame: function (id, info) {
-    return FakeCallHost.cameraFrame(id, HEAP32.subarray(info >> 2, (info >> 2) + 4));
-  },
-  fakecall_camera_upload__deps: ['$GL'],
-  fakecall_camera_upload: function (id, width, height) {
-    return FakeCallHost.uploadCamera(id, GLctx, width, height) ? 1 : 0;
-  },
-  fakecall_camera_read: function (id, pixels, width, height) {
-    return FakeCallHost.readCamera(id, HEAPU8.subarray(pixels, pixels + width * height * 4), width, height) ? 1 : 0;
-  },
   fakecall_permission_request: function () { FakeCallHost.requestPermission(); },
   fakecall_permission_answer: function () { return FakeCallHost.takePermissionAnswer(); },
   fakecall_permission_can_ask: function () { return FakeCallHost.permissionPrompts() ? 1 : 0; },
