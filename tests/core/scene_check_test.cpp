@@ -28,8 +28,9 @@ struct BrokenScene {
     std::string check(ScenesChecked which) {
         fakecall::CheckedAssets checking(files, runtime::checkClipHeader);
         try {
-            const auto checked = fakecall::checkScenes(runtime::SceneList::load(root / "scenes" / "scenes.json"), "Menu",
-                                                       runtime::SceneContext{classes, root, &checking}, {}, which);
+            const auto checked =
+                fakecall::checkScenes(runtime::SceneList::load(root / "scenes" / "scenes.json"), "Menu",
+                                      runtime::SceneContext{classes, root, &checking}, {}, which);
             EXPECT_EQ(checked.first.has_value(), which != ScenesChecked::AllButFirst);
             return "";
         } catch (const runtime::SceneError& e) {
