@@ -42,7 +42,7 @@ std::vector<runtime::ReplayAction> loadScript(const std::filesystem::path& file,
 }
 
 AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds, const std::function<bool()>& stopRequested)
-    : files_(files), assets_(kSampleRate, sounds) {
+    : files_(files), assets_(kSampleRate, sounds), checkSoundHeader_(sounds.checkHeader) {
     addAppClasses(classes_);
     const auto sceneListFile = files.assets / "scenes" / "scenes.json";
     try {
@@ -57,9 +57,9 @@ AppCore::AppCore(const InputFiles& files, runtime::SoundReader sounds, const std
                                      checked_json::quotedName(files.scene), sceneListFile.string(), names));
     }
     try {
-        CheckedAssets checking(assets_, sounds.checkHeader);
-        checked_ =
-            checkScenes(scenes_, files.scene, runtime::SceneContext{classes_, files.assets, &checking}, stopRequested);
+        CheckedAssets checking(assets_, checkSoundHeader_);
+        checked_ = checkScenes(scenes_, files.scene, runtime::SceneContext{classes_, files.assets, &checking},
+                               stopRequested, files.restOfScenesLater ? ScenesChecked::FirstOnly : ScenesChecked::All);
     } catch (const runtime::SceneError& e) {
         throw InputError(e.what());
     }
@@ -114,6 +114,18 @@ bool AppCore::loadFirstScene() {
     const bool loaded = runtime_->loadScene(files_.scene);
     checked_.first.reset();  // held until now so that the first scene's assets stayed loaded
     return loaded;
+}
+
+void AppCore::checkRestOfScenes() {
+    CheckedAssets checking(assets_, checkSoundHeader_);
+    CheckedScenes rest;
+    try {
+        rest = checkScenes(runtime_->sceneList(), files_.scene,
+                           runtime::SceneContext{classes_, files_.assets, &checking}, {}, ScenesChecked::AllButFirst);
+    } catch (const runtime::SceneError& e) {
+        throw InputError(e.what());
+    }
+    for (const std::string& warning : rest.warnings) runtime_->log().warning(warning);
 }
 
 std::string_view LogLines::format(const runtime::LogEntry& e, char end) {

@@ -58,6 +58,7 @@ struct InputFiles {
     std::string scene;             // the first scene, in the scene list
     std::optional<std::filesystem::path> adSettings;
     std::filesystem::path deployment;
+    bool restOfScenesLater = false;  // the start checks the first scene only: checkRestOfScenes() the others
 };
 
 // Reads a replay script (see runtime/replay_script.h); a key action whose name knownKey refuses
@@ -90,9 +91,10 @@ class AppCore {
 public:
     // Registers every class, then reads and checks what the app starts from, in this order: the
     // scene list (assets/scenes/scenes.json) and its first scene, every listed scene as loading
-    // it would, the ad settings (when given) and the deployment. Throws InputError naming the
-    // file and the place. sounds: how sound files are read (the page's are decoded by the browser).
-    // stopRequested (may be empty) is asked between scene files; a yes throws CheckStopped.
+    // it would (the first only, with restOfScenesLater), the ad settings (when given) and the
+    // deployment. Throws InputError naming the file and the place. sounds: how sound files are
+    // read (the page's are decoded by the browser). stopRequested (may be empty) is asked
+    // between scene files; a yes throws CheckStopped.
     explicit AppCore(const InputFiles& files, runtime::SoundReader sounds = {},
                      const std::function<bool()>& stopRequested = {});
     // Waits for the first ad SDK's events in flight, then unloads the scenes while the services
@@ -112,6 +114,9 @@ public:
     // Loads the first scene; false, with the logged error in lastError(), when it cannot (a file
     // changed since the check).
     bool loadFirstScene();
+    // With restOfScenesLater: checks the scenes the start left out, as the start would, and logs
+    // their warnings; throws InputError naming the file and the place. After install().
+    void checkRestOfScenes();
     // The text of the latest error logged.
     const std::string& lastError() const { return lastError_; }
 
@@ -121,6 +126,7 @@ private:
     runtime::FileAssets assets_;
     runtime::SceneList scenes_;
     CheckedScenes checked_;
+    CheckedAssets::CheckHeader checkSoundHeader_;
     adsim::AdNetworkSettings adSettings_;
     ads::AdDeployment deployment_;
     LogRelay* relay_ = nullptr;

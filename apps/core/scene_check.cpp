@@ -60,12 +60,14 @@ std::shared_ptr<engine::AudioClip> CheckedAssets::loadClip(const std::filesystem
 }
 
 CheckedScenes checkScenes(const runtime::SceneList& list, std::string_view firstScene,
-                          const runtime::SceneContext& context, const std::function<bool()>& stopRequested) {
+                          const runtime::SceneContext& context, const std::function<bool()>& stopRequested,
+                          ScenesChecked which) {
     CheckedScenes checked;
     const auto first = list.find(firstScene);
     std::set<std::filesystem::path> seen;  // several names may list one file: it is read once
     for (const auto& [name, file] : list.all()) {
         if (!seen.insert(file).second) continue;
+        if (which != ScenesChecked::All && (file == first) != (which == ScenesChecked::FirstOnly)) continue;
         if (stopRequested && stopRequested()) throw CheckStopped();
         runtime::SceneData scene = runtime::loadSceneFile(file, context);
         addWarnings(scene, file, list, checked.warnings);

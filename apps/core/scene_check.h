@@ -42,10 +42,15 @@ public:
     CheckStopped() : std::runtime_error("the start-up check was stopped") {}
 };
 
-// Reads every file of the list once, as loading its scene would, keeping only the scene called
-// firstScene. Asks stopRequested (may be empty) before each file. Throws runtime::SceneError for
-// the first refused, CheckStopped when stopRequested said yes.
+// Which of the list's files a check reads: a page checks its first scene before it shows and
+// the others once it does.
+enum class ScenesChecked { All, FirstOnly, AllButFirst };
+
+// Reads every file of the list (of those chosen) once, as loading its scene would, keeping only
+// the scene called firstScene. Asks stopRequested (may be empty) before each file. Throws
+// runtime::SceneError for the first refused, CheckStopped when stopRequested said yes.
 CheckedScenes checkScenes(const runtime::SceneList& list, std::string_view firstScene,
-                          const runtime::SceneContext& context, const std::function<bool()>& stopRequested);
+                          const runtime::SceneContext& context, const std::function<bool()>& stopRequested,
+                          ScenesChecked which = ScenesChecked::All);
 
 }  // namespace fakecall

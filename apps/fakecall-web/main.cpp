@@ -88,6 +88,7 @@ private:
     std::unique_ptr<FrameDriver> driver_;
     LogLines logLines_;
     int adTimer_ = 0;
+    bool restOfScenesUnchecked_ = false;  // until the page is first idle after the first frame
     bool boldFontComing_ = fakecall_file_coming(kBoldFont) != 0;
     struct ShownField {
         engine::Handle field;
@@ -103,9 +104,14 @@ WebApp::WebApp(const WebOptions& options)
     : video_(options.renderer, "#canvas"),
       canvas_(video_.renderer(), kRegularFont, fakecall_file_coming(kBoldFont) != 0 ? "" : kBoldFont) {
     Replay replay = Replay::load(options.script, {});
-    core_ = std::make_unique<AppCore>(
-        InputFiles{.assets = kAssets, .scene = options.scene, .adSettings = options.ads, .deployment = kDeployment},
-        host::pageSounds());
+    // A plain visit shows the menu before it checks the other scenes; a replay checks them all first.
+    core_ = std::make_unique<AppCore>(InputFiles{.assets = kAssets,
+                                                 .scene = options.scene,
+                                                 .adSettings = options.ads,
+                                                 .deployment = kDeployment,
+                                                 .restOfScenesLater = !options.fixedFps},
+                                      host::pageSounds());
+    restOfScenesUnchecked_ = !options.fixedFps;
     if (options.fixedFps)
         clock_ = std::make_unique<runtime::FixedStepClock>(1.0f / static_cast<float>(*options.fixedFps));
     else clock_ = std::make_unique<runtime::SteadyClock>();
@@ -196,6 +202,10 @@ void WebApp::takeBoldFont() {
 }
 
 bool WebApp::frame() {
+    if (restOfScenesUnchecked_ && fakecall_page_idle()) {
+        restOfScenesUnchecked_ = false;
+        core_->checkRestOfScenes();  // a refused one ends the app, as at start
+    }
     if (video_.fitToPage()) ui_->redraw();  // a resized canvas has lost its pixels
     takeBoldFont();
     pollEvents();
@@ -232,7 +242,15 @@ void WebApp::followTextField() {
 std::unique_ptr<WebApp> app;
 
 void frame(void*) {
-    if (app->frame()) return;
+    try {
+        if (app->frame()) return;
+    } catch (const InputError& e) {  // a scene checked once the menu showed: the app ends as at start
+        emscripten_cancel_main_loop();
+        app.reset();
+        fakecall_fail(fmt::format("fakecall: {}", e.what()).c_str());
+        fakecall_finished(2);
+        return;
+    }
     emscripten_cancel_main_loop();
     fakecall_finished(app->status());
 }

@@ -1,6 +1,7 @@
-// What a screen reader is told, looked at again on every frame of the answered call (each camera
-// frame is a visible change): the frame alone as the reference, then the frame with the look,
-// and the look's heap allocations, which must be 0.
+// What a screen reader is told, asked for on every frame of the answered call (each camera frame
+// is a visible change, though not of the scene's buttons and texts, so most frames need no new
+// look): the frame alone as the reference, then the frame with the look, and the look's heap
+// allocations, which must be 0.
 #include <benchmark/benchmark.h>
 
 #include "app_classes/app_classes.h"

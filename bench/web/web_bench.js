@@ -27,7 +27,7 @@ const { execFileSync } = require('child_process');
 const { launchBrowser, openPage, sleep, tap, colours, repo } = require('../../tests/web/support.js');
 const { startServer } = require('../../scripts/web-serve.js');
 
-const kStart = [540, 807];
+const kStart = [540, 1040];  // the menu's start button
 const kAnswer = [777, 1612];
 const kBlack = [0, 0, 0];
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -151,16 +151,21 @@ function browserCpu(pid) {
   return sum / 100;  // clock ticks of USER_HZ
 }
 
+// Starts the call from the menu and answers it by presses at reference pixels; throws unless the
+// camera's frames then come (a press that missed would measure the wrong screen).
+async function answerCall(page, press) {
+  await press(...kStart);
+  await sleep(1500);
+  await press(...kAnswer);
+  await page.waitForFunction(() => FakeCallHost.cameraStats()[0]?.copied > 5, { timeout: 10000 });
+}
+
 // The browser's CPU over some seconds with only this page open, once it is ready (and, for the
 // call, answered).
 async function idleCpu(browser, url, ready, seconds = 8, { answer = false } = {}) {
   const { page, close } = await openPage(browser, url);
   await page.waitForFunction(ready, { timeout: 30000 });
-  if (answer) {
-    await tap(page, ...kStart);
-    await sleep(1500);
-    await tap(page, ...kAnswer);
-  }
+  if (answer) await answerCall(page, (x, y) => tap(page, x, y));
   await sleep(answer ? 3000 : 2000);  // past the start (the worker, the first ads) or the reveal
   const pid = browser.process().pid;
   const start = browserCpu(pid);
@@ -201,9 +206,7 @@ async function frameTimes(browser, url, { width, height, ratio }) {
   await page.goto(url);
   await page.waitForFunction(() => FakeCallHost.frames.presented > 0);
   const scale = width / 1080;
-  await page.mouse.click(kStart[0] * scale, kStart[1] * scale);
-  await sleep(1500);
-  await page.mouse.click(kAnswer[0] * scale, kAnswer[1] * scale);
+  await answerCall(page, (x, y) => page.mouse.click(x * scale, y * scale));
   await sleep(3000);  // past the reveal: every view shows
   await page.evaluate(() => { window.frameMs = []; });
   await sleep(5000);

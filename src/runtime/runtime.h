@@ -106,6 +106,9 @@ public:
     // The change rule's count (see World::visibleChanges): unchanged since a host last drew means
     // that drawing again would show the same picture of the scene.
     std::uint64_t visibleChanges() const { return world_.visibleChanges(); }
+    // The same less a camera's new frames (see World::sceneChanges): unchanged, the scene's
+    // buttons, texts and places are as they were.
+    std::uint64_t sceneChanges() const { return world_.sceneChanges(); }
 
     // Presses the button on the first object of that name that is active in the hierarchy;
     // false when there is none.

@@ -14,6 +14,8 @@ void ObjectNode::setActive(bool active) {
 
 void ObjectNode::noteVisibleChange() { world_.noteVisibleChange(); }
 
+void ObjectNode::noteNewPixels() { world_.noteNewPixels(); }
+
 void ObjectNode::changeTo(engine::Vec3& field, engine::Vec3 value) {
     if (field.x == value.x && field.y == value.y && field.z == value.z) return;
     field = value;
@@ -23,6 +25,11 @@ void ObjectNode::changeTo(engine::Vec3& field, engine::Vec3 value) {
 void noteVisibleChange(const engine::Component& component) {
     if (component.handle().empty()) return;
     static_cast<ObjectNode&>(component.object()).noteVisibleChange();
+}
+
+void noteNewPixels(const engine::Component& component) {
+    if (component.handle().empty()) return;
+    static_cast<ObjectNode&>(component.object()).noteNewPixels();
 }
 
 engine::ObjectRef ObjectNode::parent() const {

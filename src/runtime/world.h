@@ -41,6 +41,8 @@ public:
     bool destroying() const { return destroying_; }
     // Counts a change that can be seen on this object (see World::visibleChanges).
     void noteVisibleChange();
+    // Counts a change of a picture's pixels only, a camera's new frame (see World::sceneChanges).
+    void noteNewPixels();
 
 private:
     friend class World;
@@ -75,6 +77,10 @@ public:
     // it was is no change. A host draws only when the count differs from the one it last drew.
     std::uint64_t visibleChanges() const { return changes_; }
     void noteVisibleChange() { ++changes_; }
+    // The same count less the changes of pixels only (a camera's new frame): unchanged, the scene's
+    // objects, texts and places are what they were, though a picture may show another frame.
+    std::uint64_t sceneChanges() const { return changes_ - pixelChanges_; }
+    void noteNewPixels() { ++changes_, ++pixelChanges_; }
 
     engine::SceneObject* resolveObject(engine::Handle h) const override { return node(h); }
     engine::Component* resolveComponent(engine::Handle h) const override {
@@ -138,9 +144,12 @@ private:
     std::vector<engine::Handle> order_;
     bool pendingDestruction_ = false;
     std::uint64_t changes_ = 1;
+    std::uint64_t pixelChanges_ = 0;
 };
 
 // Counts a change that can be seen on the component's object; nothing while it is not attached.
 void noteVisibleChange(const engine::Component& component);
+// Counts a change of the pixels only of a picture the component shows.
+void noteNewPixels(const engine::Component& component);
 
 }  // namespace runtime

@@ -84,16 +84,22 @@ test('share and rate with the app\'s empty texts: the desktop\'s warnings, and n
   }
 });
 
-// Each: the file, how the desktop and the page are given it, and where each finds it.
+// A scene file with an unknown class, as the desktop and the page are given it.
+const badScene = (scene) => ({
+  file: scene, pattern: new RegExp(`^fakecall: /assets/scenes/${scene.replace('.', '\\.')}: /objects/\\d+/.*"Imagee"`),
+  text: () => fs.readFileSync(path.join(repo, 'assets', 'scenes', scene), 'utf8').replace('"class": "Image"', '"class": "Imagee"'),
+  desktop: (file, assets) => {
+    fs.cpSync(path.join(repo, 'assets'), assets, { recursive: true });
+    fs.copyFileSync(file, path.join(assets, 'scenes', scene));
+    return { args: ['--assets', assets], where: assets, web: '/assets' };
+  },
+  query: (url) => `override=scenes/${scene}@${url}`,
+});
+// Each: the file, how the desktop and the page are given it, and where each finds it. The page
+// checks the scenes but the first once the menu shows (afterMenu): the menu is drawn, then goes.
 const kBadInputs = [
-  { name: 'a scene file', file: 'menu.json', pattern: /^fakecall: \/assets\/scenes\/menu\.json: \/objects\/0\/.*"Imagee"/,
-    text: () => fs.readFileSync(path.join(repo, 'assets', 'scenes', 'menu.json'), 'utf8').replace('"class": "Image"', '"class": "Imagee"'),
-    desktop: (file, assets) => {
-      fs.cpSync(path.join(repo, 'assets'), assets, { recursive: true });
-      fs.copyFileSync(file, path.join(assets, 'scenes', 'menu.json'));
-      return { args: ['--assets', assets], where: assets, web: '/assets' };
-    },
-    query: (url) => `override=scenes/menu.json@${url}` },
+  { name: 'the first scene\'s file', ...badScene('menu.json') },
+  { name: 'another scene\'s file', ...badScene('call.json'), afterMenu: true },
   { name: 'a replay script', file: 'bad.txt', pattern: /^fakecall: \/input\/script\/bad\.txt:2: /,
     text: () => '0.5 press StartCall\nsoon press AnswerButton\n',
     desktop: (file) => ({ args: ['--script', file], where: file, web: '/input/script/bad.txt' }),
@@ -119,7 +125,9 @@ for (const input of kBadInputs) {
       await page.waitForFunction(() => FakeCallHost.finished !== null, { timeout: 20000 });
       assert.strictEqual(await page.$eval('#message', (el) => el.textContent), message);
       assert.ok(await page.$eval('#canvas', (el) => el.hidden), 'no canvas');
-      assert.strictEqual(await page.evaluate(() => FakeCallHost.frames.presented), 0, 'no frame drawn');
+      const presented = await page.evaluate(() => FakeCallHost.frames.presented);
+      if (input.afterMenu) assert.ok(presented > 0, 'the menu showed first');
+      else assert.strictEqual(presented, 0, 'no frame drawn');
       assert.ok(record.console.some((m) => m.type === 'error' && m.text === message), 'the message in the console');
     } finally {
       await close();

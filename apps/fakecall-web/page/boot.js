@@ -20,12 +20,15 @@ const kMixerRate = 48000;
     host.frames.idle.then(() => navigator.serviceWorker.register('service-worker.js'))
       .catch((e) => console.warn('offline use:', e.message));
   }
+  // The cameras are listed while the program loads; it starts once they are (preRun below).
+  let camerasListed = Promise.resolve();
   if (!navigator.mediaDevices?.getUserMedia) {
     host.note(window.isSecureContext ? 'This browser gives no camera: the call will show no picture.'
       : 'The camera needs the page over HTTPS: the call will show no picture.');
   } else {
-    await host.listCameras().catch(() => {});
-    if (!host.cameraList.front) host.note('No camera found: the call will show no picture.');
+    camerasListed = host.listCameras().catch(() => {}).then(() => {
+      if (!host.cameraList.front) host.note('No camera found: the call will show no picture.');
+    });
   }
   // The back button closes the top overlay, as Escape does.
   history.pushState({ fakecall: true }, '');
@@ -133,6 +136,8 @@ const kMixerRate = 48000;
     preRun: [() => {
       Module.addRunDependency('later files');
       laterDone.then(() => Module.removeRunDependency('later files'), () => {});
+      Module.addRunDependency('cameras');
+      camerasListed.then(() => Module.removeRunDependency('cameras'));
     }, keepCallers],
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {

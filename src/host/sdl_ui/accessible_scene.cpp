@@ -32,9 +32,9 @@ const runtime::RuntimeText* shownText(runtime::Runtime& runtime, const runtime::
 }  // namespace
 
 bool AccessibleScene::update(runtime::Runtime& runtime) {
-    if (looked_ && runtime.visibleChanges() == changes_) return false;
+    if (looked_ && runtime.sceneChanges() == changes_) return false;  // a camera's new frame shows no new button
     looked_ = true;
-    changes_ = runtime.visibleChanges();
+    changes_ = runtime.sceneChanges();
     layout_.update(runtime);
     foundCount_ = 0;
     announced_.clear();

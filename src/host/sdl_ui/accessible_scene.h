@@ -27,7 +27,8 @@ struct AccessibleButton {
 
 class AccessibleScene {
 public:
-    // Looks again when something visible changed (the screen's size and insets among it); true
+    // Looks again when something visible other than a camera's frame changed (the screen's size
+    // and insets among it); true
     // when the buttons or the announcement differ from the last ones. Once its buffers have
     // grown to the scene, it allocates nothing.
     bool update(runtime::Runtime& runtime);

@@ -32,6 +32,9 @@ int fakecall_camera_failure(int id, char* text, int size);
 // kNoFrame: none yet; negative: minus the bytes pixels must hold for the next frame.
 int fakecall_camera_poll(int id, std::uint8_t* pixels, int capacity, int* info);
 
+// 1 once the page has been idle after the first frame (what the menu does not need waits for it).
+int fakecall_page_idle();
+
 // Asks for the camera: the browser's stored answer or its prompt.
 void fakecall_permission_request();
 // The answer once it has come (given once), else None.

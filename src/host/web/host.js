@@ -602,12 +602,14 @@ const FakeCallHost = (() => {
   let shown;
   const frames = { presented: 0, firstAt: null, first: new Promise((done) => { shown = done; }) };
   // The page's first idle moment after the first frame: what the menu does not need (the sound's
-  // output, the files that come later, the offline cache) waits for it, so that a tap on the new
-  // menu is answered first.
+  // output, the files that come later, the offline cache, the check of the other scenes) waits
+  // for it, so that a tap on the new menu is answered first.
   frames.idle = frames.first.then(() => new Promise((done) => {
     if (window.requestIdleCallback) requestIdleCallback(() => done(), { timeout: 1000 });
     else setTimeout(done, 100);
   }));
+  frames.wasIdle = false;  // the same for the program, which polls
+  frames.idle.then(() => { frames.wasIdle = true; });
   function presented() {
     if (frames.presented++ > 0) return;
     frames.firstAt = performance.mark('fakecall-first-frame').startTime;

@@ -34,7 +34,7 @@ void RuntimeRawImage::onFrame() {
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(texture_.get());
     if (!camera || camera->frameCount() == seenFrame_) return;
     seenFrame_ = camera->frameCount();
-    noteVisibleChange(*this);
+    noteNewPixels(*this);
 }
 
 namespace {

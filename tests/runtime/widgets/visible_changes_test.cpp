@@ -1,6 +1,6 @@
 // The change rule: what can be seen counts as a change once, setting a value to what it was does
 // not, a frame of a scene where nothing moves changes nothing, and a camera texture's new frame
-// counts while its object is active.
+// counts while its object is active, though not as a change of the scene's objects.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,12 +25,16 @@ struct Scene {
         EXPECT_TRUE(rt->loadScene("S"));
         rt->run(2);
     }
-    // How many changes f counted.
-    std::uint64_t changesOf(const std::function<void()>& f) {
-        const std::uint64_t before = rt->visibleChanges();
+    struct Counted {
+        std::uint64_t visible = 0, scene = 0;
+    };
+    // How many changes f counted, in all and of the scene (all but new camera frames).
+    Counted countsOf(const std::function<void()>& f) {
+        const Counted before{rt->visibleChanges(), rt->sceneChanges()};
         f();
-        return rt->visibleChanges() - before;
+        return {rt->visibleChanges() - before.visible, rt->sceneChanges() - before.scene};
     }
+    std::uint64_t changesOf(const std::function<void()>& f) { return countsOf(f).visible; }
     engine::SceneObject& panel() { return rt.object("Panel"); }
 
     testing_support::TestRuntime rt{1.0f / 30.0f};
@@ -100,7 +104,9 @@ TEST(VisibleChangesTest, EachVisibleChangeCountsAndTheSameValueDoesNot) {
          [&] { s.rt->step(); }},
     };
     for (const Case& c : cases) {
-        EXPECT_GT(s.changesOf(c.change), 0u) << c.what;
+        const Scene::Counted counted = s.countsOf(c.change);
+        EXPECT_GT(counted.visible, 0u) << c.what;
+        EXPECT_EQ(counted.scene, counted.visible) << c.what << ": a change of the scene";
         EXPECT_EQ(s.changesOf(c.again), 0u) << c.what << " set again";
     }
 }
@@ -121,9 +127,10 @@ TEST(VisibleChangesTest, ACameraFrameCountsWhileItsObjectIsActive) {
     s.rt->step();
     // 30 frames a second, like the camera: every frame brings a new camera frame.
     const std::uint64_t framesBefore = texture->frameCount();
-    const std::uint64_t changes = s.changesOf([&] { s.rt->run(6); });
+    const Scene::Counted counted = s.countsOf([&] { s.rt->run(6); });
     EXPECT_GT(texture->frameCount(), framesBefore);
-    EXPECT_EQ(changes, texture->frameCount() - framesBefore) << "one change a camera frame";
+    EXPECT_EQ(counted.visible, texture->frameCount() - framesBefore) << "one change a camera frame";
+    EXPECT_EQ(counted.scene, 0u) << "the scene's objects are as they were";
     s.panel().setActive(false);
     EXPECT_EQ(s.changesOf([&] { s.rt->run(6); }), 0u) << "the view is not shown";
 }
