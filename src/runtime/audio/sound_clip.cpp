@@ -101,7 +101,7 @@ std::string duration(double seconds) {
 // Reads the file a block at a time as stereo (mono doubled, channels past the second dropped),
 // resampled to the output rate into out, which holds capacity frames; returns the frames written.
 std::size_t resample(const std::filesystem::path& file, SNDFILE* sound, const SF_INFO& info, int outputRate,
-                   std::vector<float>& out) {
+                     std::vector<float>& out) {
     const auto channels = static_cast<std::size_t>(info.channels);
     const std::size_t capacity = out.size() / 2;
     std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * channels);

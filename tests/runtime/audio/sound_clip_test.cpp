@@ -100,8 +100,8 @@ TEST(LoadClip, ClipsAtTheOutputRateKeepTheirFormAndPlayExactlyAsTheFileReads) {
         std::vector<float> interleaved;
         for (std::size_t n = 0; n < 4800; ++n)
             for (int channel = 0; channel < c.channels; ++channel)
-                interleaved.push_back(std::clamp(sine(1.1, 440 * (channel + 1), static_cast<double>(n) / 48000),
-                                                 -1.0f, 1.0f));
+                interleaved.push_back(
+                    std::clamp(sine(1.1, 440 * (channel + 1), static_cast<double>(n) / 48000), -1.0f, 1.0f));
         const auto file = rt.dir() / c.file;
         testing_support::writeSound(file, c.format, 48000, c.channels, interleaved);
         const auto clip = std::dynamic_pointer_cast<const runtime::SoundClip>(runtime::loadClip(file, 48000));
