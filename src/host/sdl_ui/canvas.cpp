@@ -181,12 +181,64 @@ void Canvas::rebuildTextIndex() {
         if (texts_[slot].texture) placeInIndex(slot);
 }
 
+void blendFill(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst, bool blendAlpha) {
+    const unsigned a = color.a;
+    const unsigned first = redFirst ? color.r : color.b, last = redFirst ? color.b : color.r;
+    std::uint8_t table[4][256];  // per byte of the pixel: the result for each value it had
+    const unsigned channels[3] = {first, color.g, last};
+    for (unsigned d = 0; d < 256; ++d) {
+        for (int c = 0; c < 3; ++c)
+            table[c][d] = static_cast<std::uint8_t>(d * (255 - a) / 255 + channels[c] * a / 255);
+        table[3][d] = static_cast<std::uint8_t>(a + d * (255 - a) / 255);
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
+        for (int x = 0; x < area.w; ++x, p += 4) p[0] = table[0][p[0]], p[1] = table[1][p[1]], p[2] = table[2][p[2]];
+        if (!blendAlpha) continue;
+        p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
+        for (int x = 0; x < area.w; ++x, p += 4) p[3] = table[3][p[3]];
+    }
+}
+
 SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height}; }
+
+// With the software renderer, a translucent fill is blended straight into the window's pixels by
+// blendFill, SDL's arithmetic at a fraction of its per-pixel cost (the top bar over a camera
+// picture is redrawn with every frame), on the pixels SDL would fill: its corner and size cut to
+// whole pixels towards zero, at least one. False when the output is not such pixels.
+bool Canvas::blendIntoOutput(Rect r, SDL_Color color) {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!window) return false;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || SDL_MUSTLOCK(surface)) return false;
+    bool redFirst = false, blendAlpha = false;
+    switch (surface->format->format) {
+        case SDL_PIXELFORMAT_ARGB8888: blendAlpha = true; break;
+        case SDL_PIXELFORMAT_RGB888: break;
+        case SDL_PIXELFORMAT_ABGR8888: redFirst = blendAlpha = true; break;
+        case SDL_PIXELFORMAT_BGR888: redFirst = true; break;
+        default: return false;
+    }
+    SDL_Rect bounds{0, 0, surface->w, surface->h}, area{};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    const SDL_Rect wanted{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.width), 1),
+                          std::max(static_cast<int>(r.height), 1)};
+    if (SDL_IntersectRect(&wanted, &bounds, &area))
+        blendFill(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, area, color, redFirst, blendAlpha);
+    return true;
+}
 
 void Canvas::fill(Rect r, engine::Color color) {
     ++drawCalls_;
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
+    if (c.a < 255 && blendIntoOutput(r, c)) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // Opaque fills skip blending, which the software renderer does pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

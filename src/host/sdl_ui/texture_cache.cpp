@@ -65,23 +65,6 @@ bool operator==(const Fold& x, const Fold& y) {
            x.area.h == y.area.h;
 }
 
-// What SDL's blended fill of the colour does to the area's 32-bit pixels: each colour channel
-// becomes d * (255 - a) / 255 + c * a / 255, rounded down in both terms; the fourth byte (alpha,
-// full in a camera picture, or unused) stays. redFirst: bytes R, G, B (RGBA); else B, G, R.
-void foldColour(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst) {
-    const unsigned a = color.a;
-    const unsigned first = redFirst ? color.r : color.b, last = redFirst ? color.b : color.r;
-    std::uint8_t table[3][256];  // per byte of the pixel: the result for each value it had
-    const unsigned channels[3] = {first, color.g, last};
-    for (int c = 0; c < 3; ++c)
-        for (unsigned d = 0; d < 256; ++d)
-            table[c][d] = static_cast<std::uint8_t>(d * (255 - a) / 255 + channels[c] * a / 255);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
-        for (int x = 0; x < area.w; ++x, p += 4) p[0] = table[0][p[0]], p[1] = table[1][p[1]], p[2] = table[2][p[2]];
-    }
-}
-
 constexpr SDL_Color kUntinted{255, 255, 255, 255};
 
 bool opaquePixels(std::span<const std::uint8_t> rgba) {
@@ -189,7 +172,7 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     const SDL_Rect whole = entry.part;
     SDL_Rect area{};
     if (entry.fold.any() && SDL_IntersectRect(&entry.fold.area, &whole, &area))
-        foldColour(out, pitch, area, entry.fold.color, !swapRedBlue);
+        blendFill(out, pitch, area, entry.fold.color, !swapRedBlue);
     SDL_UnlockTexture(entry.texture);
     return true;
 }
