@@ -181,23 +181,58 @@ void Canvas::rebuildTextIndex() {
         if (texts_[slot].texture) placeInIndex(slot);
 }
 
-void blendFill(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst, bool blendAlpha) {
-    const unsigned a = color.a;
-    const unsigned first = redFirst ? color.r : color.b, last = redFirst ? color.b : color.r;
-    std::uint8_t table[4][256];  // per byte of the pixel: the result for each value it had
-    const unsigned channels[3] = {first, color.g, last};
-    for (unsigned d = 0; d < 256; ++d) {
-        for (int c = 0; c < 3; ++c)
-            table[c][d] = static_cast<std::uint8_t>(d * (255 - a) / 255 + channels[c] * a / 255);
-        table[3][d] = static_cast<std::uint8_t>(a + d * (255 - a) / 255);
-    }
+namespace {
+
+// Four pixels at a time, in the processor's vector registers where it has them (the vector
+// extension of GCC and clang: the same integers on every processor).
+using Words = std::uint32_t __attribute__((vector_size(16)));
+
+// x / 255 rounded down, exactly for every x up to 255 * 255.
+template <typename T>
+T div255(T x) {
+    return ((x + 1u) * 257u) >> 16;
+}
+
+// Each byte of the words v: d becomes d * (255 - a) / 255 plus the byte's share of the colour
+// (over, c * a / 255 per byte); with kBlendAlpha the fourth becomes a + d * (255 - a) / 255.
+template <bool kBlendAlpha, typename T>
+T blendWords(T v, std::uint32_t a, const std::uint32_t (&over)[4]) {
+    const std::uint32_t keep = 255 - a;
+    T out = (div255((v & 0xffu) * keep) + over[0]) | (div255(((v >> 8) & 0xffu) * keep) + over[1]) << 8 |
+            (div255(((v >> 16) & 0xffu) * keep) + over[2]) << 16;
+    if (kBlendAlpha) return out | (div255((v >> 24) * keep) + over[3]) << 24;
+    return out | (v & 0xff000000u);
+}
+
+template <bool kBlendAlpha>
+void blendRows(std::uint8_t* pixels, int pitch, SDL_Rect area, std::uint32_t a, const std::uint32_t (&over)[4]) {
     for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
-        for (int x = 0; x < area.w; ++x, p += 4) p[0] = table[0][p[0]], p[1] = table[1][p[1]], p[2] = table[2][p[2]];
-        if (!blendAlpha) continue;
-        p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
-        for (int x = 0; x < area.w; ++x, p += 4) p[3] = table[3][p[3]];
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
+        int x = 0;
+        for (; x + 4 <= area.w; x += 4) {
+            Words v;
+            std::memcpy(&v, row + 4 * x, sizeof v);
+            v = blendWords<kBlendAlpha>(v, a, over);
+            std::memcpy(row + 4 * x, &v, sizeof v);
+        }
+        for (; x < area.w; ++x) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, row + 4 * x, sizeof v);
+            v = blendWords<kBlendAlpha>(v, a, over);
+            std::memcpy(row + 4 * x, &v, sizeof v);
+        }
     }
+}
+
+}  // namespace
+
+void blendFill(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst, bool blendAlpha) {
+    const std::uint32_t a = color.a;
+    // Per byte of the pixel (words read little-endian), the colour's share.
+    const std::uint32_t over[4] = {(redFirst ? color.r : color.b) * a / 255, color.g * a / 255u,
+                                   (redFirst ? color.b : color.r) * a / 255, a};
+    if (blendAlpha) blendRows<true>(pixels, pitch, area, a, over);
+    else blendRows<false>(pixels, pitch, area, a, over);
 }
 
 SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height}; }

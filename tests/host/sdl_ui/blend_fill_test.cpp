@@ -1,5 +1,5 @@
 // Translucent fills blended by our own integer code give SDL's software blend to the bit: on
-// pixels of every 32-bit layout the window may have, for every channel value, and through the
+// pixels of every 32-bit layout the window may have, for every channel value and alpha, and through the
 // canvas, where a fill clipped to a redrawn area or crossing the edge lands as SDL's does.
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 
 namespace {
 
-// 256 x 256 pixels whose bytes run through every value.
+// 256 pixels a row: each byte runs through every value along a row, rows in other mixes.
 void fillPattern(SDL_Surface* surface) {
     for (int y = 0; y < surface->h; ++y)
         for (int x = 0; x < surface->w; ++x) {
             auto* p = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y);
-            p[2] = static_cast<std::uint8_t>(x + y), p[3] = static_cast<std::uint8_t>(x * 7 + y);
+            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(x * 5 + y);
+            p[2] = static_cast<std::uint8_t>(x * 3 + y * 7), p[3] = static_cast<std::uint8_t>(x * 7 + y);
         }
 }
 
@@ -31,10 +31,11 @@ TEST(BlendFill, EveryValueOfEveryLayoutComesOutAsSdlsBlendedFill) {
                           {SDL_PIXELFORMAT_ABGR8888, true, true},
                           {SDL_PIXELFORMAT_BGR888, true, false}};
     for (const Case& c : cases)
-        for (const SDL_Color colour : {SDL_Color{0, 0, 0, 1}, SDL_Color{0, 0, 0, 102}, SDL_Color{250, 40, 7, 128},
-                                       SDL_Color{255, 255, 255, 254}}) {
-            SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, c.format);
-            SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, c.format);
+        for (int alpha = 1; alpha < 255; ++alpha) {
+            const SDL_Color colour{static_cast<Uint8>(alpha * 3), static_cast<Uint8>(255 - alpha),
+                                   static_cast<Uint8>(alpha * 7 + 1), static_cast<Uint8>(alpha)};
+            SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, 256, 8, 32, c.format);
+            SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 256, 8, 32, c.format);
             ASSERT_TRUE(sdl && ours) << SDL_GetError();
             fillPattern(sdl);
             fillPattern(ours);
@@ -43,14 +44,14 @@ TEST(BlendFill, EveryValueOfEveryLayoutComesOutAsSdlsBlendedFill) {
             SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
             SDL_RenderFillRect(renderer, nullptr);
             SDL_RenderFlush(renderer);
-            host::blendFill(static_cast<std::uint8_t*>(ours->pixels), ours->pitch, {0, 0, 256, 256}, colour, c.redFirst,
+            host::blendFill(static_cast<std::uint8_t*>(ours->pixels), ours->pitch, {0, 0, 256, 8}, colour, c.redFirst,
                             c.blendAlpha);
             int differing = 0;
-            for (int i = 0; i < 256 * 256 * 4; ++i)
+            for (int i = 0; i < 256 * 8 * 4; ++i)
                 if (c.blendAlpha || i % 4 != 3)  // the unused byte of XRGB and XBGR is nobody's
                     differing +=
                         static_cast<std::uint8_t*>(sdl->pixels)[i] != static_cast<std::uint8_t*>(ours->pixels)[i];
-            EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(c.format) << " alpha " << int(colour.a);
+            EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(c.format) << " alpha " << alpha;
             SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(sdl);
             SDL_FreeSurface(ours);
