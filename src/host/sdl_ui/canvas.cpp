@@ -208,18 +208,18 @@ template <bool kBlendAlpha>
 void blendRows(std::uint8_t* pixels, int pitch, SDL_Rect area, std::uint32_t a, const std::uint32_t (&over)[4]) {
     for (int y = area.y; y < area.y + area.h; ++y) {
         std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
-        int x = 0;
-        for (; x + 4 <= area.w; x += 4) {
+        std::uint8_t* const end = row + static_cast<std::ptrdiff_t>(area.w) * 4;
+        for (; end - row >= 16; row += 16) {
             Words v;
-            std::memcpy(&v, row + 4 * x, sizeof v);
+            std::memcpy(&v, row, sizeof v);
             v = blendWords<kBlendAlpha>(v, a, over);
-            std::memcpy(row + 4 * x, &v, sizeof v);
+            std::memcpy(row, &v, sizeof v);
         }
-        for (; x < area.w; ++x) {
+        for (; row < end; row += 4) {
             std::uint32_t v = 0;
-            std::memcpy(&v, row + 4 * x, sizeof v);
+            std::memcpy(&v, row, sizeof v);
             v = blendWords<kBlendAlpha>(v, a, over);
-            std::memcpy(row + 4 * x, &v, sizeof v);
+            std::memcpy(row, &v, sizeof v);
         }
     }
 }
