@@ -97,6 +97,29 @@ TEST(GuiSmoke, ClickingRealButtonsChangesTheScreen) {
     std::filesystem::remove_all(tmp);
 }
 
+// On a machine without a GPU device the automatic renderer is the software one, chosen without
+// making a GL context first: that would map Mesa's CPU rasteriser (some 50 MB) for good.
+TEST(GuiSmoke, WithoutAGpuTheAutomaticRendererNeverLoadsACpuRasteriser) {
+    std::error_code error;
+    if (std::filesystem::exists("/dev/nvidiactl", error) || std::filesystem::exists("/dev/dri", error))
+        GTEST_SKIP() << "cannot run: this machine has a GPU device";
+    if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool"))
+        GTEST_SKIP() << "cannot run: needs Xvfb and xdotool (scripts/packages/test.txt)";
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "cannot run: Xvfb did not start a display";
+    const std::string env = "DISPLAY=" + display.name();
+    Child app({FAKECALL_BINARY, "--seconds", "30", "--mute"}, {env, "XDG_DATA_HOME=/nonexistent"});
+    ASSERT_TRUE(app.started());
+    ASSERT_EQ(runProgram({"/usr/bin/env", env, "/usr/bin/xdotool", "search", "--sync", "--name", "^Fake Call$"}).status,
+              0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past the first frames
+    std::ifstream maps("/proc/" + std::to_string(app.pid()) + "/maps");
+    std::stringstream mapped;
+    mapped << maps.rdbuf();
+    EXPECT_EQ(mapped.str().find("_dri.so"), std::string::npos) << "a GL driver is mapped";
+    EXPECT_EQ(mapped.str().find("libLLVM"), std::string::npos) << "the CPU rasteriser's compiler is mapped";
+}
+
 // Without a window system the program tries the screen itself (KMS/DRM); where that cannot be
 // drawn on either (no such device here), it fails naming both.
 TEST(GuiSmoke, WithoutAnyDisplayTheMessageNamesWhatWasTried) {

@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace host {
@@ -19,6 +20,16 @@ bool glRasterisesOnCpu() {
     const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
     const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+// Whether the machine has a GPU that GL could draw with: a DRM render node (Mesa's hardware
+// drivers) or NVIDIA's own device. Without one, GL rasterises on the CPU.
+bool gpuDevicePresent() {
+    std::error_code error;
+    if (std::filesystem::exists("/dev/nvidiactl", error)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
 }
 
 }  // namespace
@@ -47,12 +58,15 @@ Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
                                  " driver); run headless to render without one");
     }
 
+    // A GL that could only rasterise on the CPU is not even tried when it would be dropped: making
+    // its context maps the rasteriser (some 50 MB resident), which stays after it is destroyed.
+    const bool tryGl = settings.preferGl && (settings.requireGl || settings.acceptCpuGl || gpuDevicePresent());
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
     if (settings.fullscreen && !headless_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (settings.preferGl) flags |= SDL_WINDOW_OPENGL;
+    if (tryGl) flags |= SDL_WINDOW_OPENGL;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                settings.height, flags);
-    if (!window_ && settings.preferGl && !settings.requireGl)
+    if (!window_ && tryGl && !settings.requireGl)
         window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.width, settings.height, flags & ~SDL_WINDOW_OPENGL);
     if (!window_) {
@@ -61,7 +75,7 @@ Video::Video(const VideoSettings& settings) : headless_(settings.headless) {
         throw error;
     }
 
-    if (settings.preferGl) {
+    if (tryGl) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         const Uint32 glFlags = SDL_RENDERER_ACCELERATED | (headless_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
         renderer_ = SDL_CreateRenderer(window_, -1, glFlags);

@@ -181,12 +181,99 @@ void Canvas::rebuildTextIndex() {
         if (texts_[slot].texture) placeInIndex(slot);
 }
 
+namespace {
+
+// Four pixels at a time, in the processor's vector registers where it has them (the vector
+// extension of GCC and clang: the same integers on every processor).
+using Words = std::uint32_t __attribute__((vector_size(16)));
+
+// x / 255 rounded down, exactly for every x up to 255 * 255.
+template <typename T>
+T div255(T x) {
+    return ((x + 1u) * 257u) >> 16;
+}
+
+// Each byte of the words v: d becomes d * (255 - a) / 255 plus the byte's share of the colour
+// (over, c * a / 255 per byte); with kBlendAlpha the fourth becomes a + d * (255 - a) / 255.
+template <bool kBlendAlpha, typename T>
+T blendWords(T v, std::uint32_t a, const std::uint32_t (&over)[4]) {
+    const std::uint32_t keep = 255 - a;
+    T out = (div255((v & 0xffu) * keep) + over[0]) | (div255(((v >> 8) & 0xffu) * keep) + over[1]) << 8 |
+            (div255(((v >> 16) & 0xffu) * keep) + over[2]) << 16;
+    if (kBlendAlpha) return out | (div255((v >> 24) * keep) + over[3]) << 24;
+    return out | (v & 0xff000000u);
+}
+
+template <bool kBlendAlpha>
+void blendRows(std::uint8_t* pixels, int pitch, SDL_Rect area, std::uint32_t a, const std::uint32_t (&over)[4]) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
+        std::uint8_t* const end = row + static_cast<std::ptrdiff_t>(area.w) * 4;
+        for (; end - row >= 16; row += 16) {
+            Words v;
+            std::memcpy(&v, row, sizeof v);
+            v = blendWords<kBlendAlpha>(v, a, over);
+            std::memcpy(row, &v, sizeof v);
+        }
+        for (; row < end; row += 4) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, row, sizeof v);
+            v = blendWords<kBlendAlpha>(v, a, over);
+            std::memcpy(row, &v, sizeof v);
+        }
+    }
+}
+
+}  // namespace
+
+void blendFill(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst, bool blendAlpha) {
+    const std::uint32_t a = color.a;
+    // Per byte of the pixel (words read little-endian), the colour's share.
+    const std::uint32_t over[4] = {(redFirst ? color.r : color.b) * a / 255, color.g * a / 255u,
+                                   (redFirst ? color.b : color.r) * a / 255, a};
+    if (blendAlpha) blendRows<true>(pixels, pitch, area, a, over);
+    else blendRows<false>(pixels, pitch, area, a, over);
+}
+
 SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height}; }
+
+// With the software renderer, a translucent fill is blended straight into the window's pixels by
+// blendFill, SDL's arithmetic at a fraction of its per-pixel cost (the top bar over a camera
+// picture is redrawn with every frame), on the pixels SDL would fill: its corner and size cut to
+// whole pixels towards zero, at least one. False when the output is not such pixels.
+bool Canvas::blendIntoOutput(Rect r, SDL_Color color) {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!window) return false;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || SDL_MUSTLOCK(surface)) return false;
+    bool redFirst = false, blendAlpha = false;
+    switch (surface->format->format) {
+        case SDL_PIXELFORMAT_ARGB8888: blendAlpha = true; break;
+        case SDL_PIXELFORMAT_RGB888: break;
+        case SDL_PIXELFORMAT_ABGR8888: redFirst = blendAlpha = true; break;
+        case SDL_PIXELFORMAT_BGR888: redFirst = true; break;
+        default: return false;
+    }
+    SDL_Rect bounds{0, 0, surface->w, surface->h}, area{};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    const SDL_Rect wanted{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.width), 1),
+                          std::max(static_cast<int>(r.height), 1)};
+    if (SDL_IntersectRect(&wanted, &bounds, &area))
+        blendFill(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, area, color, redFirst, blendAlpha);
+    return true;
+}
 
 void Canvas::fill(Rect r, engine::Color color) {
     ++drawCalls_;
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
+    if (c.a < 255 && blendIntoOutput(r, c)) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // Opaque fills skip blending, which the software renderer does pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

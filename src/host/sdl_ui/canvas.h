@@ -26,6 +26,11 @@ SDL_Color sdlColor(engine::Color c);
 // What SDL's colour and alpha modulation does to a picture's RGBA pixels, done once into dst
 // (rows of pitch bytes in both): each channel times the tint's, divided by 255, rounded down.
 void bakeTint(const std::uint8_t* src, int width, int height, int pitch, SDL_Color tint, std::uint8_t* dst);
+// What SDL's software blended fill of color does to the area of 32-bit pixels (rows of pitch
+// bytes): each colour channel becomes d * (255 - a) / 255 + c * a / 255, rounded down in both
+// terms; the fourth byte becomes a + d * (255 - a) / 255 with blendAlpha, else it stays (full in a
+// camera picture, or unused). redFirst: bytes R, G, B (RGBA, XBGR words); else B, G, R.
+void blendFill(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst, bool blendAlpha = false);
 
 struct TextStyle {
     float size = 40.0f;  // font height in viewport pixels
@@ -98,6 +103,7 @@ private:
         std::uint64_t usedInFrame = 0;
     };
     SDL_FRect toOutput(Rect r) const;
+    bool blendIntoOutput(Rect r, SDL_Color color);
     TextEntry* findText(std::string_view key);
     void indexText(std::size_t slot);
     void placeInIndex(std::size_t slot);

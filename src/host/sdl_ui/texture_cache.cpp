@@ -16,6 +16,34 @@ namespace {
 // (the bytes reversed, then turned by one).
 std::uint32_t swapRedBlue(std::uint32_t p) { return std::rotr(__builtin_bswap32(p), 8); }
 
+// Four words at a time, in the processor's vector registers where it has them (the vector
+// extension of GCC and clang: the same integer results on every processor).
+using Words = std::uint32_t __attribute__((vector_size(16)));
+
+Words loadWords(const std::uint32_t* from) {
+    Words v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+Words swapRedBlue(Words v) { return (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16); }
+
+// A row of n words, forwards or backwards, red and blue swapped if asked.
+template <bool kSwapRedBlue, bool kBackwards>
+void writeRow(const std::uint32_t* line, int n, std::uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        Words v = loadWords(kBackwards ? line + n - x - 4 : line + x);
+        if (kBackwards) v = Words{v[3], v[2], v[1], v[0]};
+        if (kSwapRedBlue) v = swapRedBlue(v);
+        std::memcpy(out + x, &v, sizeof v);
+    }
+    for (; x < n; ++x) {
+        const std::uint32_t p = kBackwards ? line[n - 1 - x] : line[x];
+        out[x] = kSwapRedBlue ? swapRedBlue(p) : p;
+    }
+}
+
 template <bool kSwapRedBlue>
 void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
@@ -23,17 +51,10 @@ void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation
     for (int y = 0; y < outHeight; ++y) {
         const int row = o.flipY ? outHeight - 1 - y : y;  // which source row (or column, when swapped)
         auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
-        if (!o.swapAxes) {  // along a source row, forwards or backwards: the common case, kept simple
+        if (!o.swapAxes) {  // along a source row, forwards or backwards: the common case
             const std::uint32_t* line = in + static_cast<std::ptrdiff_t>(row) * width;
-            if (o.flipX) {
-                const std::uint32_t* last = line + width - 1;
-                for (int x = 0; x < outWidth; ++x) out[x] = last[-x];
-                // Swapped in a second pass over the row, still in the cache: both loops vectorise.
-                if (kSwapRedBlue)
-                    for (int x = 0; x < outWidth; ++x) out[x] = swapRedBlue(out[x]);
-            } else {
-                for (int x = 0; x < outWidth; ++x) out[x] = kSwapRedBlue ? swapRedBlue(line[x]) : line[x];
-            }
+            if (o.flipX) writeRow<kSwapRedBlue, true>(line, width, out);
+            else writeRow<kSwapRedBlue, false>(line, width, out);
             continue;
         }
         // Down a source column: the source moves by a row each step.
@@ -63,23 +84,6 @@ bool operator==(SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x
 bool operator==(const Fold& x, const Fold& y) {
     return x.color == y.color && x.area.x == y.area.x && x.area.y == y.area.y && x.area.w == y.area.w &&
            x.area.h == y.area.h;
-}
-
-// What SDL's blended fill of the colour does to the area's 32-bit pixels: each colour channel
-// becomes d * (255 - a) / 255 + c * a / 255, rounded down in both terms; the fourth byte (alpha,
-// full in a camera picture, or unused) stays. redFirst: bytes R, G, B (RGBA); else B, G, R.
-void foldColour(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst) {
-    const unsigned a = color.a;
-    const unsigned first = redFirst ? color.r : color.b, last = redFirst ? color.b : color.r;
-    std::uint8_t table[3][256];  // per byte of the pixel: the result for each value it had
-    const unsigned channels[3] = {first, color.g, last};
-    for (int c = 0; c < 3; ++c)
-        for (unsigned d = 0; d < 256; ++d)
-            table[c][d] = static_cast<std::uint8_t>(d * (255 - a) / 255 + channels[c] * a / 255);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
-        for (int x = 0; x < area.w; ++x, p += 4) p[0] = table[0][p[0]], p[1] = table[1][p[1]], p[2] = table[2][p[2]];
-    }
 }
 
 constexpr SDL_Color kUntinted{255, 255, 255, 255};
@@ -189,7 +193,7 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     const SDL_Rect whole = entry.part;
     SDL_Rect area{};
     if (entry.fold.any() && SDL_IntersectRect(&entry.fold.area, &whole, &area))
-        foldColour(out, pitch, area, entry.fold.color, !swapRedBlue);
+        blendFill(out, pitch, area, entry.fold.color, !swapRedBlue);
     SDL_UnlockTexture(entry.texture);
     return true;
 }

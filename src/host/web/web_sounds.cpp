@@ -104,7 +104,8 @@ void putLe(std::string& bytes, std::uint32_t value, std::size_t size) {
 
 // The page's own kind of file, as load reads it: a 44-byte header, then the stereo floats.
 void save(const std::filesystem::path& file, const runtime::SoundClip& clip) {
-    const auto dataBytes = static_cast<std::uint32_t>(clip.stereo().size_bytes());
+    const std::vector<float> stereo = clip.stereo();
+    const auto dataBytes = static_cast<std::uint32_t>(stereo.size() * sizeof(float));
     const auto rate = static_cast<std::uint32_t>(clip.sampleRate());
     std::string header = "RIFF";
     putLe(header, 36 + dataBytes, 4);
@@ -121,7 +122,7 @@ void save(const std::filesystem::path& file, const runtime::SoundClip& clip) {
     // C's stdio, as the reader: no iostreams in the page's program.
     std::FILE* out = std::fopen(file.c_str(), "wb");
     bool written = out != nullptr && std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
-                   std::fwrite(clip.stereo().data(), 1, dataBytes, out) == dataBytes;
+                   std::fwrite(stereo.data(), 1, dataBytes, out) == dataBytes;
     if (out != nullptr && std::fclose(out) != 0) written = false;
     if (!written) throw std::runtime_error(fmt::format("{}: cannot be written", file.string()));
 }

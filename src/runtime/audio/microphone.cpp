@@ -66,9 +66,7 @@ void MicrophoneRecorder::frame(double frameSeconds) {
 
 std::shared_ptr<engine::AudioClip> MicrophoneRecorder::take() const {
     if (samples_.empty()) return nullptr;
-    std::vector<float> stereo(2 * samples_.size());
-    for (std::size_t i = 0; i < samples_.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = samples_[i];
-    return std::make_shared<SoundClip>("the microphone's recording", rate_, std::move(stereo));
+    return std::make_shared<SoundClip>("the microphone's recording", rate_, 1, samples_);
 }
 
 void useMicrophone(Runtime& runtime, MicrophoneRecorder& microphone) {

@@ -10,14 +10,14 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const SoundClip> clip, float gain, b
     auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.busy; });
     if (free == slots_.end() || clip->frames() == 0) return {};
     const int slot = static_cast<int>(free - slots_.begin());
-    if (!commands_.push({Command::Start, loop, slot, gain, clip->stereo().data(), clip->frames()})) return {};
+    if (!commands_.push({Command::Start, loop, slot, gain, clip.get()})) return {};
     free->clip = std::move(clip);
     free->busy = true;
     return {slot, ++free->generation};
 }
 
 void Mixer::stop(VoiceId voice) {
-    if (sounding(voice)) commands_.push({Command::Stop, false, voice.slot, 0.0f, nullptr, 0});
+    if (sounding(voice)) commands_.push({Command::Stop, false, voice.slot, 0.0f, nullptr});
 }
 
 bool Mixer::anySounding() const {
@@ -41,7 +41,7 @@ void Mixer::reclaim() {
 void Mixer::apply(const Command& command) {
     Voice& v = voices_[static_cast<std::size_t>(command.slot)];
     if (command.kind == Command::Start) {
-        v = Voice{command.samples, command.frames, 0, command.gain, command.loop, true};
+        v = Voice{command.clip, 0, command.gain, command.loop, true};
     } else if (v.active) {
         end(command.slot);  // a voice that ended by itself was reported already
     }
@@ -56,13 +56,11 @@ void Mixer::render(Voice& v, std::span<float> out) {
     std::size_t frame = 0;
     const std::size_t frames = out.size() / 2;
     while (frame < frames && v.active) {
-        const std::size_t run = std::min(frames - frame, v.frames - v.position);
-        const float* from = v.samples + 2 * v.position;
-        float* to = out.data() + 2 * frame;
-        for (std::size_t i = 0; i < 2 * run; ++i) to[i] += from[i] * v.gain;
+        const std::size_t run = std::min(frames - frame, v.clip->frames() - v.position);
+        v.clip->addTo(out.subspan(2 * frame, 2 * run), v.position, v.gain);
         frame += run;
         v.position += run;
-        if (v.position == v.frames) {
+        if (v.position == v.clip->frames()) {
             if (v.loop) v.position = 0;
             else end(static_cast<int>(&v - voices_.data()));
         }

@@ -52,8 +52,7 @@ private:
         bool loop;
         int slot;
         float gain;
-        const float* samples;
-        std::size_t frames;
+        const SoundClip* clip;  // kept alive by its slot until the mixing thread reports it finished
     };
     struct Slot {                               // main thread
         std::shared_ptr<const SoundClip> clip;  // kept alive here while the mixing thread reads it
@@ -61,8 +60,7 @@ private:
         bool busy = false;
     };
     struct Voice {  // mixing thread
-        const float* samples = nullptr;
-        std::size_t frames = 0;
+        const SoundClip* clip = nullptr;
         std::size_t position = 0;
         float gain = 0.0f;
         bool loop = false;

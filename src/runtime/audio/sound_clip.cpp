@@ -12,8 +12,57 @@
 namespace runtime {
 
 SoundClip::SoundClip(std::string name, int sampleRate, std::vector<float> stereo)
-    : name_(std::move(name)), sampleRate_(sampleRate), stereo_(std::move(stereo)) {
-    if (stereo_.size() % 2 != 0) throw std::invalid_argument("sound clip " + name_ + ": odd number of stereo samples");
+    : SoundClip(std::move(name), sampleRate, 2, std::move(stereo)) {}
+
+SoundClip::SoundClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), floats_(std::move(samples)) {
+    if (channels_ != 1 && channels_ != 2) throw std::invalid_argument("sound clip " + name_ + ": not 1 or 2 channels");
+    if (floats_.size() % static_cast<std::size_t>(channels_) != 0)
+        throw std::invalid_argument("sound clip " + name_ + ": samples not a whole number of frames");
+}
+
+SoundClip::SoundClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), pcm16_(std::move(samples)) {
+    if (channels_ != 1 && channels_ != 2) throw std::invalid_argument("sound clip " + name_ + ": not 1 or 2 channels");
+    if (pcm16_.size() % static_cast<std::size_t>(channels_) != 0)
+        throw std::invalid_argument("sound clip " + name_ + ": samples not a whole number of frames");
+}
+
+namespace {
+
+// A sample as it plays: 16-bit values scaled as the file reader scales them (exactly, by a power
+// of two), so a 16-bit clip mixes to the very floats the reader would have given.
+float played(float sample) { return sample; }
+float played(std::int16_t sample) { return static_cast<float>(sample) * (1.0f / 32768.0f); }
+
+template <int Channels, typename Sample>
+void addFrames(const Sample* from, std::span<float> out, float gain) {
+    float* to = out.data();
+    for (std::size_t f = 0; f < out.size() / 2; ++f) {
+        const float left = played(from[Channels * f]) * gain;
+        to[2 * f] += left;
+        to[2 * f + 1] += Channels == 2 ? played(from[Channels * f + Channels - 1]) * gain : left;
+    }
+}
+
+template <typename Sample>
+void addFrames(const std::vector<Sample>& samples, int channels, std::span<float> out, std::size_t first, float gain) {
+    const Sample* from = samples.data() + first * static_cast<std::size_t>(channels);
+    if (channels == 1) addFrames<1>(from, out, gain);
+    else addFrames<2>(from, out, gain);
+}
+
+}  // namespace
+
+void SoundClip::addTo(std::span<float> out, std::size_t first, float gain) const {
+    if (pcm16_.empty()) addFrames(floats_, channels_, out, first, gain);
+    else addFrames(pcm16_, channels_, out, first, gain);
+}
+
+std::vector<float> SoundClip::stereo() const {
+    std::vector<float> out(2 * frames(), 0.0f);
+    addTo(out, 0, 1.0f);
+    return out;
 }
 
 namespace {
@@ -51,18 +100,15 @@ std::string duration(double seconds) {
 
 // Reads the file a block at a time as stereo (mono doubled, channels past the second dropped),
 // resampled to the output rate into out, which holds capacity frames; returns the frames written.
-std::size_t decode(const std::filesystem::path& file, SNDFILE* sound, const SF_INFO& info, int outputRate,
-                   std::vector<float>& out) {
+std::size_t resample(const std::filesystem::path& file, SNDFILE* sound, const SF_INFO& info, int outputRate,
+                     std::vector<float>& out) {
     const auto channels = static_cast<std::size_t>(info.channels);
     const std::size_t capacity = out.size() / 2;
     std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * channels);
     std::vector<float> stereo(2 * static_cast<std::size_t>(kBlockFrames));
-    std::unique_ptr<SRC_STATE, ResamplerDeleter> resampler;
-    if (info.samplerate != outputRate) {
-        int error = 0;
-        resampler.reset(src_new(SRC_SINC_MEDIUM_QUALITY, 2, &error));
-        if (!resampler) throw clipError(file, std::string("resampling failed: ") + src_strerror(error));
-    }
+    int error = 0;
+    const std::unique_ptr<SRC_STATE, ResamplerDeleter> resampler(src_new(SRC_SINC_MEDIUM_QUALITY, 2, &error));
+    if (!resampler) throw clipError(file, std::string("resampling failed: ") + src_strerror(error));
     std::size_t written = 0;
     for (bool last = false; !last && written < capacity;) {
         const sf_count_t read = sf_readf_float(sound, block.data(), kBlockFrames);
@@ -72,12 +118,6 @@ std::size_t decode(const std::filesystem::path& file, SNDFILE* sound, const SF_I
         for (std::size_t f = 0; f < frames; ++f) {
             stereo[2 * f] = block[f * channels];
             stereo[2 * f + 1] = block[f * channels + (channels > 1 ? 1 : 0)];
-        }
-        if (!resampler) {
-            const std::size_t n = std::min(frames, capacity - written);
-            std::copy_n(stereo.begin(), 2 * n, out.begin() + static_cast<std::ptrdiff_t>(2 * written));
-            written += n;
-            continue;
         }
         SRC_DATA data{};
         data.data_in = stereo.data();
@@ -96,6 +136,34 @@ std::size_t decode(const std::filesystem::path& file, SNDFILE* sound, const SF_I
         } while ((data.input_frames > 0 || last) && written < capacity);
     }
     return written;
+}
+
+// Reads a file at the output rate as it is, its first two channels at most, in Sample's form
+// (libsndfile's own conversion: 16-bit values as they are, anything to floats).
+sf_count_t readFrames(SNDFILE* sound, std::int16_t* to, sf_count_t frames) { return sf_readf_short(sound, to, frames); }
+sf_count_t readFrames(SNDFILE* sound, float* to, sf_count_t frames) { return sf_readf_float(sound, to, frames); }
+
+template <typename Sample>
+std::vector<Sample> readKept(const std::filesystem::path& file, SNDFILE* sound, const SF_INFO& info) {
+    const auto channels = static_cast<std::size_t>(info.channels);
+    const std::size_t kept = std::min<std::size_t>(channels, 2);
+    std::vector<Sample> out(static_cast<std::size_t>(info.frames) * kept);
+    std::vector<Sample> block(channels > 2 ? static_cast<std::size_t>(kBlockFrames) * channels : 0);
+    std::size_t written = 0;  // frames
+    while (written < static_cast<std::size_t>(info.frames)) {
+        const auto wanted = std::min<sf_count_t>(kBlockFrames, info.frames - static_cast<sf_count_t>(written));
+        Sample* to = block.empty() ? out.data() + written * kept : block.data();
+        const sf_count_t read = readFrames(sound, to, wanted);
+        if (read < 0) throw clipError(file, sf_strerror(sound));
+        if (read == 0) break;  // shorter than its header said
+        const auto frames = static_cast<std::size_t>(read);
+        for (std::size_t f = 0; !block.empty() && f < frames; ++f)
+            std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(f * channels), kept,
+                        out.begin() + static_cast<std::ptrdiff_t>((written + f) * kept));
+        written += frames;
+    }
+    out.resize(written * kept);
+    return out;
 }
 
 using SoundFile = std::unique_ptr<SNDFILE, FileCloser>;
@@ -128,7 +196,7 @@ double checkClipHeader(const std::filesystem::path& file) {
 }
 
 void saveClip(const std::filesystem::path& file, const SoundClip& clip) {
-    const std::span<const float> stereo = clip.stereo();
+    const std::vector<float> stereo = clip.stereo();
     bool mono = true;  // a mono source, doubled on both channels as it was read
     for (std::size_t i = 0; mono && i < stereo.size(); i += 2) mono = stereo[i] == stereo[i + 1];
     const std::size_t channels = mono ? 1 : 2;
@@ -156,11 +224,17 @@ std::shared_ptr<engine::AudioClip> loadClip(const std::filesystem::path& file, i
     const SoundFile sound = openClip(file, info);
     const double seconds = static_cast<double>(info.frames) / info.samplerate;
     try {
+        if (info.samplerate == outputRate && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16)
+            return std::make_shared<SoundClip>(file.string(), outputRate, std::min(info.channels, 2),
+                                               readKept<std::int16_t>(file, sound.get(), info));
+        if (info.samplerate == outputRate)
+            return std::make_shared<SoundClip>(file.string(), outputRate, std::min(info.channels, 2),
+                                               readKept<float>(file, sound.get(), info));
         // The size is known from the header: the frames at the output rate, and room for the
         // resampler's rounding.
         const auto capacity = static_cast<std::size_t>(std::ceil(seconds * outputRate)) + 64;
         std::vector<float> stereo(2 * capacity);
-        stereo.resize(2 * decode(file, sound.get(), info, outputRate, stereo));
+        stereo.resize(2 * resample(file, sound.get(), info, outputRate, stereo));
         return std::make_shared<SoundClip>(file.string(), outputRate, std::move(stereo));
     } catch (const std::bad_alloc&) {
         throw clipError(file, fmt::format("not enough memory for {} of sound", duration(seconds)));

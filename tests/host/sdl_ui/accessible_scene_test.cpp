@@ -2,11 +2,8 @@
 // through their index; the texts marked to be announced.
 #include <gtest/gtest.h>
 
-#include "app_classes/app_classes.h"
+#include "app_runtime.h"
 #include "host/sdl_ui/accessible_scene.h"
-#include "runtime/audio/audio_system.h"
-#include "runtime/camera/synthetic_cameras.h"
-#include "runtime/file_assets.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -65,20 +62,8 @@ TEST(AccessibleScene, ShownInteractableButtonsByNameInScreenOrder) {
 }
 
 TEST(AccessibleScene, TheCallAnsweredThroughItsNameAnnouncesTheTimerAndTheAnswer) {
-    const std::filesystem::path assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
-    runtime::ClassTable classes;
-    fakecall::addAppClasses(classes);
-    runtime::FixedStepClock clock(1.0f / 60.0f);
-    runtime::FileAssets files(48000);
-    runtime::AudioSystem audio;
-    runtime::RuntimeSettings settings;
-    settings.assetsRoot = assets;
-    runtime::RuntimeLog cameraLog;
-    runtime::SyntheticCameras cameras(cameraLog);
-    runtime::Runtime app(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
-    app.setAssetLoader(&files);
-    runtime::useCameras(app, cameras);
-    runtime::installAudio(app, audio);
+    testing_support::AppRuntime wired;
+    runtime::Runtime& app = *wired;
     ASSERT_TRUE(app.loadScene("Call"));
     app.step();
     host::AccessibleScene scene;

@@ -5,12 +5,9 @@
 // over the last one shows what the whole frame drawn anew shows.
 #include <gtest/gtest.h>
 
-#include "app_classes/app_classes.h"
+#include "app_runtime.h"
 #include "host/desktop/video.h"
 #include "host/sdl_ui/screen_ui.h"
-#include "runtime/audio/audio_system.h"
-#include "runtime/camera/synthetic_cameras.h"
-#include "runtime/file_assets.h"
 
 namespace {
 
@@ -42,22 +39,9 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
         GTEST_SKIP() << e.what();
     }
     host::Video& video = *made;
-    const std::filesystem::path assets = std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets";
-    runtime::ClassTable classes;
-    fakecall::addAppClasses(classes);
-    runtime::FixedStepClock clock(1.0f / 60.0f);
-    runtime::FileAssets files(48000);
-    runtime::AudioSystem audio;
+    testing_support::AppRuntime wired(540, 960);
+    runtime::Runtime& app = *wired;
     host::Canvas canvas(video.renderer());
-    runtime::RuntimeSettings settings;
-    settings.assetsRoot = assets;
-    settings.screenWidth = 540, settings.screenHeight = 960;
-    runtime::RuntimeLog cameraLog;
-    runtime::SyntheticCameras cameras(cameraLog);
-    runtime::Runtime app(classes, runtime::SceneList::load(assets / "scenes" / "scenes.json"), clock, settings);
-    app.setAssetLoader(&files);
-    runtime::useCameras(app, cameras);
-    runtime::installAudio(app, audio);
     host::ScreenUi ui(app, canvas, video.kind());
     if (GetParam().windowFormat) ui.scene().writeCamerasInWindowFormat();
     ASSERT_TRUE(app.loadScene("Call"));

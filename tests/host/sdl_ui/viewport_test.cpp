@@ -65,4 +65,30 @@ TEST(TextureOrientation, EveryTurnAndMirrorInOnePass) {
     }
 }
 
+// Rows written several pixels at a time, and the rest one by one: every width up to a few
+// groups, forwards and mirrored, in RGBA and with red and blue swapped, pixel for pixel.
+TEST(TextureOrientation, RowsOfEveryWidthInBothWordOrders) {
+    for (int width = 1; width <= 13; ++width)
+        for (const bool flipX : {false, true})
+            for (const bool swapRedBlue : {false, true}) {
+                const int height = 2;
+                std::vector<std::uint32_t> picture(static_cast<std::size_t>(width * height));
+                for (std::size_t i = 0; i < picture.size(); ++i)
+                    picture[i] = 0x04030201u * static_cast<std::uint32_t>(i + 1) + 0x00104080u;
+                std::vector<std::uint32_t> out(picture.size(), 99);
+                host::writeOriented(reinterpret_cast<const std::uint8_t*>(picture.data()), width, height,
+                                    {false, flipX, true}, reinterpret_cast<std::uint8_t*>(out.data()), width * 4,
+                                    swapRedBlue);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const std::uint32_t p =
+                            picture[static_cast<std::size_t>((height - 1 - y) * width + (flipX ? width - 1 - x : x))];
+                        const std::uint32_t want =
+                            swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
+                        EXPECT_EQ(out[static_cast<std::size_t>(y * width + x)], want)
+                            << "width " << width << " mirrored " << flipX << " swapped " << swapRedBlue << " at " << x;
+                    }
+            }
+}
+
 }  // namespace

@@ -126,9 +126,10 @@ TEST_F(AudioScreen, TheRecorderWritesWhatWasMixed) {
     recorder.reset();
     auto recorded = std::dynamic_pointer_cast<const runtime::SoundClip>(runtime::loadClip(wav, kRate));
     ASSERT_EQ(recorded->frames(), 4u * 4800u);
-    EXPECT_FLOAT_EQ(recorded->stereo()[2 * 100], 0.25f);
-    EXPECT_FLOAT_EQ(recorded->stereo()[2 * 12000 - 1], 0.25f);
-    EXPECT_EQ(recorded->stereo()[2 * 12000], 0.0f);
+    const std::vector<float> stereo = recorded->stereo();
+    EXPECT_FLOAT_EQ(stereo[2 * 100], 0.25f);
+    EXPECT_FLOAT_EQ(stereo[2 * 12000 - 1], 0.25f);
+    EXPECT_EQ(stereo[2 * 12000], 0.0f);
     EXPECT_THROW(runtime::WavRecorder(rt.dir() / "no" / "such" / "dir.wav", audio.recent(), kRate), std::runtime_error);
 }
 

@@ -38,6 +38,24 @@ TEST(Mixer, SumsVoicesAtTheirGainsUntilEachEnds) {
     m.stop(b);  // stale: ignored
 }
 
+// A 16-bit mono clip mixes as the floats value / 32768 on both channels, at its gain, from where
+// the last mix left off, across a loop's end.
+TEST(Mixer, MixesA16BitMonoClipFromWhereItLeftOff) {
+    RecentSamples recent(16);
+    Mixer m(48000, recent);
+    const std::vector<std::int16_t> samples = {16384, -32768, 8192};
+    m.start(std::make_shared<runtime::SoundClip>("mono", 48000, 1, samples), 0.3f, true);
+    std::vector<float> played = mixFrames(m, 2);
+    const std::vector<float> more = mixFrames(m, 3);
+    played.insert(played.end(), more.begin(), more.end());
+    std::vector<float> expected;
+    for (const std::int16_t s : {16384, -32768, 8192, 16384, -32768}) {
+        const float value = static_cast<float>(s) / 32768.0f * 0.3f;
+        expected.insert(expected.end(), {value, value});
+    }
+    EXPECT_EQ(played, expected);
+}
+
 TEST(Mixer, ReusesVoicesOnlyOnceTakenBackAndNeverMixesAStaleOne) {
     RecentSamples recent(16);
     Mixer m(48000, recent);

@@ -2,6 +2,7 @@
 // that cannot be read are errors naming the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -52,12 +53,62 @@ TEST(LoadClip, ReadsEachFormatAsStereoAtTheOutputRate) {
         EXPECT_EQ(clip->sampleRate(), 48000);
         EXPECT_NEAR(clip->seconds(), 1.0, 1e-3) << c.file;
         // Away from the ends, where the resampler and the codec settle in.
+        const std::vector<float> stereo = clip->stereo();
         for (std::size_t f = 4800; f < 43200; f += 997) {
             const double t = static_cast<double>(f) / 48000;
-            EXPECT_NEAR(clip->stereo()[2 * f], sine(0.5, 440, t), c.tolerance) << c.file << " frame " << f;
-            EXPECT_NEAR(clip->stereo()[2 * f + 1], sine(0.5, c.channels == 2 ? 660 : 440, t), c.tolerance)
+            EXPECT_NEAR(stereo[2 * f], sine(0.5, 440, t), c.tolerance) << c.file << " frame " << f;
+            EXPECT_NEAR(stereo[2 * f + 1], sine(0.5, c.channels == 2 ? 660 : 440, t), c.tolerance)
                 << c.file << " frame " << f;
         }
+    }
+}
+
+// The interleaved floats libsndfile reads from a file, its first two channels as stereo (mono
+// doubled): what the mixer played before clips were kept compact.
+std::vector<float> readAsStereoFloats(const std::filesystem::path& file) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    std::vector<float> all(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(sound, all.data(), info.frames);
+    sf_close(sound);
+    const auto channels = static_cast<std::size_t>(info.channels);
+    std::vector<float> stereo;
+    for (std::size_t f = 0; f < all.size() / channels; ++f)
+        stereo.insert(stereo.end(), {all[f * channels], all[f * channels + (channels > 1 ? 1 : 0)]});
+    return stereo;
+}
+
+// Clips at the output rate keep the file's own form (16-bit, one channel) and play the very
+// floats the file reads as, bit for bit: recorded sound must not change with the storage.
+TEST(LoadClip, ClipsAtTheOutputRateKeepTheirFormAndPlayExactlyAsTheFileReads) {
+    testing_support::TestRuntime rt;
+    struct Case {
+        const char* file;
+        int format, channels, keptChannels;
+    };
+    const std::vector<Case> cases = {
+        {"mono16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1},
+        {"stereo16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 2},
+        {"four16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 2},
+        {"mono16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 1},
+        {"mono24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 1},
+        {"monofloat.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 1},
+    };
+    for (const Case& c : cases) {
+        if (!testing_support::hasSoundFormat(c.format, c.file)) continue;
+        // Each channel its own tone, full scale at the peaks (-1 and the largest 16-bit value).
+        std::vector<float> interleaved;
+        for (std::size_t n = 0; n < 4800; ++n)
+            for (int channel = 0; channel < c.channels; ++channel)
+                interleaved.push_back(
+                    std::clamp(sine(1.1, 440 * (channel + 1), static_cast<double>(n) / 48000), -1.0f, 1.0f));
+        const auto file = rt.dir() / c.file;
+        testing_support::writeSound(file, c.format, 48000, c.channels, interleaved);
+        const auto clip = std::dynamic_pointer_cast<const runtime::SoundClip>(runtime::loadClip(file, 48000));
+        ASSERT_TRUE(clip) << c.file;
+        EXPECT_EQ(clip->channels(), c.keptChannels) << c.file;
+        EXPECT_EQ(clip->frames(), 4800u) << c.file;
+        EXPECT_EQ(clip->stereo(), readAsStereoFloats(file)) << c.file;
     }
 }
 
