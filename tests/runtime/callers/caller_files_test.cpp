@@ -91,7 +91,7 @@ std::pair<int, int> soundFormat(const fs::path& file) {
 
 std::vector<float> samplesOf(const engine::AudioClip& clip) {
     const auto* sound = dynamic_cast<const runtime::SoundClip*>(&clip);
-    return sound ? std::vector<float>(sound->stereo().begin(), sound->stereo().end()) : std::vector<float>{};
+    return sound ? sound->stereo() : std::vector<float>{};
 }
 
 // Sounds are kept as the project's are, 16-bit at the mixer's rate in the source's channels, and
