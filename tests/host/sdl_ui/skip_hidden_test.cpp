@@ -71,8 +71,13 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     // Frame after frame, with the software renderer only the part that changed is drawn over
     // the last frame (ringing: the pulse between camera frames): each as a whole frame drawn anew.
     ui.scene().setSkipHidden(true);
+#ifdef FAKECALL_EMULATED
+    const int frames = gl ? 5 : 40;  // under qemu a GL frame (Mesa's rasteriser emulated) takes seconds
+#else
+    const int frames = 40;
+#endif
     int parts = 0, unchanged = 0;
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         SCOPED_TRACE(frame);
         app.step();
         ui.draw(video.viewport());
