@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -29,20 +30,37 @@ constexpr int kTextSupersampling = 4;
 // down. White and opaque give the coverage itself, for a tint to colour.
 SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
     constexpr int k = kTextSupersampling;
+    static_assert(k == sizeof(std::uint32_t), "a block's row of mask is read as one word");
     const int w = (mask->w + k - 1) / k, h = (mask->h + emptyRows + k - 1) / k;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
     const auto* in = static_cast<const Uint8*>(mask->pixels);
+    const int wholeBlocks = mask->w / k;
+    std::vector<int> covered(static_cast<std::size_t>(w));
+    std::array<Uint8, k * k + 1> alphas{};  // by the number of mask pixels set in a block
+    for (int n = 0; n <= k * k; ++n)
+        alphas[static_cast<std::size_t>(n)] = static_cast<Uint8>((n * 255 + k * k / 2) / (k * k) * color.a / 255);
     for (int y = 0; y < h; ++y) {
+        // The blocks' counts, a mask row at a time in memory order (setting a screen's texts is
+        // most of its first frame).
+        std::fill(covered.begin(), covered.end(), 0);
+        for (int sy = std::max(y * k - emptyRows, 0); sy < std::min((y + 1) * k - emptyRows, mask->h); ++sy) {
+            const Uint8* maskRow = in + static_cast<std::ptrdiff_t>(sy) * mask->pitch;
+            for (int x = 0; x < wholeBlocks; ++x) {
+                std::uint32_t block = 0;  // a block's row of mask bytes, one word
+                std::memcpy(&block, maskRow + static_cast<std::ptrdiff_t>(x) * k, k);
+                // A one in each byte that is not zero, the four added up in the top byte.
+                const std::uint32_t set = ((((block & 0x7f7f7f7fU) + 0x7f7f7f7fU) | block) & 0x80808080U) >> 7;
+                covered[static_cast<std::size_t>(x)] += static_cast<int>((set * 0x01010101U) >> 24);
+            }
+            for (int sx = wholeBlocks * k; sx < mask->w; ++sx)
+                covered[static_cast<std::size_t>(sx / k)] += maskRow[sx] != 0;
+        }
         Uint8* row = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
         for (int x = 0; x < w; ++x) {
-            int covered = 0;
-            for (int sy = std::max(y * k - emptyRows, 0); sy < std::min((y + 1) * k - emptyRows, mask->h); ++sy)
-                for (int sx = x * k; sx < std::min((x + 1) * k, mask->w); ++sx)
-                    covered += in[static_cast<std::ptrdiff_t>(sy) * mask->pitch + sx] != 0;
             Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 4;
             p[0] = color.r, p[1] = color.g, p[2] = color.b;
-            p[3] = static_cast<Uint8>((covered * 255 + k * k / 2) / (k * k) * color.a / 255);
+            p[3] = alphas[static_cast<std::size_t>(covered[static_cast<std::size_t>(x)])];
         }
     }
     return out;
