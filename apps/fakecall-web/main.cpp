@@ -36,9 +36,10 @@ namespace {
 constexpr double kAdEventsDelay = 4;  // milliseconds from a first ad SDK's event to its delivery
 constexpr const char* kAssets = "/assets";
 constexpr const char* kDeployment = "/config/deployment.json";
-constexpr const char* kRegularFont = "/fonts/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";  // the ads' texts: it may come after the start
-constexpr const char* kCallers = "/data/fakecall";               // under the browser's storage, mounted by boot.js
+constexpr const char* kRegularFont = "/fonts/DejaVuSans.ttf";      // it may come after the start
+constexpr const char* kFirstFont = "/fonts/DejaVuSans-First.ttf";  // the cut of it the menu needs, until then
+constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";    // the ads' texts: it may come after the start
+constexpr const char* kCallers = "/data/fakecall";                 // under the browser's storage, mounted by boot.js
 
 class WebApp {
 public:
@@ -53,8 +54,8 @@ private:
     // The engine log to the console, one line an entry.
     void writeLog(const runtime::LogEntry& e);
     void pollEvents();
-    // Once the bold font has come: bold text is set in it from then on.
-    void takeBoldFont();
+    // Once the whole regular font, or the bold one, has come: text is set in it from then on.
+    void takeFonts();
     // Keeps the page's <input> over the focused text field (browser.h).
     void followTextField();
 
@@ -89,6 +90,7 @@ private:
     LogLines logLines_;
     int adTimer_ = 0;
     bool restOfScenesUnchecked_ = false;  // until the page is first idle after the first frame
+    bool regularFontComing_ = fakecall_file_coming(kRegularFont) != 0;
     bool boldFontComing_ = fakecall_file_coming(kBoldFont) != 0;
     struct ShownField {
         engine::Handle field;
@@ -102,7 +104,8 @@ public:
 
 WebApp::WebApp(const WebOptions& options)
     : video_(options.renderer, "#canvas"),
-      canvas_(video_.renderer(), kRegularFont, fakecall_file_coming(kBoldFont) != 0 ? "" : kBoldFont) {
+      canvas_(video_.renderer(), fakecall_file_coming(kRegularFont) != 0 ? kFirstFont : kRegularFont,
+              fakecall_file_coming(kBoldFont) != 0 ? "" : kBoldFont, fakecall_file_coming(kRegularFont) != 0) {
     Replay replay = Replay::load(options.script, {});
     // A plain visit shows the menu before it checks the other scenes; a replay checks them all first.
     core_ = std::make_unique<AppCore>(InputFiles{.assets = kAssets,
@@ -190,7 +193,15 @@ void WebApp::pollEvents() {
     }
 }
 
-void WebApp::takeBoldFont() {
+void WebApp::takeFonts() {
+    if (regularFontComing_ && fakecall_file_coming(kRegularFont) == 0) {
+        regularFontComing_ = false;
+        try {
+            if (canvas_.setRegularFont(kRegularFont)) ui_->redraw();  // the texts that waited for it show
+        } catch (const std::runtime_error& e) {
+            runtime_->log().error(e.what());  // text stays in the first cut
+        }
+    }
     if (!boldFontComing_ || fakecall_file_coming(kBoldFont) != 0) return;
     boldFontComing_ = false;
     try {
@@ -207,7 +218,7 @@ bool WebApp::frame() {
         core_->checkRestOfScenes();  // a refused one ends the app, as at start
     }
     if (video_.fitToPage()) ui_->redraw();  // a resized canvas has lost its pixels
-    takeBoldFont();
+    takeFonts();
     pollEvents();
     if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();

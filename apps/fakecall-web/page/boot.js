@@ -49,14 +49,15 @@ const kMixerRate = 48000;
     return;
   }
   // What the menu does not need: the call screen's sounds (an asset replaced by a file of the
-  // site replaces its sound too) and the bold font of the ads' screens. On a plain visit they
+  // site replaces its sound too), the whole regular font (the menu is set in the first cut of it
+  // that the data file has) and the bold font of the ads' screens. On a plain visit they
   // come once the menu shows, and a screen opened before they are in waits for them
   // (host.laterFiles); a run at a fixed frame time or from another first scene takes them before
   // it starts, so that its frames do not depend on the network.
   const replaced = new Set(files.map((f) => f.file));
   const sounds = kSounds.map((name) => ({ url: `sounds/${name}.mp3`, file: `/assets/sounds/${name}.wav`, what: 'sound' }))
     .filter((f) => !replaced.has(f.file));
-  const later = [...sounds, { url: 'fonts/DejaVuSans-Bold.ttf', file: '/fonts/DejaVuSans-Bold.ttf', what: 'font' }];
+  const later = [...sounds, ...['DejaVuSans', 'DejaVuSans-Bold'].map((name) => ({ url: `fonts/${name}.ttf`, file: `/fonts/${name}.ttf`, what: 'font' }))];
   const afterMenu = !params.has('fixed') && !params.has('scene');
   const fetchFile = async (f, onBytes = null) => {
     const response = await fetch(f.url, { credentials: 'same-origin' }).catch((e) => {

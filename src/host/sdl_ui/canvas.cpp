@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -77,6 +78,29 @@ void useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
 // A line's height at kTextSupersampling times the size, in mask rows.
 int maskLineSkip(float lineSkip) { return static_cast<int>(std::lround(lineSkip * kTextSupersampling)); }
 
+// Whether the font has a glyph for every character of the UTF-8 text (bytes that are no
+// character count as one it lacks).
+bool hasEveryCharacter(TTF_Font* font, std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xe  ? 3
+                                   : (lead >> 3) == 0x1e ? 4
+                                                         : 0;
+        if (length == 0 || length > text.size() - at) return false;
+        Uint32 code = length == 1 ? lead : lead & (0x7fU >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[at + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            code = code << 6 | (next & 0x3fU);
+        }
+        if (!TTF_GlyphIsProvided32(font, code)) return false;
+        at += length;
+    }
+    return true;
+}
+
 TTF_Font* openFont(const std::filesystem::path& file) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
     if (!font) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
@@ -101,8 +125,9 @@ void bakeTint(const std::uint8_t* src, int width, int height, int pitch, SDL_Col
     }
 }
 
-Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont)
-    : renderer_(renderer) {
+Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont,
+               bool regularIsCut)
+    : renderer_(renderer), regularIsCut_(regularIsCut) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
@@ -127,6 +152,14 @@ void Canvas::setBoldFont(const std::filesystem::path& file) {
     TTF_Font* font = openFont(file);
     TTF_CloseFont(bold_);
     bold_ = font;
+}
+
+bool Canvas::setRegularFont(const std::filesystem::path& file) {
+    TTF_Font* font = openFont(file);
+    TTF_CloseFont(regular_);
+    regular_ = font;
+    regularIsCut_ = false;
+    return std::exchange(textHeld_, false);
 }
 
 void Canvas::begin(const Viewport& viewport, engine::Color background, bool viewportCovered) {
@@ -425,6 +458,10 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     TextEntry* entry = findText(key_);
     const bool known = entry != nullptr;
     if (!known) {
+        if (regularIsCut_ && font == regular_ && !hasEveryCharacter(font, text)) {
+            textHeld_ = true;  // drawn once the whole font is in, not in the cut's empty boxes
+            return;
+        }
         auto slot = std::find_if(texts_.begin(), texts_.end(), [](const TextEntry& e) { return !e.texture; });
         if (slot == texts_.end()) slot = texts_.emplace(texts_.end());
         entry = &*slot;

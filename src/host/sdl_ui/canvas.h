@@ -47,11 +47,18 @@ class Canvas {
 public:
     // Throws std::runtime_error naming a font that cannot be opened. An empty boldFont: text asked
     // for in bold is set in the regular font until setBoldFont (a page's font that comes later).
+    // regularIsCut: the regular font is a cut of the whole one with only some of its characters
+    // (a page's first font), until setRegularFont: a text with a character it lacks is not drawn
+    // until then.
     explicit Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont = kDejaVuSans,
-                    const std::filesystem::path& boldFont = kDejaVuSansBold);
+                    const std::filesystem::path& boldFont = kDejaVuSansBold, bool regularIsCut = false);
     // From now on bold text is set in this font (texts set before are set again when next drawn).
     // Throws std::runtime_error naming it when it cannot be opened; the font before stays.
     void setBoldFont(const std::filesystem::path& file);
+    // From now on regular text is set in this font, the whole one the cut was made from: texts set
+    // in the cut stay, glyph for glyph the same. True when a text was held back for it (drawn
+    // again, it shows). Throws std::runtime_error naming it when it cannot be opened; the cut stays.
+    bool setRegularFont(const std::filesystem::path& file);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -116,6 +123,8 @@ private:
     bool software_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
+    bool regularIsCut_ = false;  // until setRegularFont
+    bool textHeld_ = false;      // a text had a character the cut lacks
     Viewport viewport_;
     std::vector<TextEntry> texts_;  // as many as were drawn in one frame, at most
     // Slots of texts_ with a texture, by their key's hash: open addressing, -1 an empty place;
