@@ -110,6 +110,7 @@ private:
     std::vector<Hit> hits_;    // in drawing order; reused every frame
     std::vector<Item> items_;  // in drawing order; reused every frame
     std::vector<Item> drawn_;  // the items_ that draw() last drew
+    std::vector<const engine::Texture*> fetched_;  // the pictures fetchPictures() fetches; reused
     bool covered_ = false;
     std::size_t skipped_ = 0;
     bool skipHidden_ = true;

@@ -65,6 +65,10 @@ public:
     // Whether every pixel of a still picture has full alpha: found once while it is drawn, so a
     // picture can be known to hide what is under it before any texture is made.
     bool opaque(const std::shared_ptr<engine::Texture>& picture);
+    // Releases, before a frame fetches its textures, those of pictures it neither has drawn nor
+    // will draw (drawn: those it will fetch): a picture just hidden (a backdrop under a camera's
+    // first frame) gives its memory back before the one over it takes as much.
+    void releaseAllBut(std::span<const engine::Texture* const> drawn);
     // Ends a frame: releases textures of pictures that were not drawn in it.
     void endFrame();
     // With the software renderer in a window: camera frames are written into textures of the

@@ -2,8 +2,11 @@
 // the texture it had is written again at the new size, and only that part of it is shown. A tint
 // baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
 // written in the window's format shows the pixels the RGBA one does. A pulse that comes back to
-// a size, with another tint or none, shows what scaling it afresh shows.
+// a size, with another tint or none, shows what scaling it afresh shows. A frame lets go of the
+// pictures it will not draw before it fetches its own, and of none it draws.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
@@ -93,6 +96,22 @@ TEST(TextureCacheTest, APulseComingBackToASizeShowsWhatAFreshScalingShows) {
         EXPECT_TRUE(drawn(pulsing, step.w, step.h, step.tint, step.o) ==
                     drawn(fresh, step.w, step.h, step.tint, step.o));
     }
+}
+
+TEST(TextureCacheTest, AFrameLetsGoOnlyOfThePicturesItWillNotDraw) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 200, .height = 200, .preferGl = false});
+    host::TextureCache textures(video.renderer());
+    const auto hidden = redBlue(), fetched = redBlue(), drawnAlready = redBlue();
+    const auto first = [&](const std::shared_ptr<engine::Texture>& p) { return textures.get(p, {}, 40, 20); };
+    const auto hiddenBefore = first(hidden), fetchedBefore = first(fetched), drawnBefore = first(drawnAlready);
+    textures.endFrame();
+
+    EXPECT_EQ(first(drawnAlready).writes, drawnBefore.writes);  // fetched before the release, in this frame
+    const std::array<const engine::Texture*, 1> willFetch{fetched.get()};
+    textures.releaseAllBut(willFetch);
+    EXPECT_EQ(first(fetched).writes, fetchedBefore.writes) << "kept, not written again";
+    EXPECT_EQ(first(drawnAlready).writes, drawnBefore.writes) << "kept: this frame draws its texture";
+    EXPECT_GT(first(hidden).writes, hiddenBefore.writes) << "let go of, so made anew";
 }
 
 TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
