@@ -111,7 +111,8 @@ private:
         std::vector<std::uint8_t> pixels;  // RGBA, rows of width * 4 bytes
         std::uint64_t usedInFrame = 0;
     };
-    static constexpr std::size_t kScaledCopiesBytes = 2u << 20;
+    // The ringing pulse's dozen sizes round 250 pixels fit (3 MB), so once round it scales nothing.
+    static constexpr std::size_t kScaledCopiesBytes = 4u << 20;
     // The entry's picture at its stored size, when scaled before; else nullptr.
     const std::uint8_t* findScaledCopy(const Entry& entry);
     // The entry's picture (its pixels given turned, tw x th) scaled to its stored size, kept.
