@@ -1,6 +1,6 @@
-// The output spectrum for 128 bands against FFTW's bare transform of the same size.
+// The output spectrum for 128 bands against kissfft's bare transform of the same size.
 #include <benchmark/benchmark.h>
-#include <fftw3.h>
+#include <kiss_fftr.h>
 
 #include <chrono>
 #include <random>
@@ -20,7 +20,7 @@ double secondsPerCall(int calls, F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
-// Reports the spectrum call's time, FFTW's bare execute on the same size, their ratio, and
+// Reports the spectrum call's time, kissfft's bare transform of the same size, their ratio, and
 // allocations per spectrum call once warmed up (planned on the first call).
 void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
     runtime::RecentSamples recent(16384);
@@ -33,10 +33,9 @@ void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
     std::vector<float> bands(kBands);
     spectrum.getOutputSpectrum(bands, 0, engine::FftWindow::Hamming);
 
-    float* in = fftwf_alloc_real(2 * kBands);
-    fftwf_complex* out = fftwf_alloc_complex(kBands + 1);
-    // Planned as the runtime plans it: without SIMD codelets, so that every processor gets the same bits.
-    fftwf_plan plan = fftwf_plan_dft_r2c_1d(2 * kBands, in, out, FFTW_ESTIMATE | FFTW_NO_SIMD);
+    std::vector<float> in(2 * kBands);
+    std::vector<kiss_fft_cpx> out(kBands + 1);
+    kiss_fftr_cfg plan = kiss_fftr_alloc(2 * kBands, 0, nullptr, nullptr);
     for (std::size_t n = 0; n < 2 * kBands; ++n) in[n] = stereo[2 * n];
 
     constexpr int kCalls = 20000;
@@ -50,8 +49,8 @@ void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
         });
         allocations += bench_support::allocationCount() - before;
         const double b = secondsPerCall(kCalls, [&] {
-            fftwf_execute(plan);
-            benchmark::DoNotOptimize(out);
+            kiss_fftr(plan, in.data(), out.data());
+            benchmark::DoNotOptimize(out.data());
         });
         ours += o;
         bare += b;
@@ -59,12 +58,10 @@ void BM_Spectrum128VersusBareTransform(benchmark::State& state) {
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["spectrum_ns"] = ours / runs * 1e9;
-    state.counters["spectrum_ns_reference"] = bare / runs * 1e9;  // FFTW's bare transform of the same size
+    state.counters["spectrum_ns_reference"] = bare / runs * 1e9;  // the bare transform of the same size
     state.counters["allocs_per_call"] = static_cast<double>(allocations) / (runs * kCalls);
     if (allocations) state.SkipWithError("the spectrum call allocated");
-    fftwf_destroy_plan(plan);
-    fftwf_free(out);
-    fftwf_free(in);
+    kiss_fftr_free(plan);
 }
 BENCHMARK(BM_Spectrum128VersusBareTransform)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

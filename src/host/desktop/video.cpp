@@ -1,11 +1,15 @@
 #include "host/desktop/video.h"
 
-#include <SDL_image.h>
 #include <SDL_opengl.h>
+#include <png.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace host {
 
@@ -144,16 +148,28 @@ void Video::present(const std::optional<SDL_Rect>& area) {
 
 void Video::saveScreenshot(const std::filesystem::path& file) const {
     const int w = outputWidth(), h = outputHeight();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) throw sdlError("screenshot " + file.string());
-    const bool read =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0;
-    SDL_RWops* out = read ? SDL_RWFromFile(file.c_str(), "wb") : nullptr;
-    // The close is checked too: buffered bytes that do not fit on the disk fail only there.
-    const bool encoded = out && IMG_SavePNG_RW(surface, out, 0) == 0;
-    const bool saved = out && SDL_RWclose(out) == 0 && encoded;
-    SDL_FreeSurface(surface);
-    if (!saved) throw sdlError("cannot write the screenshot " + file.string());
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) != 0)
+        throw sdlError("cannot write the screenshot " + file.string());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    // Written through our own stream: libpng's file writer removes a file it could not finish,
+    // which may be a device (/dev/full). The flush and close are checked too: bytes that do not
+    // fit on the disk fail only there.
+    const auto failed = [&](const std::string& why) {
+        return std::runtime_error("cannot write the screenshot " + file.string() + ": " + why);
+    };
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) throw failed(std::strerror(errno));
+    const bool encoded = png_image_write_to_stdio(&image, out, 0, rgba.data(), w * 4, nullptr) != 0;
+    const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+    const int flushError = errno;
+    if (std::fclose(out) != 0 && flushed) throw failed(std::strerror(errno));
+    if (!flushed) throw failed(std::strerror(flushError));
+    if (!encoded) throw failed(image.message);
 }
 
 }  // namespace host

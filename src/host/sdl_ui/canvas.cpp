@@ -111,20 +111,6 @@ TTF_Font* openFont(const std::filesystem::path& file) {
 
 SDL_Color sdlColor(engine::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
-void bakeTint(const std::uint8_t* src, int width, int height, int pitch, SDL_Color tint, std::uint8_t* dst) {
-    const unsigned r = tint.r, g = tint.g, b = tint.b, a = tint.a;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(y) * pitch;
-        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (int x = 0; x < width * 4; x += 4) {
-            out[x] = static_cast<std::uint8_t>(in[x] * r / 255);
-            out[x + 1] = static_cast<std::uint8_t>(in[x + 1] * g / 255);
-            out[x + 2] = static_cast<std::uint8_t>(in[x + 2] * b / 255);
-            out[x + 3] = static_cast<std::uint8_t>(in[x + 3] * a / 255);
-        }
-    }
-}
-
 Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont,
                bool regularIsCut)
     : renderer_(renderer), regularIsCut_(regularIsCut) {
@@ -234,56 +220,63 @@ void Canvas::rebuildTextIndex() {
 
 namespace {
 
-// Four pixels at a time, in the processor's vector registers where it has them (the vector
-// extension of GCC and clang: the same integers on every processor).
-using Words = std::uint32_t __attribute__((vector_size(16)));
+// Two pixels' eight bytes at a time, each widened to sixteen bits, in the processor's vector
+// registers where it has them (the vector extension of GCC and clang: the same integers on every
+// processor).
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
 
-// x / 255 rounded down, exactly for every x up to 255 * 255.
+// x / 255 rounded down, exactly for every x up to 255 * 255: ((x + 1) * 257) >> 16, in sixteen bits.
 template <typename T>
 T div255(T x) {
-    return ((x + 1u) * 257u) >> 16;
+    const T t = x + 1u;
+    return (t + (t >> 8u)) >> 8u;
 }
 
-// Each byte of the words v: d becomes d * (255 - a) / 255 plus the byte's share of the colour
-// (over, c * a / 255 per byte); with kBlendAlpha the fourth becomes a + d * (255 - a) / 255.
-template <bool kBlendAlpha, typename T>
-T blendWords(T v, std::uint32_t a, const std::uint32_t (&over)[4]) {
-    const std::uint32_t keep = 255 - a;
-    T out = (div255((v & 0xffu) * keep) + over[0]) | (div255(((v >> 8) & 0xffu) * keep) + over[1]) << 8 |
-            (div255(((v >> 16) & 0xffu) * keep) + over[2]) << 16;
-    if (kBlendAlpha) return out | (div255((v >> 24) * keep) + over[3]) << 24;
-    return out | (v & 0xff000000u);
-}
-
-template <bool kBlendAlpha>
-void blendRows(std::uint8_t* pixels, int pitch, SDL_Rect area, std::uint32_t a, const std::uint32_t (&over)[4]) {
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
-        std::uint8_t* const end = row + static_cast<std::ptrdiff_t>(area.w) * 4;
-        for (; end - row >= 16; row += 16) {
-            Words v;
-            std::memcpy(&v, row, sizeof v);
-            v = blendWords<kBlendAlpha>(v, a, over);
-            std::memcpy(row, &v, sizeof v);
-        }
-        for (; row < end; row += 4) {
-            std::uint32_t v = 0;
-            std::memcpy(&v, row, sizeof v);
-            v = blendWords<kBlendAlpha>(v, a, over);
-            std::memcpy(row, &v, sizeof v);
-        }
+// A row of n pixels: byte c of each becomes its value * scale[c] / 255 + add[c], rounded down
+// (scale up to 255, add up to 255 - scale).
+void scaleRow(const std::uint8_t* in, std::uint8_t* out, int n, const std::uint16_t (&scale)[4],
+              const std::uint16_t (&add)[4]) {
+    const Lanes s{scale[0], scale[1], scale[2], scale[3], scale[0], scale[1], scale[2], scale[3]};
+    const Lanes a{add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]};
+    int x = 0;
+    for (; x + 2 <= n; x += 2) {
+        Bytes v;
+        std::memcpy(&v, in + static_cast<std::ptrdiff_t>(x) * 4, sizeof v);
+        v = __builtin_convertvector(div255(__builtin_convertvector(v, Lanes) * s) + a, Bytes);
+        std::memcpy(out + static_cast<std::ptrdiff_t>(x) * 4, &v, sizeof v);
     }
+    for (; x < n; ++x)
+        for (int c = 0; c < 4; ++c) {
+            const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(x) * 4 + c;
+            out[i] = static_cast<std::uint8_t>(div255(unsigned{in[i]} * scale[c]) + add[c]);
+        }
 }
 
 }  // namespace
 
+void bakeTint(const std::uint8_t* src, int width, int height, int pitch, SDL_Color tint, std::uint8_t* dst) {
+    const std::uint16_t scale[4] = {tint.r, tint.g, tint.b, tint.a}, add[4] = {0, 0, 0, 0};
+    for (int y = 0; y < height; ++y)
+        scaleRow(src + static_cast<std::ptrdiff_t>(y) * pitch, dst + static_cast<std::ptrdiff_t>(y) * pitch, width,
+                 scale, add);
+}
+
 void blendFill(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, bool redFirst, bool blendAlpha) {
-    const std::uint32_t a = color.a;
-    // Per byte of the pixel (words read little-endian), the colour's share.
-    const std::uint32_t over[4] = {(redFirst ? color.r : color.b) * a / 255, color.g * a / 255u,
-                                   (redFirst ? color.b : color.r) * a / 255, a};
-    if (blendAlpha) blendRows<true>(pixels, pitch, area, a, over);
-    else blendRows<false>(pixels, pitch, area, a, over);
+    const unsigned a = color.a, keep = 255 - a;
+    // Per byte of the pixel: what is kept of it, and the colour's share (the fourth byte, unused
+    // or full in a camera picture, stays as it is unless its alpha is blended).
+    const std::uint16_t scale[4] = {static_cast<std::uint16_t>(keep), static_cast<std::uint16_t>(keep),
+                                    static_cast<std::uint16_t>(keep),
+                                    static_cast<std::uint16_t>(blendAlpha ? keep : 255)};
+    const std::uint16_t add[4] = {static_cast<std::uint16_t>((redFirst ? color.r : color.b) * a / 255),
+                                  static_cast<std::uint16_t>(color.g * a / 255),
+                                  static_cast<std::uint16_t>((redFirst ? color.b : color.r) * a / 255),
+                                  static_cast<std::uint16_t>(blendAlpha ? a : 0)};
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(area.x) * 4;
+        scaleRow(row, row, area.w, scale, add);
+    }
 }
 
 SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height}; }

@@ -225,6 +225,10 @@ bool wholePixels(const Rect& r) {
 }  // namespace
 
 void SceneRenderer::fetchPictures() {
+    fetched_.clear();
+    for (const Item& item : items_)
+        if (item.heldBack && !item.hidden) fetched_.push_back(item.picture.get());
+    textures_.releaseAllBut(fetched_);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
         if (!item.heldBack || item.hidden) continue;

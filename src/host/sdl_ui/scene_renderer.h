@@ -107,9 +107,10 @@ private:
     RendererKind kind_;
     TextureCache textures_;
     runtime::Layout layout_;
-    std::vector<Hit> hits_;    // in drawing order; reused every frame
-    std::vector<Item> items_;  // in drawing order; reused every frame
-    std::vector<Item> drawn_;  // the items_ that draw() last drew
+    std::vector<Hit> hits_;                        // in drawing order; reused every frame
+    std::vector<Item> items_;                      // in drawing order; reused every frame
+    std::vector<Item> drawn_;                      // the items_ that draw() last drew
+    std::vector<const engine::Texture*> fetched_;  // the pictures fetchPictures() fetches; reused
     bool covered_ = false;
     std::size_t skipped_ = 0;
     bool skipHidden_ = true;

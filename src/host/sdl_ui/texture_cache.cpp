@@ -279,6 +279,14 @@ bool TextureCache::opaque(const std::shared_ptr<engine::Texture>& picture) {
     return found;
 }
 
+void TextureCache::releaseAllBut(std::span<const engine::Texture* const> drawn) {
+    std::erase_if(entries_, [&](const Entry& e) {
+        if (e.usedInFrame == frame_ || std::find(drawn.begin(), drawn.end(), e.key) != drawn.end()) return false;
+        SDL_DestroyTexture(e.texture);
+        return true;
+    });
+}
+
 void TextureCache::endFrame() {
     std::erase_if(opacities_, [this](const Opacity& o) { return o.usedInFrame != frame_ || o.picture.expired(); });
     std::erase_if(entries_, [this](const Entry& e) {

@@ -65,6 +65,10 @@ public:
     // Whether every pixel of a still picture has full alpha: found once while it is drawn, so a
     // picture can be known to hide what is under it before any texture is made.
     bool opaque(const std::shared_ptr<engine::Texture>& picture);
+    // Releases, before a frame fetches its textures, those of pictures it neither has drawn nor
+    // will draw (drawn: those it will fetch): a picture just hidden (a backdrop under a camera's
+    // first frame) gives its memory back before the one over it takes as much.
+    void releaseAllBut(std::span<const engine::Texture* const> drawn);
     // Ends a frame: releases textures of pictures that were not drawn in it.
     void endFrame();
     // With the software renderer in a window: camera frames are written into textures of the
@@ -107,7 +111,8 @@ private:
         std::vector<std::uint8_t> pixels;  // RGBA, rows of width * 4 bytes
         std::uint64_t usedInFrame = 0;
     };
-    static constexpr std::size_t kScaledCopiesBytes = 2u << 20;
+    // The ringing pulse's dozen sizes round 250 pixels fit (3 MB), so once round it scales nothing.
+    static constexpr std::size_t kScaledCopiesBytes = 4u << 20;
     // The entry's picture at its stored size, when scaled before; else nullptr.
     const std::uint8_t* findScaledCopy(const Entry& entry);
     // The entry's picture (its pixels given turned, tw x th) scaled to its stored size, kept.

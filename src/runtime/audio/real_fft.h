@@ -1,7 +1,7 @@
 // The spectrum of real samples, for one transform size: fill input(), execute(), read output()'s
-// bins 0 to size / 2, unnormalised. FFTW's single-precision plan on the desktop; in the page
-// kissfft's real transform (an even size), as FFTW's planner brings all its code along, a sixth of
-// the page's program.
+// bins 0 to size / 2, unnormalised. kissfft's real transform (an even size), on the desktop and in
+// the page alike: FFTW's planner brings all its code along (a sixth of the page's program, 2 MB
+// resident on the desktop).
 #pragma once
 
 #include <complex>

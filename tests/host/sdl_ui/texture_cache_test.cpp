@@ -2,8 +2,12 @@
 // the texture it had is written again at the new size, and only that part of it is shown. A tint
 // baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
 // written in the window's format shows the pixels the RGBA one does. A pulse that comes back to
-// a size, with another tint or none, shows what scaling it afresh shows.
+// a size, with another tint or none, shows what scaling it afresh shows, and so does one going
+// round more sizes than the cache keeps copies of. A frame lets go of the
+// pictures it will not draw before it fetches its own, and of none it draws.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
@@ -93,6 +97,48 @@ TEST(TextureCacheTest, APulseComingBackToASizeShowsWhatAFreshScalingShows) {
         EXPECT_TRUE(drawn(pulsing, step.w, step.h, step.tint, step.o) ==
                     drawn(fresh, step.w, step.h, step.tint, step.o));
     }
+}
+
+TEST(TextureCacheTest, AFrameLetsGoOnlyOfThePicturesItWillNotDraw) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 200, .height = 200, .preferGl = false});
+    host::TextureCache textures(video.renderer());
+    const auto hidden = redBlue(), fetched = redBlue(), drawnAlready = redBlue();
+    const auto first = [&](const std::shared_ptr<engine::Texture>& p) { return textures.get(p, {}, 40, 20); };
+    const auto hiddenBefore = first(hidden), fetchedBefore = first(fetched), drawnBefore = first(drawnAlready);
+    textures.endFrame();
+
+    EXPECT_EQ(first(drawnAlready).writes, drawnBefore.writes);  // fetched before the release, in this frame
+    const std::array<const engine::Texture*, 1> willFetch{fetched.get()};
+    textures.releaseAllBut(willFetch);
+    EXPECT_EQ(first(fetched).writes, fetchedBefore.writes) << "kept, not written again";
+    EXPECT_EQ(first(drawnAlready).writes, drawnBefore.writes) << "kept: this frame draws its texture";
+    EXPECT_GT(first(hidden).writes, hiddenBefore.writes) << "let go of, so made anew";
+}
+
+TEST(TextureCacheTest, APulseRoundMoreSizesThanItsCopiesHoldShowsWhatAFreshScalingShows) {
+    host::Video video(host::VideoSettings{.headless = true, .width = 400, .height = 400, .preferGl = false});
+    host::Canvas canvas(video.renderer());
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 32 * 32; ++i) rgba.insert(rgba.end(), {std::uint8_t(i * 5), std::uint8_t(i / 4), 200, 255});
+    const auto picture = std::make_shared<runtime::PixelTexture>(32, 32, std::move(rgba));
+    const auto drawn = [&](host::TextureCache& textures, int side) {
+        canvas.begin(video.viewport(), {0, 0, 0, 1});
+        const auto shown = textures.get(picture, {}, side, side);
+        canvas.picture(shown.texture, {0, 0, float(side), float(side)}, engine::kWhite, shown.opaque, &shown.part);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+        const SDL_Rect area{0, 0, side, side};
+        SDL_RenderReadPixels(video.renderer(), &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), side * 4);
+        textures.endFrame();
+        return pixels;
+    };
+    host::TextureCache pulsing(video.renderer());
+    // Twelve sizes of about 0.5 MB each, twice round: more than the copies kept hold.
+    for (int round = 0; round < 2; ++round)
+        for (int side = 300; side < 396; side += 8) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", " << side << " pixels");
+            host::TextureCache fresh(video.renderer());
+            EXPECT_TRUE(drawn(pulsing, side) == drawn(fresh, side));
+        }
 }
 
 TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
