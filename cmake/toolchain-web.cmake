@@ -28,6 +28,8 @@ set(PKG_CONFIG_ARGN --static)
 set(CMAKE_C_LINKER_LAUNCHER /usr/bin/env ${FAKECALL_NODE_ENV})
 set(CMAKE_CXX_LINKER_LAUNCHER /usr/bin/env ${FAKECALL_NODE_ENV})
 
-# C++ exceptions are off in emscripten unless asked for, at compile and at link time.
-set(CMAKE_CXX_FLAGS_INIT -fexceptions)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+# C++ exceptions are off in emscripten unless asked for, at compile and at link time:
+# WebAssembly's own, which every browser the page is for runs (emscripten's emulation calls
+# through JavaScript at each call that may throw, a tenth of the page's start).
+set(CMAKE_CXX_FLAGS_INIT -fwasm-exceptions)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1")
