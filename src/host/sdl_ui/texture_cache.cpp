@@ -94,6 +94,13 @@ bool opaquePixels(std::span<const std::uint8_t> rgba) {
     return true;
 }
 
+// Whether a picture drawn at width x height pixels is drawn at least its own size both ways.
+bool enlarged(const engine::Texture& picture, Orientation orientation, int width, int height) {
+    const int w = orientation.swapAxes ? picture.height() : picture.width();
+    const int h = orientation.swapAxes ? picture.width() : picture.height();
+    return width >= w && height >= h;
+}
+
 }  // namespace
 
 bool hasPixels(const engine::Texture& picture) {
@@ -122,6 +129,10 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
     if (!picture) return {};
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
     if (camera) width = height = 0;  // camera frames change every time: scaled when drawn
+    // A GL renderer's own filter enlarges a picture as the scaler would, bilinear between the
+    // four pixels round each one's centre (only making it smaller, the filter would skip pixels):
+    // a full-screen backdrop is then neither scaled nor uploaded at the screen's size.
+    else if (!software_ && enlarged(*picture, orientation, width, height)) width = height = 0;
     const Fold folded = camera ? fold : Fold{};
     // Tints are baked into the software renderer's stills (its tinted copies are slow); GL tints
     // as it draws.

@@ -57,7 +57,8 @@ public:
         std::uint64_t writes = 0;        // grows whenever the texture's pixels are written
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
-    // they are given (not 0), and with the software renderer tinted; a camera picture with the
+    // they are given (not 0; with a GL renderer only when smaller than the picture, which it
+    // enlarges itself), and with the software renderer tinted; a camera picture with the
     // fold laid over it. A picture drawn at a new size, tint or fold each frame (a pulse) reuses
     // the texture it had at the last one when that is big enough.
     Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
