@@ -94,6 +94,9 @@ void fakecall_accessible_button(int index, float x, float y, float width, float 
 int fakecall_accessible_pressed();
 // The live region's text, said politely by a screen reader.
 void fakecall_announce(const char* text);
+// 1 when the page may have changed its size, pixel ratio or safe area since the last call (1 at
+// the first), else 0.
+int fakecall_page_changed();
 // What a phone's notch and home bar take from each edge: top, right, bottom, left in output pixels.
 void fakecall_safe_area(float* insets);
 // The run ended (fixed-step runs with an end): the exit status.

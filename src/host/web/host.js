@@ -649,6 +649,22 @@ const FakeCallHost = (() => {
     const el = document.getElementById('live');
     if (el) el.textContent = text;
   }
+  // Whether the page may have changed its size, pixel ratio or safe area since the app last
+  // asked: it measures the canvas only then (a measure reads the page's style and layout).
+  let pageChanged = true;
+  const pageChange = () => { pageChanged = true; };
+  window.addEventListener('resize', pageChange);
+  // The safe area's probe (below) is as large as its insets.
+  const probe = document.getElementById('safe-area');
+  if (probe && typeof ResizeObserver === 'function') new ResizeObserver(pageChange).observe(probe, { box: 'border-box' });
+  const watchPixelRatio = () => matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+    .addEventListener('change', () => { pageChange(); watchPixelRatio(); }, { once: true });
+  watchPixelRatio();
+  function takePageChanged() {
+    const changed = pageChanged;
+    pageChanged = false;
+    return changed;
+  }
   // The safe area's insets in canvas pixels, read from a probe that CSS pads by env(safe-area-inset-*).
   function safeArea() {
     const probe = document.getElementById('safe-area');
@@ -661,5 +677,6 @@ const FakeCallHost = (() => {
     requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
     presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,
+    takePageChanged,
     finished: null };
 })();

@@ -71,6 +71,7 @@ mergeInto(LibraryManager.library, {
   },
   fakecall_accessible_pressed: function () { return FakeCallHost.twins.takePressed(); },
   fakecall_announce: function (text) { FakeCallHost.announce(UTF8ToString(text)); },
+  fakecall_page_changed: function () { return FakeCallHost.takePageChanged() ? 1 : 0; },
   fakecall_safe_area: function (insets) { HEAPF32.set(FakeCallHost.safeArea(), insets >> 2); },
   fakecall_finished: function (status) { FakeCallHost.finished = status; },
 });

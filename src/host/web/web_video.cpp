@@ -45,6 +45,7 @@ WebVideo::~WebVideo() {
 }
 
 bool WebVideo::fitToPage() {
+    if (fakecall_page_changed() == 0) return false;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();

@@ -1,7 +1,8 @@
 // The page's canvas as SDL's window, drawn by SDL's renderer (WebGL, or its software one
 // written to the canvas with a 2D context). The canvas holds as many pixels as it shows on the
 // screen (its CSS size times the device pixel ratio), so the picture stays crisp on high-DPI
-// screens; it follows the page's size, checked once per frame.
+// screens; it follows the page's size, measured at the frame after the page says it may have
+// changed.
 #pragma once
 
 #include <SDL.h>
@@ -25,8 +26,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     RendererKind kind() const { return kind_; }
 
-    // Sizes the canvas to its place on the page and reads the safe area's insets; true when its
-    // size in pixels changed.
+    // Sizes the canvas to its place on the page and reads the safe area's insets, when the page
+    // may have changed since the last time; true when its size in pixels changed.
     bool fitToPage();
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
