@@ -135,16 +135,26 @@ for (const input of kBadInputs) {
   });
 }
 
-test('a browser without WebAssembly gets a clear message instead of the app', { timeout: 30000 }, async () => {
-  const context = await shared.browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-    await page.goto(shared.site.url);
-    await page.waitForFunction(() => !document.getElementById('message').hidden);
-    assert.match(await page.$eval('#message', (el) => el.textContent), /cannot run WebAssembly/);
-    assert.ok(await page.$eval('#canvas', (el) => el.hidden));
-  } finally {
-    await context.close();
-  }
-});
+const kOldBrowsers = [
+  { name: 'without WebAssembly', change: () => { delete window.WebAssembly; }, message: /cannot run WebAssembly/ },
+  {
+    name: 'whose WebAssembly has no exceptions',
+    change: () => { WebAssembly.validate = () => false; },
+    message: /WebAssembly has no exceptions/,
+  },
+];
+for (const old of kOldBrowsers) {
+  test(`a browser ${old.name} gets a clear message instead of the app`, { timeout: 30000 }, async () => {
+    const context = await shared.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(old.change);
+      await page.goto(shared.site.url);
+      await page.waitForFunction(() => !document.getElementById('message').hidden);
+      assert.match(await page.$eval('#message', (el) => el.textContent), old.message);
+      assert.ok(await page.$eval('#canvas', (el) => el.hidden));
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -7,11 +7,19 @@
 // The sounds the build made into sounds/NAME.mp3 from assets/sounds/NAME.wav, and the mixer's rate.
 const kSounds = '@SOUNDS@'.split(',');
 const kMixerRate = 48000;
+// The program's C++ exceptions are WebAssembly's own: a browser that validates this module (one
+// function holding an empty try block) has them.
+const kTryModule = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+  0x0a, 7, 1, 5, 0, 0x06, 0x40, 0x0b, 0x0b]);
 
 (async () => {
   const host = FakeCallHost;
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     host.fail('This browser cannot run WebAssembly, which Fake Call needs.\nOpen the page in a current browser.');
+    return;
+  }
+  if (!WebAssembly.validate(kTryModule)) {
+    host.fail('This browser\'s WebAssembly has no exceptions, which Fake Call needs.\nOpen the page in a current browser.');
     return;
   }
   // The worker that keeps the files for offline use, once the app shows and is idle: its copies
