@@ -37,8 +37,13 @@ public:
     // Ends a frame: lets go of pictures that were not drawn.
     void endFrame() { textures_.endFrame(); }
 
-    // In a window with the software renderer: see TextureCache::writeCamerasInWindowFormat.
-    void writeCamerasInWindowFormat() { textures_.writeCamerasInWindowFormat(); }
+    // In a window with the software renderer: a camera picture copied pixel for pixel is written
+    // straight into the window's pixels (Canvas::cameraIntoOutput), others as
+    // TextureCache::writeCamerasInWindowFormat says.
+    void writeCamerasInWindowFormat() {
+        textures_.writeCamerasInWindowFormat();
+        camerasIntoWindow_ = true;
+    }
     // On by default; off draws everything as it stands, folding nothing into the camera pictures
     // (to check that the skip and the fold change no pixel).
     void setSkipHidden(bool skip) { skipHidden_ = skip; }
@@ -79,6 +84,7 @@ private:
         bool upright = false;     // Picture: drawn into `rect` (else at its corners)
         Rect rect;                // whole pixels, when upright
         bool hidden = false;
+        bool intoOutput = false;  // Picture, a camera's: written into the window's pixels, no texture
 
         Item(Kind k, const Quad& q, engine::Color c, const runtime::RuntimeText* t = nullptr)
             : kind(k), quad(q), tint(c), text(t) {}
@@ -114,6 +120,7 @@ private:
     bool covered_ = false;
     std::size_t skipped_ = 0;
     bool skipHidden_ = true;
+    bool camerasIntoWindow_ = false;
 };
 
 }  // namespace host

@@ -1,8 +1,9 @@
 // Skipping what is hidden, and folding a translucent fill into the camera picture under it,
 // change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
 // bar over it), whose full-screen camera covers the background, drawn with and without them, with
-// the camera written as RGBA and in the window's format. And a frame drawn only where it changed
-// over the last one shows what the whole frame drawn anew shows.
+// the camera written as RGBA and in the window's format (straight into its pixels). A frame drawn
+// only where it changed over the last one shows what the whole frame drawn anew shows. And the
+// camera written straight into a window's pixels shows what its textures show.
 #include <gtest/gtest.h>
 
 #include "app_runtime.h"
@@ -54,8 +55,9 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     ui.draw(video.viewport());
     EXPECT_TRUE(ui.scene().coversViewport()) << "the camera covers the screen";
     // The backdrop under it; ringing, with the software renderer, the panel folded into it too
-    // (answered, the pop-up shows the camera as well: nothing is folded).
-    EXPECT_GT(ui.scene().skipped(), !gl && !GetParam().answered ? 1u : 0u);
+    // (answered, the pop-up shows the camera as well: nothing is folded; in the window's format the
+    // camera goes straight into the window's pixels, and the panel is blended there).
+    EXPECT_GT(ui.scene().skipped(), !gl && !GetParam().answered && !GetParam().windowFormat ? 1u : 0u);
     const auto skipped = pixelsOf(video);
     ui.endFrame();
     ui.scene().setSkipHidden(false);
@@ -103,10 +105,44 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     }
 }
 
+// In a window with the software renderer, the full-screen camera is written straight into the
+// window's pixels and the pop-up's at its size: the call shows what the camera's textures show.
+TEST(CameraIntoWindowTest, TheCallLooksAsItDoesThroughTheCamerasTextures) {
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "ringing");
+        host::Video video(host::VideoSettings{.headless = true, .width = 540, .height = 960, .preferGl = false});
+        testing_support::AppRuntime wired(540, 960);
+        runtime::Runtime& app = *wired;
+        host::Canvas canvas(video.renderer());
+        host::ScreenUi textures(app, canvas, video.kind()), intoWindow(app, canvas, video.kind());
+        intoWindow.scene().writeCamerasInWindowFormat();
+        ASSERT_TRUE(app.loadScene("Call"));
+        app.step();
+        if (answered) {
+            ASSERT_TRUE(app.press("AnswerButton"));
+        }
+        app.runFor(2.5);
+        for (int frame = 0; frame < 3; ++frame, app.runFor(0.1)) {
+            textures.redraw();
+            textures.draw(video.viewport());
+            const auto want = pixelsOf(video);
+            textures.endFrame();
+            intoWindow.redraw();
+            intoWindow.draw(video.viewport());
+            const auto got = pixelsOf(video);
+            intoWindow.endFrame();
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < want.size(); ++i) differing += want[i] != got[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0u) << "pixels that differ, frame " << frame;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SkipHiddenTest,
                          ::testing::Values(Case{"AnsweredSoftware", false, true, false},
                                            Case{"RingingSoftware", false, false, false},
                                            Case{"RingingSoftwareInWindowFormat", false, false, true},
+                                           Case{"AnsweredSoftwareInWindowFormat", false, true, true},
                                            Case{"AnsweredGl", true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
