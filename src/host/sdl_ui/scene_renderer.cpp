@@ -243,7 +243,7 @@ void SceneRenderer::fetchPictures() {
                   th = item.orientation.swapAxes ? picture->width() : picture->height();
         // Only where the camera's picture is copied pixel for pixel does a texel fall on one pixel.
         const bool oneToOne = static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
-        if (camerasIntoWindow_ && oneToOne && canvas_.writesIntoOutput()) {
+        if (camerasIntoOutput_ && oneToOne && canvas_.writesIntoOutput()) {
             const auto& camera = static_cast<const engine::CameraTexture&>(*picture);
             item.intoOutput = true;
             item.uploaded = {.texture = nullptr, .part = {0, 0, tw, th}, .opaque = true, .writes = camera.frameCount()};

@@ -37,13 +37,13 @@ public:
     // Ends a frame: lets go of pictures that were not drawn.
     void endFrame() { textures_.endFrame(); }
 
-    // In a window with the software renderer: a camera picture copied pixel for pixel is written
-    // straight into the window's pixels (Canvas::cameraIntoOutput), others as
-    // TextureCache::writeCamerasInWindowFormat says.
-    void writeCamerasInWindowFormat() {
-        textures_.writeCamerasInWindowFormat();
-        camerasIntoWindow_ = true;
-    }
+    // In a window with the software renderer: see TextureCache::writeCamerasInWindowFormat.
+    void writeCamerasInWindowFormat() { textures_.writeCamerasInWindowFormat(); }
+    // On by default: where the software renderer draws into a window's pixels (an offscreen one's
+    // too), a camera picture copied pixel for pixel is written straight into them
+    // (Canvas::cameraIntoOutput), with no texture; off, through its texture (to check that both
+    // show the same).
+    void setCamerasIntoOutput(bool into) { camerasIntoOutput_ = into; }
     // On by default; off draws everything as it stands, folding nothing into the camera pictures
     // (to check that the skip and the fold change no pixel).
     void setSkipHidden(bool skip) { skipHidden_ = skip; }
@@ -120,7 +120,7 @@ private:
     bool covered_ = false;
     std::size_t skipped_ = 0;
     bool skipHidden_ = true;
-    bool camerasIntoWindow_ = false;
+    bool camerasIntoOutput_ = true;
 };
 
 }  // namespace host

@@ -1,9 +1,9 @@
 // Skipping what is hidden, and folding a translucent fill into the camera picture under it,
 // change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
 // bar over it), whose full-screen camera covers the background, drawn with and without them, with
-// the camera written as RGBA and in the window's format (straight into its pixels). A frame drawn
-// only where it changed over the last one shows what the whole frame drawn anew shows. And the
-// camera written straight into a window's pixels shows what its textures show.
+// the camera's texture RGBA or in the window's format, or the camera straight in the output's
+// pixels. A frame drawn only where it changed over the last one shows what the whole frame drawn
+// anew shows. And the camera written straight into the output's pixels shows what its textures show.
 #include <gtest/gtest.h>
 
 #include "app_runtime.h"
@@ -22,7 +22,8 @@ struct Case {
     const char* name;
     bool gl;
     bool answered;      // else ringing
-    bool windowFormat;  // the camera written in the window's format
+    bool windowFormat;  // the camera's texture in the window's format
+    bool intoOutput;    // the camera written straight into the output's pixels, no texture
 };
 
 class SkipHiddenTest : public ::testing::TestWithParam<Case> {};
@@ -45,6 +46,7 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     host::Canvas canvas(video.renderer());
     host::ScreenUi ui(app, canvas, video.kind());
     if (GetParam().windowFormat) ui.scene().writeCamerasInWindowFormat();
+    ui.scene().setCamerasIntoOutput(GetParam().intoOutput);
     ASSERT_TRUE(app.loadScene("Call"));
     app.step();
     if (GetParam().answered) {
@@ -55,9 +57,9 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     ui.draw(video.viewport());
     EXPECT_TRUE(ui.scene().coversViewport()) << "the camera covers the screen";
     // The backdrop under it; ringing, with the software renderer, the panel folded into it too
-    // (answered, the pop-up shows the camera as well: nothing is folded; in the window's format the
-    // camera goes straight into the window's pixels, and the panel is blended there).
-    EXPECT_GT(ui.scene().skipped(), !gl && !GetParam().answered && !GetParam().windowFormat ? 1u : 0u);
+    // (answered, the pop-up shows the camera as well: nothing is folded; a camera written straight
+    // into the output has the panel blended there).
+    EXPECT_GT(ui.scene().skipped(), !gl && !GetParam().answered && !GetParam().intoOutput ? 1u : 0u);
     const auto skipped = pixelsOf(video);
     ui.endFrame();
     ui.scene().setSkipHidden(false);
@@ -105,8 +107,8 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     }
 }
 
-// In a window with the software renderer, the full-screen camera is written straight into the
-// window's pixels and the pop-up's at its size: the call shows what the camera's textures show.
+// With the software renderer, the full-screen camera is written straight into the output's pixels
+// and the pop-up's at its size: the call shows what the camera's textures show.
 TEST(CameraIntoWindowTest, TheCallLooksAsItDoesThroughTheCamerasTextures) {
     for (const bool answered : {false, true}) {
         SCOPED_TRACE(answered ? "answered" : "ringing");
@@ -115,7 +117,7 @@ TEST(CameraIntoWindowTest, TheCallLooksAsItDoesThroughTheCamerasTextures) {
         runtime::Runtime& app = *wired;
         host::Canvas canvas(video.renderer());
         host::ScreenUi textures(app, canvas, video.kind()), intoWindow(app, canvas, video.kind());
-        intoWindow.scene().writeCamerasInWindowFormat();
+        textures.scene().setCamerasIntoOutput(false);
         ASSERT_TRUE(app.loadScene("Call"));
         app.step();
         if (answered) {
@@ -139,11 +141,12 @@ TEST(CameraIntoWindowTest, TheCallLooksAsItDoesThroughTheCamerasTextures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SkipHiddenTest,
-                         ::testing::Values(Case{"AnsweredSoftware", false, true, false},
-                                           Case{"RingingSoftware", false, false, false},
-                                           Case{"RingingSoftwareInWindowFormat", false, false, true},
-                                           Case{"AnsweredSoftwareInWindowFormat", false, true, true},
-                                           Case{"AnsweredGl", true, true, false}),
+                         ::testing::Values(Case{"AnsweredSoftware", false, true, false, false},
+                                           Case{"RingingSoftware", false, false, false, false},
+                                           Case{"RingingSoftwareInWindowFormat", false, false, true, false},
+                                           Case{"RingingSoftwareIntoOutput", false, false, false, true},
+                                           Case{"AnsweredSoftwareIntoOutput", false, true, false, true},
+                                           Case{"AnsweredGl", true, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
