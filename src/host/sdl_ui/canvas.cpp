@@ -339,12 +339,8 @@ bool Canvas::cameraIntoOutput(const std::uint8_t* rgba, int width, int height, O
     if (!SDL_IntersectRect(&wanted, &bounds, &area)) return true;
     auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
                 static_cast<std::ptrdiff_t>(area.x) * 4;
-    if (area.w == tw && area.h == th) {
-        writeOriented(rgba, width, height, o, out, surface->pitch, swapRedBlue);
-        return true;
-    }
-    const SDL_Rect part{area.x - wanted.x, area.y - wanted.y, area.w, area.h};  // clipped: in the picture's pixels
-    writeOrientedScaled(rgba, width, height, o, tw, th, part, out, surface->pitch, swapRedBlue);
+    const SDL_Rect part{area.x - wanted.x, area.y - wanted.y, area.w, area.h};  // in the picture's pixels
+    writeOriented(rgba, width, height, o, out, surface->pitch, swapRedBlue, part);
     return true;
 }
 

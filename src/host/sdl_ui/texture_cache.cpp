@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "host/sdl_ui/canvas.h"
@@ -45,22 +46,23 @@ void writeRow(const std::uint32_t* line, int n, std::uint32_t* out) {
 }
 
 template <bool kSwapRedBlue>
-void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
+void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, SDL_Rect part, std::uint8_t* dst,
+                     int dstPitch) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
     const int outWidth = o.swapAxes ? height : width, outHeight = o.swapAxes ? width : height;
-    for (int y = 0; y < outHeight; ++y) {
+    for (int y = part.y; y < part.y + part.h; ++y) {
         const int row = o.flipY ? outHeight - 1 - y : y;  // which source row (or column, when swapped)
-        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y - part.y) * dstPitch);
         if (!o.swapAxes) {  // along a source row, forwards or backwards: the common case
             const std::uint32_t* line = in + static_cast<std::ptrdiff_t>(row) * width;
-            if (o.flipX) writeRow<kSwapRedBlue, true>(line, width, out);
-            else writeRow<kSwapRedBlue, false>(line, width, out);
+            if (o.flipX) writeRow<kSwapRedBlue, true>(line + outWidth - part.x - part.w, part.w, out);
+            else writeRow<kSwapRedBlue, false>(line + part.x, part.w, out);
             continue;
         }
         // Down a source column: the source moves by a row each step.
         const std::ptrdiff_t step = o.flipX ? -width : width;
-        std::ptrdiff_t index = static_cast<std::ptrdiff_t>(o.flipX ? height - 1 : 0) * width + row;
-        for (int x = 0; x < outWidth; ++x, index += step) out[x] = kSwapRedBlue ? swapRedBlue(in[index]) : in[index];
+        std::ptrdiff_t index = static_cast<std::ptrdiff_t>(o.flipX ? height - 1 - part.x : part.x) * width + row;
+        for (int x = 0; x < part.w; ++x, index += step) out[x] = kSwapRedBlue ? swapRedBlue(in[index]) : in[index];
     }
 }
 
@@ -87,9 +89,10 @@ void writeOrientedScaled(const std::uint8_t* src, int width, int height, Orienta
 }
 
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
-                   bool swapRedBlue) {
-    if (swapRedBlue) writeOrientedAs<true>(src, width, height, o, dst, dstPitch);
-    else writeOrientedAs<false>(src, width, height, o, dst, dstPitch);
+                   bool swapRedBlue, std::optional<SDL_Rect> part) {
+    const SDL_Rect whole{0, 0, o.swapAxes ? height : width, o.swapAxes ? width : height};
+    if (swapRedBlue) writeOrientedAs<true>(src, width, height, o, part.value_or(whole), dst, dstPitch);
+    else writeOrientedAs<false>(src, width, height, o, part.value_or(whole), dst, dstPitch);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,9 +28,10 @@ struct Orientation {
 };
 
 // Writes width x height RGBA pixels oriented into dst (rows of dstPitch bytes). With swapAxes
-// dst holds height x width pixels. swapRedBlue: written as 32-bit XRGB/ARGB words instead.
+// dst holds height x width pixels. swapRedBlue: written as 32-bit XRGB/ARGB words instead. part:
+// only that part of the oriented picture, dst pointing at its top-left pixel.
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
-                   bool swapRedBlue = false);
+                   bool swapRedBlue = false, std::optional<SDL_Rect> part = std::nullopt);
 // The same picture oriented and scaled to outWidth x outHeight by the nearest pixel, picked as SDL's
 // software renderer picks them (16.16 fixed-point steps, starting half a step in): only the part of
 // that output given, dst pointing at the part's top-left pixel.
