@@ -197,7 +197,7 @@ TEST(TextureCacheTest, ACameraFrameInTheWindowsFormatShowsTheSamePixels) {
         canvas.begin(v, {0, 0, 0, 1});
         const auto shown = textures.get(camera, o);
         canvas.picture(shown.texture, {0, 0, 60, 80}, engine::kWhite, shown.opaque, &shown.part);
-        std::vector<std::uint32_t> pixels(60 * 80);
+        std::vector<std::uint32_t> pixels(std::size_t{60} * 80);
         SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 60 * 4);
         textures.endFrame();
         Uint32 format = 0;
@@ -224,7 +224,7 @@ TEST(TextureCacheTest, ACameraFrameWrittenAtItsDrawnSizeShowsSdlsScaledCopy) {
         const auto shown = atSize ? textures.get(camera, o, width, height) : textures.get(camera, o);
         canvas.picture(shown.texture, {3, 5, static_cast<float>(width), static_cast<float>(height)}, engine::kWhite,
                        shown.opaque, &shown.part);
-        std::vector<std::uint32_t> pixels(90 * 120);
+        std::vector<std::uint32_t> pixels(std::size_t{90} * 120);
         SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 90 * 4);
         textures.endFrame();
         return pixels;

@@ -82,7 +82,8 @@ TEST(TextureOrientation, RowsOfEveryWidthInBothWordOrders) {
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x) {
                         const std::uint32_t p =
-                            picture[static_cast<std::size_t>((height - 1 - y) * width + (flipX ? width - 1 - x : x))];
+                            picture[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(flipX ? width - 1 - x : x)];
                         const std::uint32_t want =
                             swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
                         EXPECT_EQ(out[static_cast<std::size_t>(y * width + x)], want)
