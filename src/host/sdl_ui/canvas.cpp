@@ -285,31 +285,62 @@ SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height};
 // blendFill, SDL's arithmetic at a fraction of its per-pixel cost (the top bar over a camera
 // picture is redrawn with every frame), on the pixels SDL would fill: its corner and size cut to
 // whole pixels towards zero, at least one. False when the output is not such pixels.
-bool Canvas::blendIntoOutput(Rect r, SDL_Color color) {
-    if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
+SDL_Surface* Canvas::outputPixels() const {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    if (!window) return false;
-    SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || SDL_MUSTLOCK(surface)) return false;
-    bool redFirst = false, blendAlpha = false;
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || SDL_MUSTLOCK(surface)) return nullptr;
     switch (surface->format->format) {
-        case SDL_PIXELFORMAT_ARGB8888: blendAlpha = true; break;
-        case SDL_PIXELFORMAT_RGB888: break;
-        case SDL_PIXELFORMAT_ABGR8888: redFirst = blendAlpha = true; break;
-        case SDL_PIXELFORMAT_BGR888: redFirst = true; break;
-        default: return false;
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_BGR888: return surface;
+        default: return nullptr;
     }
-    SDL_Rect bounds{0, 0, surface->w, surface->h}, area{};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
-    }
+}
+
+// The output's pixels the renderer may draw on: the clip's, when one is set.
+SDL_Rect Canvas::drawable(const SDL_Surface& surface) const {
+    SDL_Rect bounds{0, 0, surface.w, surface.h}, clip{};
+    if (!SDL_RenderIsClipEnabled(renderer_)) return bounds;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return {};
+    return bounds;
+}
+
+bool Canvas::blendIntoOutput(Rect r, SDL_Color color) {
+    SDL_Surface* surface = outputPixels();
+    if (!surface) return false;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
+    const Uint32 format = surface->format->format;
+    const bool redFirst = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+    const bool blendAlpha = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+    const SDL_Rect bounds = drawable(*surface);
     const SDL_Rect wanted{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.width), 1),
                           std::max(static_cast<int>(r.height), 1)};
+    SDL_Rect area{};
     if (SDL_IntersectRect(&wanted, &bounds, &area))
         blendFill(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, area, color, redFirst, blendAlpha);
+    return true;
+}
+
+// A camera frame written into the window's pixels as writeOriented writes it into a texture of
+// the window's format, which SDL would then copy there unchanged: the same pixels, one copy fewer.
+bool Canvas::cameraIntoOutput(const std::uint8_t* rgba, int width, int height, Orientation o, Rect dst) {
+    ++drawCalls_;
+    SDL_Surface* surface = outputPixels();
+    if (!surface) return false;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under the picture
+    const Uint32 format = surface->format->format;
+    const bool swapRedBlue = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    const int tw = o.swapAxes ? height : width, th = o.swapAxes ? width : height;
+    const SDL_Rect wanted{static_cast<int>(dst.x), static_cast<int>(dst.y), tw, th}, bounds = drawable(*surface);
+    SDL_Rect area{};
+    if (!SDL_IntersectRect(&wanted, &bounds, &area)) return true;
+    auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                static_cast<std::ptrdiff_t>(area.x) * 4;
+    const SDL_Rect part{area.x - wanted.x, area.y - wanted.y, area.w, area.h};  // in the picture's pixels
+    writeOriented(rgba, width, height, o, out, surface->pitch, swapRedBlue, part);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/sdl_ui/text_lines.h"
+#include "host/sdl_ui/texture_cache.h"
 #include "host/sdl_ui/viewport.h"
 #include "platform/engine/types.h"
 
@@ -87,6 +88,13 @@ public:
     // software renderer's copies with a tint other than white are slow: it bakes tints in.
     void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
+    // With the software renderer in a window: a camera frame (width x height RGBA pixels) oriented
+    // and copied pixel for pixel with its top-left at dst's (whole output pixels), written straight
+    // into the window's pixels within the clip. False, and nothing drawn, when the output is not
+    // such pixels (see writesIntoOutput).
+    bool cameraIntoOutput(const std::uint8_t* rgba, int width, int height, Orientation o, Rect dst);
+    // Whether cameraIntoOutput can write now.
+    bool writesIntoOutput() const { return outputPixels() != nullptr; }
     // A quadrilateral (corners clockwise from the picture's top-left) with the texture on it,
     // tinted, or filled with the tint when texture is nullptr.
     void quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint);
@@ -110,6 +118,10 @@ private:
         std::uint64_t usedInFrame = 0;
     };
     SDL_FRect toOutput(Rect r) const;
+    // The window's pixels, when the software renderer draws straight into them in a 32-bit format
+    // blendFill and writeOriented know; else nullptr.
+    SDL_Surface* outputPixels() const;
+    SDL_Rect drawable(const SDL_Surface& surface) const;
     bool blendIntoOutput(Rect r, SDL_Color color);
     TextEntry* findText(std::string_view key);
     void indexText(std::size_t slot);

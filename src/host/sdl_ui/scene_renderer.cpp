@@ -239,6 +239,16 @@ void SceneRenderer::fetchPictures() {
             if (!item.uploaded.texture) item.hidden = true;
             continue;
         }
+        const int tw = item.orientation.swapAxes ? picture->height() : picture->width(),
+                  th = item.orientation.swapAxes ? picture->width() : picture->height();
+        // Only where the camera's picture is copied pixel for pixel does a texel fall on one pixel.
+        const bool oneToOne = static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
+        if (camerasIntoOutput_ && oneToOne && canvas_.writesIntoOutput()) {
+            const auto& camera = static_cast<const engine::CameraTexture&>(*picture);
+            item.intoOutput = true;
+            item.uploaded = {.texture = nullptr, .part = {0, 0, tw, th}, .opaque = true, .writes = camera.frameCount()};
+            continue;
+        }
         std::size_t next = i + 1;
         while (next < items_.size() && items_[next].hidden) ++next;
         // A camera shown twice (the pop-up) would be written twice, folded and not: that costs more.
@@ -250,11 +260,6 @@ void SceneRenderer::fetchPictures() {
             Item& over = items_[next];
             const SDL_Color c = sdlColor(over.tint);
             const Rect b = bounds(over.quad);
-            const int tw = item.orientation.swapAxes ? picture->height() : picture->width(),
-                      th = item.orientation.swapAxes ? picture->width() : picture->height();
-            // Only where the camera's texture is copied pixel for pixel does a texel fall on one pixel.
-            const bool oneToOne =
-                static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
             if (over.kind == Item::Kind::Rectangle && c.a > 0 && c.a < 255 && axisAligned(axesOf(over.quad)) &&
                 wholePixels(b) && encloses(item.rect, b) && oneToOne) {
                 fold = {c,
@@ -264,15 +269,19 @@ void SceneRenderer::fetchPictures() {
                 ++skipped_;
             }
         }
-        item.uploaded = textures_.get(picture, item.orientation, 0, 0, {255, 255, 255, 255}, fold);
+        item.uploaded = textures_.get(picture, item.orientation, static_cast<int>(item.rect.width),
+                                      static_cast<int>(item.rect.height), {255, 255, 255, 255}, fold);
         if (!item.uploaded.texture) item.hidden = true;
     }
-    for (Item& item : items_) item.picture.reset();
+    for (Item& item : items_)
+        if (!item.intoOutput) item.picture.reset();  // those written into the window: once drawn
 }
 
 void SceneRenderer::draw() {
-    for (const Item& item : items_)
+    for (Item& item : items_) {
         if (!item.hidden) drawItem(item);
+        item.picture.reset();
+    }
     drawn_ = items_;  // within the capacity it has, once a frame of as many items was drawn
 }
 
@@ -350,7 +359,10 @@ void SceneRenderer::drawItem(const Item& item) {
         {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
     switch (item.kind) {
         case Item::Kind::Picture:
-            if (item.upright)
+            if (item.intoOutput)
+                canvas_.cameraIntoOutput(item.picture->pixels().data(), item.picture->width(), item.picture->height(),
+                                         item.orientation, item.rect);
+            else if (item.upright)
                 canvas_.picture(item.uploaded.texture, item.rect, item.uploaded.tinted ? engine::kWhite : item.tint,
                                 item.uploaded.opaque, &item.uploaded.part);
             else canvas_.quad(item.uploaded.texture, corners, item.tint);

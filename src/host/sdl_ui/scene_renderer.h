@@ -39,6 +39,11 @@ public:
 
     // In a window with the software renderer: see TextureCache::writeCamerasInWindowFormat.
     void writeCamerasInWindowFormat() { textures_.writeCamerasInWindowFormat(); }
+    // On by default: where the software renderer draws into a window's pixels (an offscreen one's
+    // too), a camera picture copied pixel for pixel is written straight into them
+    // (Canvas::cameraIntoOutput), with no texture; off, through its texture (to check that both
+    // show the same).
+    void setCamerasIntoOutput(bool into) { camerasIntoOutput_ = into; }
     // On by default; off draws everything as it stands, folding nothing into the camera pictures
     // (to check that the skip and the fold change no pixel).
     void setSkipHidden(bool skip) { skipHidden_ = skip; }
@@ -79,6 +84,7 @@ private:
         bool upright = false;     // Picture: drawn into `rect` (else at its corners)
         Rect rect;                // whole pixels, when upright
         bool hidden = false;
+        bool intoOutput = false;  // Picture, a camera's: written into the window's pixels, no texture
 
         Item(Kind k, const Quad& q, engine::Color c, const runtime::RuntimeText* t = nullptr)
             : kind(k), quad(q), tint(c), text(t) {}
@@ -114,6 +120,7 @@ private:
     bool covered_ = false;
     std::size_t skipped_ = 0;
     bool skipHidden_ = true;
+    bool camerasIntoOutput_ = true;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "host/sdl_ui/canvas.h"
@@ -45,31 +46,53 @@ void writeRow(const std::uint32_t* line, int n, std::uint32_t* out) {
 }
 
 template <bool kSwapRedBlue>
-void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch) {
+void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, SDL_Rect part, std::uint8_t* dst,
+                     int dstPitch) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
     const int outWidth = o.swapAxes ? height : width, outHeight = o.swapAxes ? width : height;
-    for (int y = 0; y < outHeight; ++y) {
+    for (int y = part.y; y < part.y + part.h; ++y) {
         const int row = o.flipY ? outHeight - 1 - y : y;  // which source row (or column, when swapped)
-        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y - part.y) * dstPitch);
         if (!o.swapAxes) {  // along a source row, forwards or backwards: the common case
             const std::uint32_t* line = in + static_cast<std::ptrdiff_t>(row) * width;
-            if (o.flipX) writeRow<kSwapRedBlue, true>(line, width, out);
-            else writeRow<kSwapRedBlue, false>(line, width, out);
+            if (o.flipX) writeRow<kSwapRedBlue, true>(line + outWidth - part.x - part.w, part.w, out);
+            else writeRow<kSwapRedBlue, false>(line + part.x, part.w, out);
             continue;
         }
         // Down a source column: the source moves by a row each step.
         const std::ptrdiff_t step = o.flipX ? -width : width;
-        std::ptrdiff_t index = static_cast<std::ptrdiff_t>(o.flipX ? height - 1 : 0) * width + row;
-        for (int x = 0; x < outWidth; ++x, index += step) out[x] = kSwapRedBlue ? swapRedBlue(in[index]) : in[index];
+        std::ptrdiff_t index = static_cast<std::ptrdiff_t>(o.flipX ? height - 1 - part.x : part.x) * width + row;
+        for (int x = 0; x < part.w; ++x, index += step) out[x] = kSwapRedBlue ? swapRedBlue(in[index]) : in[index];
     }
 }
 
 }  // namespace
 
+void writeOrientedScaled(const std::uint8_t* src, int width, int height, Orientation o, int outWidth, int outHeight,
+                         SDL_Rect part, std::uint8_t* dst, int dstPitch, bool swapRedBlue) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(src);
+    const int tw = o.swapAxes ? height : width, th = o.swapAxes ? width : height;
+    const std::uint32_t stepX = (static_cast<std::uint32_t>(tw) << 16) / static_cast<std::uint32_t>(outWidth);
+    const std::uint32_t stepY = (static_cast<std::uint32_t>(th) << 16) / static_cast<std::uint32_t>(outHeight);
+    for (int y = 0; y < part.h; ++y) {
+        const auto oy = static_cast<int>((stepY / 2 + static_cast<std::uint32_t>(part.y + y) * stepY) >> 16);
+        const int row = o.flipY ? th - 1 - oy : oy;  // as in writeOrientedAs
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        for (int x = 0; x < part.w; ++x) {
+            const auto ox = static_cast<int>((stepX / 2 + static_cast<std::uint32_t>(part.x + x) * stepX) >> 16);
+            const int column = o.flipX ? tw - 1 - ox : ox;
+            const std::uint32_t p = o.swapAxes ? in[static_cast<std::ptrdiff_t>(column) * width + row]
+                                               : in[static_cast<std::ptrdiff_t>(row) * width + column];
+            out[x] = swapRedBlue ? host::swapRedBlue(p) : p;
+        }
+    }
+}
+
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
-                   bool swapRedBlue) {
-    if (swapRedBlue) writeOrientedAs<true>(src, width, height, o, dst, dstPitch);
-    else writeOrientedAs<false>(src, width, height, o, dst, dstPitch);
+                   bool swapRedBlue, std::optional<SDL_Rect> part) {
+    const SDL_Rect whole{0, 0, o.swapAxes ? height : width, o.swapAxes ? width : height};
+    if (swapRedBlue) writeOrientedAs<true>(src, width, height, o, part.value_or(whole), dst, dstPitch);
+    else writeOrientedAs<false>(src, width, height, o, part.value_or(whole), dst, dstPitch);
 }
 
 namespace {
@@ -128,11 +151,18 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
                                          int width, int height, SDL_Color tint, const Fold& fold) {
     if (!picture) return {};
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
-    if (camera) width = height = 0;  // camera frames change every time: scaled when drawn
-    // A GL renderer's own filter enlarges a picture as the scaler would, bilinear between the
-    // four pixels round each one's centre (only making it smaller, the filter would skip pixels):
-    // a full-screen backdrop is then neither scaled nor uploaded at the screen's size.
-    else if (!software_ && enlarged(*picture, orientation, width, height)) width = height = 0;
+    if (camera) {
+        const int tw = orientation.swapAxes ? picture->height() : picture->width(),
+                  th = orientation.swapAxes ? picture->width() : picture->height();
+        // GL scales camera frames as it draws them; the software renderer writes them at the size
+        // drawn (a pop-up's frame costs its own pixels, not the camera's).
+        if (!software_ || (width == tw && height == th)) width = height = 0;
+    } else if (!software_ && enlarged(*picture, orientation, width, height)) {
+        // A GL renderer's own filter enlarges a picture as the scaler would, bilinear between the
+        // four pixels round each one's centre (only making it smaller, the filter would skip
+        // pixels): a full-screen backdrop is then neither scaled nor uploaded at the screen's size.
+        width = height = 0;
+    }
     const Fold folded = camera ? fold : Fold{};
     // Tints are baked into the software renderer's stills (its tinted copies are slow); GL tints
     // as it draws.
@@ -182,17 +212,28 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     const auto pixels = picture.pixels();
     if (!entry.camera) return uploadStill(entry, pixels, w, h);
     const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
-    if (!entry.texture || entry.width != w || entry.height != h) {
+    const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw,
+              oh = entry.storedHeight > 0 ? entry.storedHeight : th;
+    if (!entry.texture || entry.width != w || entry.height != h || entry.part.w != ow || entry.part.h != oh) {
         SDL_DestroyTexture(entry.texture);
-        entry.texture = SDL_CreateTexture(renderer_, cameraFormat_, SDL_TEXTUREACCESS_STREAMING, tw, th);
+        entry.texture = SDL_CreateTexture(renderer_, cameraFormat_, SDL_TEXTUREACCESS_STREAMING, ow, oh);
         if (!entry.texture) return false;
         if (software_) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
         entry.width = w, entry.height = h;
-        entry.part = {0, 0, tw, th};
+        entry.part = {0, 0, ow, oh};
         entry.opaque = true;  // camera pictures are opaque by nature
     }
     entry.frame = entry.camera->frameCount();
     const bool swapRedBlue = cameraFormat_ != SDL_PIXELFORMAT_RGBA32;
+    if (ow != tw || oh != th) {  // scaled while written (a fold needs a frame copied pixel for pixel)
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(entry.texture, nullptr, &locked, &pitch) != 0) return false;
+        writeOrientedScaled(pixels.data(), w, h, entry.orientation, ow, oh, entry.part,
+                            static_cast<std::uint8_t*>(locked), pitch, swapRedBlue);
+        SDL_UnlockTexture(entry.texture);
+        return true;
+    }
     if (entry.orientation == Orientation{} && !swapRedBlue && !entry.fold.any())
         return SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4) == 0;
     // Turned, converted or folded while written: into the texture's memory, without a copy between.

@@ -2,13 +2,15 @@
 // textures again whenever a new frame has arrived. For the software renderer, whose scaled
 // copies are slow, a picture can be turned and flipped while it is written into its texture,
 // and a still one stored at the size it is drawn and with its tint baked in, so drawing it is a
-// plain copy; camera pictures there are scaled by the nearest pixel.
+// plain copy; camera pictures there are written at the size they are drawn, scaled by the nearest
+// pixel.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,9 +28,15 @@ struct Orientation {
 };
 
 // Writes width x height RGBA pixels oriented into dst (rows of dstPitch bytes). With swapAxes
-// dst holds height x width pixels. swapRedBlue: written as 32-bit XRGB/ARGB words instead.
+// dst holds height x width pixels. swapRedBlue: written as 32-bit XRGB/ARGB words instead. part:
+// only that part of the oriented picture, dst pointing at its top-left pixel.
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
-                   bool swapRedBlue = false);
+                   bool swapRedBlue = false, std::optional<SDL_Rect> part = std::nullopt);
+// The same picture oriented and scaled to outWidth x outHeight by the nearest pixel, picked as SDL's
+// software renderer picks them (16.16 fixed-point steps, starting half a step in): only the part of
+// that output given, dst pointing at the part's top-left pixel.
+void writeOrientedScaled(const std::uint8_t* src, int width, int height, Orientation o, int outWidth, int outHeight,
+                         SDL_Rect part, std::uint8_t* dst, int dstPitch, bool swapRedBlue = false);
 
 // A translucent colour laid over a rectangle of a camera picture as its frame is written into the
 // texture, with the arithmetic of SDL's software blended fill: the fill drawn next over the
@@ -58,9 +66,10 @@ public:
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
     // they are given (not 0; with a GL renderer only when smaller than the picture, which it
-    // enlarges itself), and with the software renderer tinted; a camera picture with the
-    // fold laid over it. A picture drawn at a new size, tint or fold each frame (a pulse) reuses
-    // the texture it had at the last one when that is big enough.
+    // enlarges itself), and with the software renderer tinted; a camera picture with the fold
+    // laid over it, and with the software renderer at that size too. A picture drawn at a new
+    // size, tint or fold each frame (a pulse) reuses the texture it had at the last one when that
+    // is big enough.
     Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
                  int height = 0, SDL_Color tint = {255, 255, 255, 255}, const Fold& fold = {});
     // Whether every pixel of a still picture has full alpha: found once while it is drawn, so a

@@ -1,8 +1,9 @@
 // Skipping what is hidden, and folding a translucent fill into the camera picture under it,
 // change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
 // bar over it), whose full-screen camera covers the background, drawn with and without them, with
-// the camera written as RGBA and in the window's format. And a frame drawn only where it changed
-// over the last one shows what the whole frame drawn anew shows.
+// the camera's texture RGBA or in the window's format, or the camera straight in the output's
+// pixels. A frame drawn only where it changed over the last one shows what the whole frame drawn
+// anew shows. And the camera written straight into the output's pixels shows what its textures show.
 #include <gtest/gtest.h>
 
 #include "app_runtime.h"
@@ -21,7 +22,8 @@ struct Case {
     const char* name;
     bool gl;
     bool answered;      // else ringing
-    bool windowFormat;  // the camera written in the window's format
+    bool windowFormat;  // the camera's texture in the window's format
+    bool intoOutput;    // the camera written straight into the output's pixels, no texture
 };
 
 class SkipHiddenTest : public ::testing::TestWithParam<Case> {};
@@ -44,6 +46,7 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     host::Canvas canvas(video.renderer());
     host::ScreenUi ui(app, canvas, video.kind());
     if (GetParam().windowFormat) ui.scene().writeCamerasInWindowFormat();
+    ui.scene().setCamerasIntoOutput(GetParam().intoOutput);
     ASSERT_TRUE(app.loadScene("Call"));
     app.step();
     if (GetParam().answered) {
@@ -54,8 +57,9 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     ui.draw(video.viewport());
     EXPECT_TRUE(ui.scene().coversViewport()) << "the camera covers the screen";
     // The backdrop under it; ringing, with the software renderer, the panel folded into it too
-    // (answered, the pop-up shows the camera as well: nothing is folded).
-    EXPECT_GT(ui.scene().skipped(), !gl && !GetParam().answered ? 1u : 0u);
+    // (answered, the pop-up shows the camera as well: nothing is folded; a camera written straight
+    // into the output has the panel blended there).
+    EXPECT_GT(ui.scene().skipped(), !gl && !GetParam().answered && !GetParam().intoOutput ? 1u : 0u);
     const auto skipped = pixelsOf(video);
     ui.endFrame();
     ui.scene().setSkipHidden(false);
@@ -103,11 +107,46 @@ TEST_P(SkipHiddenTest, TheCallLooksTheSameWithAndWithoutTheSkip) {
     }
 }
 
+// With the software renderer, the full-screen camera is written straight into the output's pixels
+// and the pop-up's at its size: the call shows what the camera's textures show.
+TEST(CameraIntoWindowTest, TheCallLooksAsItDoesThroughTheCamerasTextures) {
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "ringing");
+        host::Video video(host::VideoSettings{.headless = true, .width = 540, .height = 960, .preferGl = false});
+        testing_support::AppRuntime wired(540, 960);
+        runtime::Runtime& app = *wired;
+        host::Canvas canvas(video.renderer());
+        host::ScreenUi textures(app, canvas, video.kind()), intoWindow(app, canvas, video.kind());
+        textures.scene().setCamerasIntoOutput(false);
+        ASSERT_TRUE(app.loadScene("Call"));
+        app.step();
+        if (answered) {
+            ASSERT_TRUE(app.press("AnswerButton"));
+        }
+        app.runFor(2.5);
+        for (int frame = 0; frame < 3; ++frame, app.runFor(0.1)) {
+            textures.redraw();
+            textures.draw(video.viewport());
+            const auto want = pixelsOf(video);
+            textures.endFrame();
+            intoWindow.redraw();
+            intoWindow.draw(video.viewport());
+            const auto got = pixelsOf(video);
+            intoWindow.endFrame();
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < want.size(); ++i) differing += want[i] != got[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0u) << "pixels that differ, frame " << frame;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SkipHiddenTest,
-                         ::testing::Values(Case{"AnsweredSoftware", false, true, false},
-                                           Case{"RingingSoftware", false, false, false},
-                                           Case{"RingingSoftwareInWindowFormat", false, false, true},
-                                           Case{"AnsweredGl", true, true, false}),
+                         ::testing::Values(Case{"AnsweredSoftware", false, true, false, false},
+                                           Case{"RingingSoftware", false, false, false, false},
+                                           Case{"RingingSoftwareInWindowFormat", false, false, true, false},
+                                           Case{"RingingSoftwareIntoOutput", false, false, false, true},
+                                           Case{"AnsweredSoftwareIntoOutput", false, true, false, true},
+                                           Case{"AnsweredGl", true, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A still picture drawn at a new size each frame, as a pulse does, with the software renderer:
 // the texture it had is written again at the new size, and only that part of it is shown. A tint
 // baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
-// written in the window's format shows the pixels the RGBA one does. A pulse that comes back to
+// written in the window's format shows the pixels the RGBA one does, and one written at the size it
+// is drawn (a pop-up) those of SDL's scaled copy of the whole frame. A pulse that comes back to
 // a size, with another tint or none, shows what scaling it afresh shows, and so does one going
 // round more sizes than the cache keeps copies of. A frame lets go of the
 // pictures it will not draw before it fetches its own, and of none it draws.
@@ -170,21 +171,33 @@ TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
     }
 }
 
-TEST(TextureCacheTest, ACameraFrameInTheWindowsFormatShowsTheSamePixels) {
-    host::Video video(host::VideoSettings{.headless = true, .width = 60, .height = 80, .preferGl = false});
-    host::Canvas canvas(video.renderer());
+// A 30x40 frame of the synthetic camera, and a software-rendered output to draw it in.
+struct CameraFrame {
+    CameraFrame(int width, int height)
+        : video(host::VideoSettings{.headless = true, .width = width, .height = height, .preferGl = false}),
+          canvas(video.renderer()),
+          cameras(log),
+          camera(cameras.open("Synthetic front", 30, 40)) {
+        camera->play();
+        cameras.update(0.5);
+    }
+    host::Video video;
+    host::Canvas canvas;
     runtime::RuntimeLog log;
-    runtime::SyntheticCameras cameras(log);
-    auto camera = cameras.open("Synthetic front", 30, 40);
-    camera->play();
-    cameras.update(0.5);
+    runtime::SyntheticCameras cameras;
+    std::shared_ptr<engine::CameraTexture> camera;
+};
+
+TEST(TextureCacheTest, ACameraFrameInTheWindowsFormatShowsTheSamePixels) {
+    CameraFrame f(60, 80);
+    auto& [video, canvas, log, cameras, camera] = f;
     const host::Viewport v = video.viewport();
     // The frame at twice its size, upright and turned, as drawn from the cache; the texture's format.
     auto drawn = [&](host::TextureCache& textures, host::Orientation o) {
         canvas.begin(v, {0, 0, 0, 1});
         const auto shown = textures.get(camera, o);
         canvas.picture(shown.texture, {0, 0, 60, 80}, engine::kWhite, shown.opaque, &shown.part);
-        std::vector<std::uint32_t> pixels(60 * 80);
+        std::vector<std::uint32_t> pixels(std::size_t{60} * 80);
         SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 60 * 4);
         textures.endFrame();
         Uint32 format = 0;
@@ -200,6 +213,31 @@ TEST(TextureCacheTest, ACameraFrameInTheWindowsFormatShowsTheSamePixels) {
         if (windowFormat == rgbaFormat) GTEST_SKIP() << "the output's format is RGBA: nothing to convert";
         EXPECT_TRUE(got == want) << "turned: " << o.swapAxes;
     }
+}
+
+TEST(TextureCacheTest, ACameraFrameWrittenAtItsDrawnSizeShowsSdlsScaledCopy) {
+    CameraFrame f(90, 120);
+    auto& [video, canvas, log, cameras, camera] = f;
+    const host::Viewport v = video.viewport();
+    auto drawn = [&](host::TextureCache& textures, host::Orientation o, int width, int height, bool atSize) {
+        canvas.begin(v, {0, 0, 0, 1});
+        const auto shown = atSize ? textures.get(camera, o, width, height) : textures.get(camera, o);
+        canvas.picture(shown.texture, {3, 5, static_cast<float>(width), static_cast<float>(height)}, engine::kWhite,
+                       shown.opaque, &shown.part);
+        std::vector<std::uint32_t> pixels(std::size_t{90} * 120);
+        SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 90 * 4);
+        textures.endFrame();
+        return pixels;
+    };
+    host::TextureCache whole(video.renderer()), atSize(video.renderer());
+    const std::array<std::array<int, 2>, 5> sizes{{{15, 20}, {13, 29}, {7, 9}, {45, 70}, {40, 30}}};
+    for (const host::Orientation o : {host::Orientation{}, host::Orientation{true, true, false},
+                                      host::Orientation{false, true, true}, host::Orientation{true, false, true}})
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(testing::Message()
+                         << w << "x" << h << " swap " << o.swapAxes << " flip " << o.flipX << o.flipY);
+            EXPECT_TRUE(drawn(atSize, o, w, h, true) == drawn(whole, o, w, h, false));
+        }
 }
 
 }  // namespace

@@ -82,13 +82,39 @@ TEST(TextureOrientation, RowsOfEveryWidthInBothWordOrders) {
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x) {
                         const std::uint32_t p =
-                            picture[static_cast<std::size_t>((height - 1 - y) * width + (flipX ? width - 1 - x : x))];
+                            picture[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(flipX ? width - 1 - x : x)];
                         const std::uint32_t want =
                             swapRedBlue ? (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16) : p;
                         EXPECT_EQ(out[static_cast<std::size_t>(y * width + x)], want)
                             << "width " << width << " mirrored " << flipX << " swapped " << swapRedBlue << " at " << x;
                     }
             }
+}
+
+// A part of the oriented picture (a frame written within a clip) is that part of the whole one,
+// in every orientation, at the edges and inside.
+TEST(TextureOrientation, APartIsThatPartOfTheWhole) {
+    const int width = 7, height = 5;
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(width * height));
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint32_t>(i + 1);
+    const auto* src = reinterpret_cast<const std::uint8_t*>(picture.data());
+    for (int turn = 0; turn < 8; ++turn) {
+        const host::Orientation o{(turn & 4) != 0, (turn & 2) != 0, (turn & 1) != 0};
+        const int ow = o.swapAxes ? height : width, oh = o.swapAxes ? width : height;
+        std::vector<std::uint32_t> whole(picture.size());
+        host::writeOriented(src, width, height, o, reinterpret_cast<std::uint8_t*>(whole.data()), ow * 4);
+        for (const SDL_Rect part : {SDL_Rect{0, 0, 2, 3}, SDL_Rect{1, 1, 3, 2}, SDL_Rect{ow - 3, oh - 2, 3, 2}}) {
+            std::vector<std::uint32_t> out(static_cast<std::size_t>(part.w * part.h));
+            host::writeOriented(src, width, height, o, reinterpret_cast<std::uint8_t*>(out.data()), part.w * 4, false,
+                                part);
+            for (int y = 0; y < part.h; ++y)
+                for (int x = 0; x < part.w; ++x)
+                    EXPECT_EQ(out[static_cast<std::size_t>(y * part.w + x)],
+                              whole[static_cast<std::size_t>((part.y + y) * ow + part.x + x)])
+                        << "orientation " << turn << " part at " << part.x << "," << part.y << ": " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
