@@ -281,10 +281,6 @@ void blendFill(std::uint8_t* pixels, int pitch, SDL_Rect area, SDL_Color color, 
 
 SDL_FRect Canvas::toOutput(Rect r) const { return {r.x, r.y, r.width, r.height}; }
 
-// With the software renderer, a translucent fill is blended straight into the window's pixels by
-// blendFill, SDL's arithmetic at a fraction of its per-pixel cost (the top bar over a camera
-// picture is redrawn with every frame), on the pixels SDL would fill: its corner and size cut to
-// whole pixels towards zero, at least one. False when the output is not such pixels.
 SDL_Surface* Canvas::outputPixels() const {
     if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
@@ -308,6 +304,10 @@ SDL_Rect Canvas::drawable(const SDL_Surface& surface) const {
     return bounds;
 }
 
+// With the software renderer, a translucent fill is blended straight into the window's pixels by
+// blendFill, SDL's arithmetic at a fraction of its per-pixel cost (the top bar over a camera
+// picture is redrawn with every frame), on the pixels SDL would fill: its corner and size cut to
+// whole pixels towards zero, at least one. False when the output is not such pixels.
 bool Canvas::blendIntoOutput(Rect r, SDL_Color color) {
     SDL_Surface* surface = outputPixels();
     if (!surface) return false;
@@ -333,7 +333,7 @@ bool Canvas::cameraIntoOutput(const std::uint8_t* rgba, int width, int height, O
     SDL_RenderFlush(renderer_);  // what was drawn before lies under the picture
     const Uint32 format = surface->format->format;
     const bool swapRedBlue = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-    const int tw = o.swapAxes ? height : width, th = o.swapAxes ? width : height;
+    const auto [tw, th] = o.size(width, height);
     const SDL_Rect wanted{static_cast<int>(dst.x), static_cast<int>(dst.y), tw, th}, bounds = drawable(*surface);
     SDL_Rect area{};
     if (!SDL_IntersectRect(&wanted, &bounds, &area)) return true;

@@ -239,8 +239,7 @@ void SceneRenderer::fetchPictures() {
             if (!item.uploaded.texture) item.hidden = true;
             continue;
         }
-        const int tw = item.orientation.swapAxes ? picture->height() : picture->width(),
-                  th = item.orientation.swapAxes ? picture->width() : picture->height();
+        const auto [tw, th] = item.orientation.size(picture->width(), picture->height());
         // Only where the camera's picture is copied pixel for pixel does a texel fall on one pixel.
         const bool oneToOne = static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
         if (camerasIntoOutput_ && oneToOne && canvas_.writesIntoOutput()) {

@@ -49,7 +49,7 @@ template <bool kSwapRedBlue>
 void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation o, SDL_Rect part, std::uint8_t* dst,
                      int dstPitch) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
-    const int outWidth = o.swapAxes ? height : width, outHeight = o.swapAxes ? width : height;
+    const auto [outWidth, outHeight] = o.size(width, height);
     for (int y = part.y; y < part.y + part.h; ++y) {
         const int row = o.flipY ? outHeight - 1 - y : y;  // which source row (or column, when swapped)
         auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y - part.y) * dstPitch);
@@ -71,7 +71,7 @@ void writeOrientedAs(const std::uint8_t* src, int width, int height, Orientation
 void writeOrientedScaled(const std::uint8_t* src, int width, int height, Orientation o, int outWidth, int outHeight,
                          SDL_Rect part, std::uint8_t* dst, int dstPitch, bool swapRedBlue) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(src);
-    const int tw = o.swapAxes ? height : width, th = o.swapAxes ? width : height;
+    const auto [tw, th] = o.size(width, height);
     const std::uint32_t stepX = (static_cast<std::uint32_t>(tw) << 16) / static_cast<std::uint32_t>(outWidth);
     const std::uint32_t stepY = (static_cast<std::uint32_t>(th) << 16) / static_cast<std::uint32_t>(outHeight);
     for (int y = 0; y < part.h; ++y) {
@@ -90,7 +90,8 @@ void writeOrientedScaled(const std::uint8_t* src, int width, int height, Orienta
 
 void writeOriented(const std::uint8_t* src, int width, int height, Orientation o, std::uint8_t* dst, int dstPitch,
                    bool swapRedBlue, std::optional<SDL_Rect> part) {
-    const SDL_Rect whole{0, 0, o.swapAxes ? height : width, o.swapAxes ? width : height};
+    const SDL_Point size = o.size(width, height);
+    const SDL_Rect whole{0, 0, size.x, size.y};
     if (swapRedBlue) writeOrientedAs<true>(src, width, height, o, part.value_or(whole), dst, dstPitch);
     else writeOrientedAs<false>(src, width, height, o, part.value_or(whole), dst, dstPitch);
 }
@@ -119,8 +120,7 @@ bool opaquePixels(std::span<const std::uint8_t> rgba) {
 
 // Whether a picture drawn at width x height pixels is drawn at least its own size both ways.
 bool enlarged(const engine::Texture& picture, Orientation orientation, int width, int height) {
-    const int w = orientation.swapAxes ? picture.height() : picture.width();
-    const int h = orientation.swapAxes ? picture.width() : picture.height();
+    const auto [w, h] = orientation.size(picture.width(), picture.height());
     return width >= w && height >= h;
 }
 
@@ -152,8 +152,7 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
     if (!picture) return {};
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
     if (camera) {
-        const int tw = orientation.swapAxes ? picture->height() : picture->width(),
-                  th = orientation.swapAxes ? picture->width() : picture->height();
+        const auto [tw, th] = orientation.size(picture->width(), picture->height());
         // GL scales camera frames as it draws them; the software renderer writes them at the size
         // drawn (a pop-up's frame costs its own pixels, not the camera's).
         if (!software_ || (width == tw && height == th)) width = height = 0;
@@ -211,7 +210,7 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     const int w = picture.width(), h = picture.height();
     const auto pixels = picture.pixels();
     if (!entry.camera) return uploadStill(entry, pixels, w, h);
-    const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
+    const auto [tw, th] = entry.orientation.size(w, h);
     const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw,
               oh = entry.storedHeight > 0 ? entry.storedHeight : th;
     if (!entry.texture || entry.width != w || entry.height != h || entry.part.w != ow || entry.part.h != oh) {
@@ -285,7 +284,7 @@ const std::uint8_t* TextureCache::makeScaledCopy(const Entry& entry, const std::
 bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int w, int h) {
     // Once per still picture, size and tint: turned, scaled smoothly to the size asked for
     // (or found scaled), and tinted.
-    const int tw = entry.orientation.swapAxes ? h : w, th = entry.orientation.swapAxes ? w : h;
+    const auto [tw, th] = entry.orientation.size(w, h);
     const std::uint8_t* data = pixels.data();
     const int ow = entry.storedWidth > 0 ? entry.storedWidth : tw,
               oh = entry.storedHeight > 0 ? entry.storedHeight : th;

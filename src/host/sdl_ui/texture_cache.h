@@ -24,6 +24,10 @@ struct Orientation {
     bool swapAxes = false;
     bool flipX = false;
     bool flipY = false;
+    // The size of a width x height picture once oriented.
+    SDL_Point size(int width, int height) const {
+        return swapAxes ? SDL_Point{height, width} : SDL_Point{width, height};
+    }
     friend bool operator==(const Orientation&, const Orientation&) = default;
 };
 
