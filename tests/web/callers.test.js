@@ -104,6 +104,48 @@ test('storage the browser refuses is said on the page, and the app still starts'
   }
 });
 
+test('the menu does not wait for the saved callers: a screen opened before they are read shows them once they are', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const { page, record } = await openPage(browser, site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await page.evaluate(() => new Promise((done, fail) => {
+      Module.FS.mkdirTree('/data/fakecall/callers/1');
+      Module.FS.writeFile('/data/fakecall/callers/1/caller.json', '{"name": "Kim Park", "message": "", "answer": "", "generation": 1}');
+      Module.FS.syncfs(false, (e) => (e ? fail(e) : done()));
+    }));
+    // From the reload on, the browser's storage answers only once the test lets it.
+    await page.evaluateOnNewDocument(() => {
+      let release;
+      const held = new Promise((done) => { release = done; });
+      window.releaseStorage = () => release();
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...args) {
+        const request = open.apply(this, args);
+        Object.defineProperty(request, 'onsuccess', {
+          set(handler) { request.addEventListener('success', (e) => held.then(() => handler.call(request, e))); },
+        });
+        return request;
+      };
+    });
+    await page.reload();
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await sleep(500);
+    const buttons = () => page.$$eval('#twins button', (list) => list.map((b) => b.textContent));
+    await tap(page, ...kCallersButton);
+    await sleep(1000);
+    assert.ok((await buttons()).includes('Callers'), 'the callers\' screen waits for them: the menu still shows');
+    await page.evaluate(() => window.releaseStorage());
+    await page.waitForFunction(() => [...document.querySelectorAll('#twins button')].some((b) => b.textContent === 'Edit'),
+      { timeout: 10000, polling: 100 });
+    assert.strictEqual((await buttons()).filter((name) => name === 'Choose').length, 2, 'the project\'s caller and the saved one');
+    assert.deepStrictEqual(record.errors, []);
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
+
 test('a voice recorded from the microphone is the caller\'s voice', { timeout: 120000 }, async () => {
   const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
   try {
