@@ -55,7 +55,9 @@ test('a caller typed on the page is kept across a reload', { timeout: 120000 }, 
 
     const reloaded = async (how) => {
       await page.reload();
-      await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+      // The menu shows while the callers are read: they are in once the page no longer waits for them.
+      await page.waitForFunction(() => FakeCallHost.frames.presented > 0 && !FakeCallHost.laterFiles.coming('/data'),
+        { timeout: 60000, polling: 100 });
       const kept = await page.evaluate(() => {
         const folder = '/data/fakecall/callers/1/';
         const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
