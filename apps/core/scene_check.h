@@ -36,7 +36,7 @@ struct CheckedScenes {
     // sounds (which the check reads by their headers only) it is made as it is, not read again.
     std::optional<runtime::SceneData> first;
     bool firstHasSounds = false;
-    std::vector<std::string> warnings;        // OpenScene arguments that name no listed scene
+    std::vector<std::string> warnings;  // OpenScene arguments that name no listed scene
 };
 
 // The check ended early because a stop was asked for (a stop signal).

@@ -27,12 +27,12 @@ TEST(FirstScene, IsMadeFromTheChecksReadingUnlessItHasSounds) {
         const fs::path root = testing_support::makeTempDir();
         fs::copy(fs::path(FAKECALL_SOURCE_DIR) / "assets", root, fs::copy_options::recursive);
         {
-            fakecall::AppCore core(fakecall::InputFiles{
-                .assets = root,
-                .scene = c.scene,
-                .adSettings = {},
-                .deployment = fs::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json",
-                .restOfScenesLater = false});
+            fakecall::AppCore core(
+                fakecall::InputFiles{.assets = root,
+                                     .scene = c.scene,
+                                     .adSettings = {},
+                                     .deployment = fs::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json",
+                                     .restOfScenesLater = false});
             std::ofstream(root / "scenes" / c.file) << "{";
             fakecall::LogRelay relay;
             runtime::HeadlessPermissions permissions(true);
