@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "adsim/install_ads.h"
 #include "app_classes/app_classes.h"
 #include "caller_scene.h"
@@ -111,9 +113,9 @@ AppCore::~AppCore() {
 }
 
 bool AppCore::loadFirstScene() {
-    const bool loaded = runtime_->loadScene(files_.scene);
-    checked_.first.reset();  // held until now so that the first scene's assets stayed loaded
-    return loaded;
+    std::optional<runtime::SceneData> checked = std::exchange(checked_.first, std::nullopt);
+    if (checked && !checked_.firstHasSounds) return runtime_->loadScene(files_.scene, std::move(*checked));
+    return runtime_->loadScene(files_.scene);  // its pictures held by the checked scene meanwhile
 }
 
 void AppCore::checkRestOfScenes() {

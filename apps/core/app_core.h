@@ -111,8 +111,9 @@ public:
     runtime::AudioSystem& audio() { return *audio_; }
     adsim::SimulatedAds& ads() { return *ads_; }
 
-    // Loads the first scene; false, with the logged error in lastError(), when it cannot (a file
-    // changed since the check).
+    // Loads the first scene, made from the check's reading of its file unless it has sounds (read
+    // again then); false, with the logged error in lastError(), when it cannot (a file changed
+    // since the check).
     bool loadFirstScene();
     // With restOfScenesLater: checks the scenes the start left out, as the start would, and logs
     // their warnings; throws InputError naming the file and the place. After install().

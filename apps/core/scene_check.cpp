@@ -49,6 +49,16 @@ void addWarnings(const runtime::SceneData& scene, const std::filesystem::path& f
             }
 }
 
+bool hasSounds(const runtime::SceneData& scene) {
+    for (const runtime::SceneObjectData& object : scene.objects)
+        for (const runtime::SceneComponent& component : object.components)
+            for (const runtime::SceneSetting& setting : component.settings) {
+                const auto* input = std::get_if<engine::SettingInput>(&setting.value);
+                if (input && std::holds_alternative<std::shared_ptr<engine::AudioClip>>(*input)) return true;
+            }
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Texture> CheckedAssets::loadTexture(const std::filesystem::path& file) {
@@ -71,7 +81,9 @@ CheckedScenes checkScenes(const runtime::SceneList& list, std::string_view first
         if (stopRequested && stopRequested()) throw CheckStopped();
         runtime::SceneData scene = runtime::loadSceneFile(file, context);
         addWarnings(scene, file, list, checked.warnings);
-        if (file == first) checked.first = std::move(scene);
+        if (file != first) continue;
+        checked.firstHasSounds = hasSounds(scene);
+        checked.first = std::move(scene);
     }
     return checked;
 }

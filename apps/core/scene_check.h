@@ -32,8 +32,11 @@ private:
 };
 
 struct CheckedScenes {
-    std::optional<runtime::SceneData> first;  // held until the first scene is made: its assets stay loaded
-    std::vector<std::string> warnings;        // OpenScene arguments that name no listed scene
+    // The first scene as read, held until it is made: its pictures stay loaded, and without
+    // sounds (which the check reads by their headers only) it is made as it is, not read again.
+    std::optional<runtime::SceneData> first;
+    bool firstHasSounds = false;
+    std::vector<std::string> warnings;  // OpenScene arguments that name no listed scene
 };
 
 // The check ended early because a stop was asked for (a stop signal).

@@ -252,18 +252,22 @@ void WebApp::followTextField() {
 
 std::unique_ptr<WebApp> app;
 
-void frame(void*) {
+// One frame; false once the app has ended.
+bool runFrame() {
     try {
-        if (app->frame()) return;
+        if (app->frame()) return true;
     } catch (const InputError& e) {  // a scene checked once the menu showed: the app ends as at start
-        emscripten_cancel_main_loop();
         app.reset();
         fakecall_fail(fmt::format("fakecall: {}", e.what()).c_str());
         fakecall_finished(2);
-        return;
+        return false;
     }
-    emscripten_cancel_main_loop();
     fakecall_finished(app->status());
+    return false;
+}
+
+void frame(void*) {
+    if (!runFrame()) emscripten_cancel_main_loop();
 }
 
 }  // namespace
@@ -292,6 +296,7 @@ int main(int argc, char** argv) {
         fakecall_finished(2);
         return 2;
     }
-    emscripten_set_main_loop_arg(frame, nullptr, 0, false);
+    // The first frame at once, not at the display's next frame: the menu is drawn meanwhile.
+    if (runFrame()) emscripten_set_main_loop_arg(frame, nullptr, 0, false);
     return 0;
 }

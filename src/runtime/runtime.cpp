@@ -158,13 +158,26 @@ std::optional<SceneData> Runtime::readScene(std::string_view name) {
 
 bool Runtime::loadScene(std::string_view name) {
     auto scene = readScene(name);
-    if (!scene) return false;
+    return scene && enter(name, *scene);
+}
+
+bool Runtime::loadScene(std::string_view name, SceneData scene) {
+    if (!sceneList_.find(name)) {
+        log_.error(fmt::format("scene {} is not in the app's scene list", checked_json::quotedName(name)));
+        return false;
+    }
+    if (sceneHook_) sceneHook_(name, scene);
+    return enter(name, scene);
+}
+
+// The current scene's objects go, then the new scene's are made.
+bool Runtime::enter(std::string_view name, const SceneData& scene) {
     world_.forEachObject([this](ObjectNode& node) {
         if (!node.persistent()) world_.markDestroyed(node);
     });
     flushDestruction();
     activeScene_ = std::string(name);
-    return instantiate(*scene);
+    return instantiate(scene);
 }
 
 void Runtime::flushSceneLoad() {

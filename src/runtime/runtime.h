@@ -96,6 +96,9 @@ public:
     // --- running
     // Loads a scene at once (before the first frame); false, with a logged error, when it cannot.
     bool loadScene(std::string_view name);
+    // The same from the scene as already read from its file (by a check at start, with this
+    // runtime's asset loader): the scene hook runs on it as on a scene read here.
+    bool loadScene(std::string_view name, SceneData scene);
     void step();
     void run(int frames) {
         for (int i = 0; i < frames; ++i) step();
@@ -191,6 +194,7 @@ private:
 
     engine::Component* liveComponent(engine::Handle h) const override;
     bool isActiveInHierarchy(engine::Handle h) const override;
+    bool enter(std::string_view name, const SceneData& scene);
     bool instantiate(const SceneData& scene);
     void fillSettings(engine::Component& c, const SceneComponent& data, const std::vector<engine::Handle>& made);
     void flushDestruction();

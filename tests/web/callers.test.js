@@ -55,7 +55,9 @@ test('a caller typed on the page is kept across a reload', { timeout: 120000 }, 
 
     const reloaded = async (how) => {
       await page.reload();
-      await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+      // The menu shows while the callers are read: they are in once the page no longer waits for them.
+      await page.waitForFunction(() => FakeCallHost.frames.presented > 0 && !FakeCallHost.laterFiles.coming('/data'),
+        { timeout: 60000, polling: 100 });
       const kept = await page.evaluate(() => {
         const folder = '/data/fakecall/callers/1/';
         const caller = JSON.parse(Module.FS.readFile(`${folder}caller.json`, { encoding: 'utf8' }));
@@ -98,6 +100,48 @@ test('storage the browser refuses is said on the page, and the app still starts'
     const note = await page.$eval('#note', (e) => (e.hidden ? '' : e.textContent));
     assert.match(note, /keeps no data for the page/);
     assert.ok(warnings.some((w) => w.includes('the callers cannot be kept in this browser')), warnings.join('\n'));
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
+
+test('the menu does not wait for the saved callers: a screen opened before they are read shows them once they are', { timeout: 120000 }, async () => {
+  const [browser, site] = await Promise.all([launchBrowser(), startSite()]);
+  try {
+    const { page, record } = await openPage(browser, site.url);
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await page.evaluate(() => new Promise((done, fail) => {
+      Module.FS.mkdirTree('/data/fakecall/callers/1');
+      Module.FS.writeFile('/data/fakecall/callers/1/caller.json', '{"name": "Kim Park", "message": "", "answer": "", "generation": 1}');
+      Module.FS.syncfs(false, (e) => (e ? fail(e) : done()));
+    }));
+    // From the reload on, the browser's storage answers only once the test lets it.
+    await page.evaluateOnNewDocument(() => {
+      let release;
+      const held = new Promise((done) => { release = done; });
+      window.releaseStorage = () => release();
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...args) {
+        const request = open.apply(this, args);
+        Object.defineProperty(request, 'onsuccess', {
+          set(handler) { request.addEventListener('success', (e) => held.then(() => handler.call(request, e))); },
+        });
+        return request;
+      };
+    });
+    await page.reload();
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 60000, polling: 100 });
+    await sleep(500);
+    const buttons = () => page.$$eval('#twins button', (list) => list.map((b) => b.textContent));
+    await tap(page, ...kCallersButton);
+    await sleep(1000);
+    assert.ok((await buttons()).includes('Callers'), 'the callers\' screen waits for them: the menu still shows');
+    await page.evaluate(() => window.releaseStorage());
+    await page.waitForFunction(() => [...document.querySelectorAll('#twins button')].some((b) => b.textContent === 'Edit'),
+      { timeout: 10000, polling: 100 });
+    assert.strictEqual((await buttons()).filter((name) => name === 'Choose').length, 2, 'the project\'s caller and the saved one');
+    assert.deepStrictEqual(record.errors, []);
   } finally {
     await browser.close();
     await site.close();

@@ -147,7 +147,7 @@ const kTryModule = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x6
       laterDone.then(() => Module.removeRunDependency('later files'), () => {});
       Module.addRunDependency('cameras');
       camerasListed.then(() => Module.removeRunDependency('cameras'));
-    }, keepCallers],
+    }, () => keepCallers(!afterMenu || params.has('call'))],
     // After the preloaded assets, before main: the fetched files, over the assets they replace.
     onRuntimeInitialized() {
       // A sound still to come is there as an empty file, so that the scene that names it is
@@ -304,10 +304,13 @@ async function instantiate(response, imports) {
   return WebAssembly.instantiate(await response.arrayBuffer(), imports);
 }
 
-// The user's callers in the browser's own storage (IndexedDB, under /data): read before the
-// program starts, written back after each change (fakecall_store_changed). Where the browser
-// refuses its storage they last for this visit only, and the page says so.
-function keepCallers() {
+// The user's callers in the browser's own storage (IndexedDB, under /data), written back after
+// each change (fakecall_store_changed). The menu shows none of them: on a plain visit the program
+// starts while they are read, and a screen opened before they are in waits for them as for the
+// files that come later (host.laterFiles). beforeStart (a call asked for by a caller's name, or a
+// run at a fixed frame time or from another first scene): read before the program starts. Where
+// the browser refuses its storage they last for this visit only, and the page says so.
+function keepCallers(beforeStart) {
   const FS = Module.FS;
   const refused = (e) => {
     console.warn(`fakecall: the callers cannot be kept in this browser: ${e?.message ?? e}`);
@@ -320,10 +323,12 @@ function keepCallers() {
     refused(e);
     return;
   }
-  Module.addRunDependency('callers');
+  if (beforeStart) Module.addRunDependency('callers');
+  else FakeCallHost.laterFiles.expect('/data');
   FS.syncfs(true, (e) => {
     if (e) refused(e);
-    Module.removeRunDependency('callers');
+    if (beforeStart) Module.removeRunDependency('callers');
+    else FakeCallHost.laterFiles.arrived('/data');
   });
   navigator.storage?.persist?.().then((kept) => {
     if (!kept) console.info('fakecall: the browser may clear the saved callers when it runs short of room');

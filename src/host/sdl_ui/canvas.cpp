@@ -67,14 +67,6 @@ SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
     return out;
 }
 
-// The font at kTextSupersampling times the text's size: text is measured and set at that size.
-void useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
-    TTF_SetFontSize(font, pixelSize * kTextSupersampling);
-    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                : TTF_WRAPPED_ALIGN_CENTER);
-}
-
 // A line's height at kTextSupersampling times the size, in mask rows.
 int maskLineSkip(float lineSkip) { return static_cast<int>(std::lround(lineSkip * kTextSupersampling)); }
 
@@ -138,12 +130,14 @@ void Canvas::setBoldFont(const std::filesystem::path& file) {
     TTF_Font* font = openFont(file);
     TTF_CloseFont(bold_);
     bold_ = font;
+    boldSize_ = 0;
 }
 
 bool Canvas::setRegularFont(const std::filesystem::path& file) {
     TTF_Font* font = openFont(file);
     TTF_CloseFont(regular_);
     regular_ = font;
+    regularSize_ = 0;
     regularIsCut_ = false;
     return std::exchange(textHeld_, false);
 }
@@ -424,6 +418,17 @@ void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::
     for (int i = 0; i < 4; ++i) vertices[i] = {corners[i], c, uv[i]};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void Canvas::useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
+    int& setAt = font == bold_ ? boldSize_ : regularSize_;
+    if (setAt != pixelSize) {
+        TTF_SetFontSize(font, pixelSize * kTextSupersampling);
+        setAt = pixelSize;
+    }
+    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
 }
 
 bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine,

@@ -127,6 +127,8 @@ private:
     void indexText(std::size_t slot);
     void placeInIndex(std::size_t slot);
     void rebuildTextIndex();
+    // The font at kTextSupersampling times the text's size: text is measured and set at that size.
+    void useFont(TTF_Font* font, const TextStyle& style, int pixelSize);
     // Sets the lines [firstLine, endLine) of the text into the entry's texture; false on failure.
     bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine,
                   SDL_Color color);
@@ -135,6 +137,9 @@ private:
     bool software_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
+    // The size each font was last set at, 0 for none: SDL2_ttf empties a font's glyphs at every
+    // size it is set to, its own included, so it is set only when it changes.
+    int regularSize_ = 0, boldSize_ = 0;
     bool regularIsCut_ = false;  // until setRegularFont
     bool textHeld_ = false;      // a text had a character the cut lacks
     Viewport viewport_;
