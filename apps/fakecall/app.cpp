@@ -216,9 +216,11 @@ void App::openLog() {
 }
 
 void App::writeLog(const runtime::LogEntry& e) {
+    // Without a log, info lines (the call timer's, each frame) are not even formatted.
+    if (!log_ && e.level == runtime::LogLevel::Info) return;
     const std::string_view line = logLines_.format(e, '\n');
     if (log_) log_->write(line);
-    else if (e.level != runtime::LogLevel::Info) fmt::print(stderr, "{}", line);  // warnings and errors reach the user
+    else fmt::print(stderr, "{}", line);  // warnings and errors reach the user
 }
 
 std::string App::writeFailure() const {
