@@ -7,7 +7,7 @@
 namespace host {
 
 namespace {
-constexpr Uint16 kBufferFrames = 512;  // about 11 ms at 48 kHz
+constexpr Uint16 kBufferFrames = 1024;  // about 21 ms at 48 kHz
 }
 
 SdlAudioOutput::SdlAudioOutput(runtime::Mixer& mixer, engine::Log& log) : mixer_(mixer) {
