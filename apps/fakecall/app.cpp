@@ -81,7 +81,8 @@ private:
     // false when the window was closed or Escape closed it.
     bool pollEvents();
     // The sound device opens when the first sound plays: a menu left alone wakes no audio thread.
-    void openSpeakerOnFirstSound();
+    // Then it is open only while something sounds (see SdlAudioOutput::closeWhileSilent).
+    void followSound();
     // Writes what the frame recorded; false when a file could not be written.
     bool drainOutputs();
     void pace(std::chrono::steady_clock::time_point frameStart) const;
@@ -216,9 +217,11 @@ void App::openLog() {
 }
 
 void App::writeLog(const runtime::LogEntry& e) {
+    // Without a log, info lines (the call timer's, each frame) are not even formatted.
+    if (!log_ && e.level == runtime::LogLevel::Info) return;
     const std::string_view line = logLines_.format(e, '\n');
     if (log_) log_->write(line);
-    else if (e.level != runtime::LogLevel::Info) fmt::print(stderr, "{}", line);  // warnings and errors reach the user
+    else fmt::print(stderr, "{}", line);  // warnings and errors reach the user
 }
 
 std::string App::writeFailure() const {
@@ -284,9 +287,11 @@ bool App::start() {
     return true;
 }
 
-void App::openSpeakerOnFirstSound() {
-    if (!speaker_ && !mixOnFrameClock(options_) && core_->audio().mixer().anySounding())
+void App::followSound() {
+    if (mixOnFrameClock(options_)) return;
+    if (!speaker_ && core_->audio().mixer().anySounding())
         speaker_ = std::make_unique<host::SdlAudioOutput>(core_->audio().mixer(), relay_);
+    if (speaker_ && !recorder_) speaker_->closeWhileSilent();  // a recording keeps the silences between sounds
 }
 
 bool App::drainOutputs() {
@@ -315,7 +320,7 @@ bool App::frame() {
     if (options_.headless) core_->ads().waitUntilDelivered();
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
-    openSpeakerOnFirstSound();
+    followSound();
     try {
         driver_->drawIfChanged(viewport);
     } catch (const std::exception& e) {

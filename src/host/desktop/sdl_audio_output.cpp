@@ -7,7 +7,7 @@
 namespace host {
 
 namespace {
-constexpr Uint16 kBufferFrames = 512;  // about 11 ms at 48 kHz
+constexpr Uint16 kBufferFrames = 1024;  // about 21 ms at 48 kHz
 }
 
 SdlAudioOutput::SdlAudioOutput(runtime::Mixer& mixer, engine::Log& log) : mixer_(mixer) {
@@ -17,12 +17,29 @@ SdlAudioOutput::SdlAudioOutput(runtime::Mixer& mixer, engine::Log& log) : mixer_
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!open(failure)) throw std::runtime_error("audio: not even SDL's dummy driver opens: " + failure);
     }
-    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    SDL_CloseAudioDevice(device_);  // waits for a running callback to return
+    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback to return
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::closeWhileSilent() {
+    if (mixer_.anySounding()) {
+        silentFrom_.reset();
+        std::string failure;
+        // The voice's start waits in the mixer's queue for the new device's first callback.
+        if (device_ == 0 && !openDevice(failure))
+            throw std::runtime_error("audio: the device does not open again: " + failure);
+        return;
+    }
+    if (device_ == 0) return;
+    const std::uint64_t end = mixer_.recent().end();
+    if (!silentFrom_) silentFrom_ = end;
+    // The callback that ended the last voice may publish its block after silentFrom_: one more.
+    if (end - *silentFrom_ < mixer_.recent().capacity() + callbackFrames_) return;
+    SDL_CloseAudioDevice(device_);  // returns once no callback runs
+    device_ = 0;
 }
 
 bool SdlAudioOutput::open(std::string& failure) {
@@ -35,6 +52,12 @@ bool SdlAudioOutput::open(std::string& failure) {
         failure = SDL_GetError();
         return false;
     }
+    if (openDevice(failure)) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+bool SdlAudioOutput::openDevice(std::string& failure) {
     SDL_AudioSpec want{};
     want.freq = mixer_.sampleRate();
     want.format = AUDIO_F32SYS;
@@ -46,10 +69,11 @@ bool SdlAudioOutput::open(std::string& failure) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // no changes allowed: SDL converts
     if (device_ == 0) {
         failure = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     driver_ = SDL_GetCurrentAudioDriver();
+    callbackFrames_ = have.samples;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 

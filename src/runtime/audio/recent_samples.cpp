@@ -14,11 +14,12 @@ void RecentSamples::write(std::span<const float> stereo) {
     // Readers learn which frames may be changing before any of them does: a reader that sees a
     // sample stored below (a release) sees this too.
     writing_.store(start + frames, std::memory_order_relaxed);
-    const std::size_t skipped = frames > capacity_ ? frames - capacity_ : 0;  // a block longer than the ring
+    const std::size_t skipped = frames > capacity_ ? frames - capacity_ : 0;   // a block longer than the ring
+    std::size_t at = static_cast<std::size_t>((start + skipped) % capacity_);  // one division a block, not a frame
     for (std::size_t f = skipped; f < frames; ++f) {
-        const std::size_t at = static_cast<std::size_t>((start + f) % capacity_);
         left_[at].store(stereo[2 * f], std::memory_order_release);
         right_[at].store(stereo[2 * f + 1], std::memory_order_release);
+        if (++at == capacity_) at = 0;
     }
     written_.store(start + frames, std::memory_order_release);
 }
