@@ -84,6 +84,9 @@ private:
     void openSpeakerOnFirstSound();
     // Writes what the frame recorded; false when a file could not be written.
     bool drainOutputs();
+    // A window checks the scenes besides the first once that one is shown; a refused one throws
+    // InputError, which ends the run as at start.
+    void checkRestOfScenesOnce();
     void pace(std::chrono::steady_clock::time_point frameStart) const;
 
     const Options& options_;
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<runtime::WavRecorder> recorder_;
     std::string recorderFailure_;
     bool screenshotFailed_ = false;
+    bool restOfScenesUnchecked_ = false;
     const char* why_ = "";  // how the run ended, when not at its end time
 };
 
@@ -128,14 +132,16 @@ App::App(const Options& options, std::ostream& err)
                            : options.denyCamera ? std::optional<bool>(false)
                                                 : std::nullopt),
       shareSheet_(relay_, host::copyToSdlClipboard),
-      addressOpener_(relay_) {
+      addressOpener_(relay_),
+      restOfScenesUnchecked_(!options.headless) {
     openLog();
     replay_ = Replay::load(options.script, options.screenshots);
 
     core_ = std::make_unique<AppCore>(InputFiles{.assets = options.assets,
                                                  .scene = options.scene,
                                                  .adSettings = options.ads,
-                                                 .deployment = options.config / "deployment.json"},
+                                                 .deployment = options.config / "deployment.json",
+                                                 .restOfScenesLater = !options.headless},
                                       runtime::SoundReader{}, [] { return stopSignal() != 0; });
     cameras_ = chooseCameras(options, relay_);
 
@@ -299,6 +305,12 @@ bool App::drainOutputs() {
     return writeFailure().empty();
 }
 
+void App::checkRestOfScenesOnce() {
+    if (!restOfScenesUnchecked_) return;
+    restOfScenesUnchecked_ = false;
+    core_->checkRestOfScenes();
+}
+
 bool App::frame() {
     if (!options_.headless && !pollEvents()) {
         why_ = " (the window was closed)";
@@ -323,10 +335,12 @@ bool App::frame() {
         screenshotFailed_ = true;
         return false;
     }
+    checkRestOfScenesOnce();  // before any event of the window is read
     return drainOutputs() && driver_->goesOn();
 }
 
 int App::finish() {
+    if (!stopSignal()) checkRestOfScenesOnce();  // a run that ended before its first frame
     const bool written = closeOutputs();
     if (screenshotFailed_) return kExitFailed;
     if (stopSignal()) return exitStatusForSignal(stopSignal());
