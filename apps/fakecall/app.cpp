@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -120,6 +121,7 @@ private:
     std::string recorderFailure_;
     bool screenshotFailed_ = false;
     bool restOfScenesUnchecked_ = false;
+    std::uint64_t scenesTrimmedAfter_ = 0;  // the runtime's scenesLoaded() at the last trim
     const char* why_ = "";  // how the run ended, when not at its end time
 };
 
@@ -336,6 +338,12 @@ bool App::frame() {
         return false;
     }
     checkRestOfScenesOnce();  // before any event of the window is read
+    // A scene's first frame has let go of the last scene's pictures and textures, which the
+    // allocator would keep in its free lists: their pages go back to the system.
+    if (runtime_->scenesLoaded() != scenesTrimmedAfter_) {
+        scenesTrimmedAfter_ = runtime_->scenesLoaded();
+        malloc_trim(0);
+    }
     return drainOutputs() && driver_->goesOn();
 }
 

@@ -164,6 +164,7 @@ bool Runtime::loadScene(std::string_view name) {
     });
     flushDestruction();
     activeScene_ = std::string(name);
+    ++scenesLoaded_;
     return instantiate(*scene);
 }
 
