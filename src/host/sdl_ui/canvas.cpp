@@ -67,14 +67,6 @@ SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
     return out;
 }
 
-// The font at kTextSupersampling times the text's size: text is measured and set at that size.
-void useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
-    TTF_SetFontSize(font, pixelSize * kTextSupersampling);
-    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                : TTF_WRAPPED_ALIGN_CENTER);
-}
-
 // A line's height at kTextSupersampling times the size, in mask rows.
 int maskLineSkip(float lineSkip) { return static_cast<int>(std::lround(lineSkip * kTextSupersampling)); }
 
@@ -134,16 +126,28 @@ Canvas::~Canvas() {
     TTF_Quit();
 }
 
+void Canvas::useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
+    // Only a new size is set: SDL2_ttf drops the glyphs it has rendered whenever it is given one.
+    int& size = font == bold_ ? boldSize_ : regularSize_;
+    if (size != pixelSize) TTF_SetFontSize(font, pixelSize * kTextSupersampling);
+    size = pixelSize;
+    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+}
+
 void Canvas::setBoldFont(const std::filesystem::path& file) {
     TTF_Font* font = openFont(file);
     TTF_CloseFont(bold_);
     bold_ = font;
+    boldSize_ = 0;
 }
 
 bool Canvas::setRegularFont(const std::filesystem::path& file) {
     TTF_Font* font = openFont(file);
     TTF_CloseFont(regular_);
     regular_ = font;
+    regularSize_ = 0;
     regularIsCut_ = false;
     return std::exchange(textHeld_, false);
 }

@@ -127,6 +127,9 @@ private:
     void indexText(std::size_t slot);
     void placeInIndex(std::size_t slot);
     void rebuildTextIndex();
+    // The font at kTextSupersampling times the text's size (text is measured and set at that
+    // size), with the text's alignment.
+    void useFont(TTF_Font* font, const TextStyle& style, int pixelSize);
     // Sets the lines [firstLine, endLine) of the text into the entry's texture; false on failure.
     bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine,
                   SDL_Color color);
@@ -135,6 +138,7 @@ private:
     bool software_ = false;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
+    int regularSize_ = 0, boldSize_ = 0;  // the pixel size each font was last set to; 0: none yet
     bool regularIsCut_ = false;  // until setRegularFont
     bool textHeld_ = false;      // a text had a character the cut lacks
     Viewport viewport_;
