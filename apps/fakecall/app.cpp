@@ -122,7 +122,7 @@ private:
     bool screenshotFailed_ = false;
     bool restOfScenesUnchecked_ = false;
     std::uint64_t scenesTrimmedAfter_ = 0;  // the runtime's scenesLoaded() at the last trim
-    const char* why_ = "";  // how the run ended, when not at its end time
+    const char* why_ = "";                  // how the run ended, when not at its end time
 };
 
 App::App(const Options& options, std::ostream& err)

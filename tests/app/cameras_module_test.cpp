@@ -43,13 +43,13 @@ TEST(CamerasModule, AProgramWithoutItsModuleNamesTheFile) {
     fs::create_directories(root / "share");
     fs::create_directory_symlink(fs::path(FAKECALL_BINARY).parent_path().parent_path() / "share" / "fakecall",
                                  root / "share" / "fakecall");
-    const std::string missing =
-        "cameras: " + (root / "lib/fakecall/modules/gstreamer-cameras.so").string() + ": cannot open shared object file";
+    const std::string missing = "cameras: " + (root / "lib/fakecall/modules/gstreamer-cameras.so").string() +
+                                ": cannot open shared object file";
     const struct {
         std::vector<std::string> args;
         int status;
     } cases[] = {
-        {{"--list-cameras"}, 0},                                      // the synthetic camera only
+        {{"--list-cameras"}, 0},                                    // the synthetic camera only
         {{"--headless", "--camera", "test", "--seconds", "0"}, 1},  // a camera it cannot have
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "host/desktop/gstreamer_cameras.h"
 #include "host/desktop/gstreamer_module.h"
+#include "host/desktop/gstreamer_cameras.h"
 
 #include <type_traits>
 

@@ -139,8 +139,8 @@ private:
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     int regularSize_ = 0, boldSize_ = 0;  // the pixel size each font was last set to; 0: none yet
-    bool regularIsCut_ = false;  // until setRegularFont
-    bool textHeld_ = false;      // a text had a character the cut lacks
+    bool regularIsCut_ = false;           // until setRegularFont
+    bool textHeld_ = false;               // a text had a character the cut lacks
     Viewport viewport_;
     std::vector<TextEntry> texts_;  // as many as were drawn in one frame, at most
     // Slots of texts_ with a texture, by their key's hash: open addressing, -1 an empty place;
