@@ -53,6 +53,9 @@ add_custom_target(fakecall_package_files ALL DEPENDS ${icon} ${changelog} ${manu
 # fakecall and fakecall_package_files, without first building every test and benchmark.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS fakecall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the program looks for it, ../lib/fakecall/modules beside its folder (host/desktop/camera_module.h;
+# a folder below lib/fakecall, where a package is not taken to hold libraries that need ldconfig).
+install(TARGETS fakecall_gstreamer_module LIBRARY DESTINATION lib/fakecall/modules)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fakecall/assets
   PATTERN make-* EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/config/deployment.json ${PROJECT_SOURCE_DIR}/config/simulated-ads.json

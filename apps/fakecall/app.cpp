@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -85,6 +86,9 @@ private:
     void followSound();
     // Writes what the frame recorded; false when a file could not be written.
     bool drainOutputs();
+    // A window checks the scenes besides the first once that one is shown; a refused one throws
+    // InputError, which ends the run as at start.
+    void checkRestOfScenesOnce();
     void pace(std::chrono::steady_clock::time_point frameStart) const;
 
     const Options& options_;
@@ -117,7 +121,9 @@ private:
     std::unique_ptr<runtime::WavRecorder> recorder_;
     std::string recorderFailure_;
     bool screenshotFailed_ = false;
-    const char* why_ = "";  // how the run ended, when not at its end time
+    bool restOfScenesUnchecked_ = false;
+    std::uint64_t scenesTrimmedAfter_ = 0;  // the runtime's scenesLoaded() at the last trim
+    const char* why_ = "";                  // how the run ended, when not at its end time
 };
 
 App::App(const Options& options, std::ostream& err)
@@ -129,14 +135,16 @@ App::App(const Options& options, std::ostream& err)
                            : options.denyCamera ? std::optional<bool>(false)
                                                 : std::nullopt),
       shareSheet_(relay_, host::copyToSdlClipboard),
-      addressOpener_(relay_) {
+      addressOpener_(relay_),
+      restOfScenesUnchecked_(!options.headless) {
     openLog();
     replay_ = Replay::load(options.script, options.screenshots);
 
     core_ = std::make_unique<AppCore>(InputFiles{.assets = options.assets,
                                                  .scene = options.scene,
                                                  .adSettings = options.ads,
-                                                 .deployment = options.config / "deployment.json"},
+                                                 .deployment = options.config / "deployment.json",
+                                                 .restOfScenesLater = !options.headless},
                                       runtime::SoundReader{}, [] { return stopSignal() != 0; });
     cameras_ = chooseCameras(options, relay_);
 
@@ -304,6 +312,12 @@ bool App::drainOutputs() {
     return writeFailure().empty();
 }
 
+void App::checkRestOfScenesOnce() {
+    if (!restOfScenesUnchecked_) return;
+    restOfScenesUnchecked_ = false;
+    core_->checkRestOfScenes();
+}
+
 bool App::frame() {
     if (!options_.headless && !pollEvents()) {
         why_ = " (the window was closed)";
@@ -328,10 +342,18 @@ bool App::frame() {
         screenshotFailed_ = true;
         return false;
     }
+    checkRestOfScenesOnce();  // before any event of the window is read
+    // A scene's first frame has let go of the last scene's pictures and textures, which the
+    // allocator would keep in its free lists: their pages go back to the system.
+    if (runtime_->scenesLoaded() != scenesTrimmedAfter_) {
+        scenesTrimmedAfter_ = runtime_->scenesLoaded();
+        malloc_trim(0);
+    }
     return drainOutputs() && driver_->goesOn();
 }
 
 int App::finish() {
+    if (!stopSignal()) checkRestOfScenesOnce();  // a run that ended before its first frame
     const bool written = closeOutputs();
     if (screenshotFailed_) return kExitFailed;
     if (stopSignal()) return exitStatusForSignal(stopSignal());

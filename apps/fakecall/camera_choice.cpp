@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/desktop/gstreamer_cameras.h"
+#include "data_folders.h"
+#include "host/desktop/camera_module.h"
 #include "runtime/camera/synthetic_cameras.h"
 
 namespace fakecall {
 
 namespace {
+
+std::unique_ptr<runtime::CameraBackend> gstreamerCameras(engine::Log& log) {
+    return host::loadGStreamerCameras(programDir().parent_path() / host::kCamerasModule, log);
+}
 
 // The one camera that --camera chose, offered as the front camera (a desktop has just the one
 // facing the user).
@@ -47,8 +52,13 @@ public:
 private:
     runtime::CameraBackend& found() const {
         if (!backend_) {
-            auto cameras = std::make_unique<host::GStreamerCameras>(log_);
-            foundCamera_ = cameras->foundCamera();
+            std::unique_ptr<runtime::CameraBackend> cameras;
+            try {
+                cameras = gstreamerCameras(log_);
+            } catch (const std::runtime_error& e) {
+                log_.warning(e.what());
+            }
+            foundCamera_ = cameras && cameras->foundCamera();
             if (foundCamera_) {
                 backend_ = std::move(cameras);
             } else {
@@ -80,13 +90,13 @@ std::unique_ptr<runtime::CameraBackend> chooseCameras(const Options& o, engine::
     if (o.camera == "synthetic" || (o.camera.empty() && o.headless))
         return std::make_unique<runtime::SyntheticCameras>(log);
     if (o.camera.empty()) return std::make_unique<CamerasFoundWhenAsked>(log);
-    auto cameras = std::make_unique<host::GStreamerCameras>(log);
-    const std::string device = o.camera == "test" ? host::GStreamerCameras::kTestDevice : o.camera;
+    auto cameras = gstreamerCameras(log);
+    const std::string device = o.camera == "test" ? host::kTestCameraDevice : o.camera;
     const auto& devices = cameras->devices();
     if (std::none_of(devices.begin(), devices.end(), [&](const auto& d) { return d.name == device; })) {
         std::string names = "synthetic, test";
         for (const auto& d : devices)
-            if (d.name != host::GStreamerCameras::kTestDevice) names += ", \"" + d.name + "\"";
+            if (d.name != host::kTestCameraDevice) names += ", \"" + d.name + "\"";
         throw OptionError(fmt::format("--camera: no camera \"{}\" (there are: {})", device, names));
     }
     return std::make_unique<ChosenCamera>(std::move(cameras), device);
@@ -94,10 +104,16 @@ std::unique_ptr<runtime::CameraBackend> chooseCameras(const Options& o, engine::
 
 void listCameras(std::ostream& out) {
     StderrLog log;
-    host::GStreamerCameras cameras(log);
     out << "synthetic\tthe synthetic pattern, a front and a rear camera\n";
-    for (const auto& d : cameras.devices()) {
-        if (d.name == host::GStreamerCameras::kTestDevice) out << "test\tGStreamer's test source\n";
+    std::unique_ptr<runtime::CameraBackend> cameras;
+    try {
+        cameras = gstreamerCameras(log);
+    } catch (const std::runtime_error& e) {
+        log.warning(e.what());
+        return;
+    }
+    for (const auto& d : cameras->devices()) {
+        if (d.name == host::kTestCameraDevice) out << "test\tGStreamer's test source\n";
         else out << d.name << '\t' << (d.isFrontFacing ? "front" : "rear") << '\n';
     }
 }

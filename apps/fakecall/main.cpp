@@ -1,4 +1,6 @@
 // fakecall: the pretend video call on the desktop. See --help.
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,12 @@
 #include "version.h"
 
 int main(int argc, char** argv) {
+    // Blocks from 1 MiB (a screen's texture or pixels, a large picture) get pages of their own,
+    // which go back to the system when freed, instead of a threshold that rises with each one
+    // freed and leaves the next ones to the heap, where their pages stay resident once freed (a
+    // backdrop hidden by the camera's first frame; see App::frame's trim). Lower, the GL driver's
+    // own blocks would be mapped and unmapped too: some 13 ms more to the first frame at 128 KiB.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     const std::vector<std::string> args(argv + 1, argv + argc);
     fakecall::Options options;
     try {

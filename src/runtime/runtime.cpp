@@ -177,6 +177,7 @@ bool Runtime::enter(std::string_view name, const SceneData& scene) {
     });
     flushDestruction();
     activeScene_ = std::string(name);
+    ++scenesLoaded_;
     return instantiate(scene);
 }
 

@@ -112,6 +112,8 @@ public:
     // The same less a camera's new frames (see World::sceneChanges): unchanged, the scene's
     // buttons, texts and places are as they were.
     std::uint64_t sceneChanges() const { return world_.sceneChanges(); }
+    // Scenes loaded so far (the first one too).
+    std::uint64_t scenesLoaded() const { return scenesLoaded_; }
 
     // Presses the button on the first object of that name that is active in the hierarchy;
     // false when there is none.
@@ -233,6 +235,7 @@ private:
     // The frame's first-frame pass works in these, kept so that waiting components cost no allocation.
     std::vector<engine::Handle> starting_, waiting_;
     std::string activeScene_;
+    std::uint64_t scenesLoaded_ = 0;
     std::optional<std::string> requestedScene_;
     std::uint64_t frame_ = 0;
 };

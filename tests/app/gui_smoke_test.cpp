@@ -120,6 +120,27 @@ TEST(GuiSmoke, WithoutAGpuTheAutomaticRendererNeverLoadsACpuRasteriser) {
     EXPECT_EQ(mapped.str().find("libLLVM"), std::string::npos) << "the CPU rasteriser's compiler is mapped";
 }
 
+// A window checks the scenes besides the first once the first is shown: a broken one still ends
+// the run with its message and the status of a refused input, as it does headless at start.
+TEST(GuiSmoke, ABrokenSceneBesidesTheFirstEndsTheWindowedRun) {
+    if (!executable("/usr/bin/Xvfb")) GTEST_SKIP() << "cannot run: needs Xvfb (scripts/packages/test.txt)";
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "cannot run: Xvfb did not start a display";
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("fakecall-gui-broken-" + std::to_string(getpid()));
+    std::filesystem::copy(std::filesystem::path(FAKECALL_SOURCE_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
+    const std::string brokenCall = (assets / "scenes" / "call.json").string();
+    std::ofstream(brokenCall) << R"({"objects": [{"name": "Call", "components": [{"class": "Txet"}]}]})";
+    const auto result = runProgram({"/usr/bin/env", "DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0",
+                                    FAKECALL_BINARY, "--mute", "--seconds", "0", "--assets", assets.string()});
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_NE(result.output.find(brokenCall + ": /objects/0/components/0/class: unknown component class \"Txet\""),
+              std::string::npos)
+        << result.output;
+    std::filesystem::remove_all(assets);
+}
+
 // Without a window system the program tries the screen itself (KMS/DRM); where that cannot be
 // drawn on either (no such device here), it fails naming both.
 TEST(GuiSmoke, WithoutAnyDisplayTheMessageNamesWhatWasTried) {

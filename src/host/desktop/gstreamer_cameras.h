@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/camera_module.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/services.h"
 #include "runtime/camera/camera_backend.h"
@@ -70,7 +71,7 @@ private:
 
 class GStreamerCameras final : public runtime::CameraBackend {
 public:
-    static constexpr const char* kTestDevice = "videotestsrc";
+    static constexpr const char* kTestDevice = kTestCameraDevice;
 
     // Initialises GStreamer and lists the devices; a failure is logged and leaves no devices.
     explicit GStreamerCameras(engine::Log& log);

@@ -1,5 +1,7 @@
 #include "runtime/camera/camera_backend.h"
 
+#include "runtime/runtime.h"
+
 namespace runtime {
 
 void useCameras(Runtime& runtime, CameraBackend& cameras) {

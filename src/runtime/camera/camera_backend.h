@@ -2,9 +2,10 @@
 #pragma once
 
 #include "platform/engine/camera.h"
-#include "runtime/runtime.h"
 
 namespace runtime {
+
+class Runtime;
 
 class CameraBackend : public engine::Cameras {
 public:
