@@ -27,6 +27,12 @@ TEST(FirstScene, IsMadeFromTheChecksReadingUnlessItHasSounds) {
         const fs::path root = testing_support::makeTempDir();
         fs::copy(fs::path(FAKECALL_SOURCE_DIR) / "assets", root, fs::copy_options::recursive);
         {
+            // The host's services outlive the core, as in the programs.
+            fakecall::LogRelay relay;
+            runtime::HeadlessPermissions permissions(true);
+            runtime::RecordingShareSheet shareSheet(relay);
+            runtime::SyntheticCameras cameras(relay);
+            runtime::FixedStepClock clock(1.0f / 60);
             fakecall::AppCore core(
                 fakecall::InputFiles{.assets = root,
                                      .scene = c.scene,
@@ -34,11 +40,6 @@ TEST(FirstScene, IsMadeFromTheChecksReadingUnlessItHasSounds) {
                                      .deployment = fs::path(FAKECALL_SOURCE_DIR) / "config" / "deployment.json",
                                      .restOfScenesLater = false});
             std::ofstream(root / "scenes" / c.file) << "{";
-            fakecall::LogRelay relay;
-            runtime::HeadlessPermissions permissions(true);
-            runtime::RecordingShareSheet shareSheet(relay);
-            runtime::SyntheticCameras cameras(relay);
-            runtime::FixedStepClock clock(1.0f / 60);
             core.install(fakecall::HostServices{.permissions = permissions,
                                                 .shareSheet = shareSheet,
                                                 .cameras = cameras,
