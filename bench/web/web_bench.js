@@ -324,8 +324,10 @@ async function camera(browser, url) {
         row(`answered call, main thread per frame, median (${renderer}, 540x960)`, t.median, desktop, 'ms');
         row(`answered call, main thread per frame, mean (${renderer}, 540x960)`, t.mean, desktop, 'ms');
       }
-      const t = await frameTimes(browser, `${server.url}`, { width: 405, height: 720, ratio: 2 });
-      row('answered call, main thread per frame, median (gl, 810x1440)', t.median, null, 'ms');
+      for (const renderer of ['gl', 'software']) {
+        const t = await frameTimes(browser, `${server.url}?renderer=${renderer}`, { width: 405, height: 720, ratio: 2 });
+        row(`answered call, main thread per frame, median (${renderer}, 810x1440)`, t.median, null, 'ms');
+      }
     }
     if (measures('camera')) {
       const cam = await camera(browser, server.url);
