@@ -5,7 +5,8 @@
 //   script=FILE   replay actions, as fakecall --script does
 //   ads=FILE      settings of the simulated ad networks (JSON)
 //   scene=NAME    the scene to start in (default: Menu)
-//   renderer=gl|software   SDL's WebGL renderer or its software one (default: gl)
+//   renderer=gl|software   SDL's WebGL renderer or its software one (default: gl; with no
+//                 renderer= boot.js passes the one it picks for the browser)
 //   call=NAME     a call from the saved caller of that name (boot.js takes it from this site's
 //                 own links only), rung in=SECONDS later (0 to 86400, default 0); scene=Menu only
 #pragma once

@@ -11,13 +11,18 @@
 //                menu answering a tap, and a repeat visit through the service worker
 //   idle         the browser's CPU (all its processes) while the menu shows, against a page
 //                that asks for every display frame and does nothing; and while the answered call
-//                shows, against a page drawing the same camera into a canvas every frame
+//                shows, against a page drawing the same camera into a canvas every frame, also
+//                by kind of process (renderer, GPU, the camera's capture, the rest), and the
+//                frames it presents a second against the camera frames it copies
 //   frame        main-thread time of a display frame of the answered call (the program's frame
 //                callback), against the desktop's software renderer (bench/app BM_CallScreenFrame)
 //   camera       a camera frame into wasm memory through the page's host, against a bare
 //                VideoFrame.copyTo of the same camera's frames
 // The server compresses as most hosts do; the uncompressed bytes are counted too.
-// Usage: node bench/web/web_bench.js [--site DIR] [--only transfer,first,phone,idle,frame,camera]
+// Usage: node bench/web/web_bench.js [--site DIR] [--only transfer,first,phone,idle,call,frame,camera]
+//        [--runs N]
+// (call: only the answered call's rows of idle; --runs: the call and its reference measured N
+// times, interleaved, their medians shown)
 // (scripts/web-browser-test's build first)
 'use strict';
 const fs = require('fs');
@@ -123,15 +128,26 @@ async function repeatVisits(browser, url, visits = 3) {
   return median(times);
 }
 
-// CPU seconds of the browser's processes (the browser and every process under it).
+// CPU seconds of the browser's processes (the browser and every process under it), by kind:
+// the renderer, the GPU process (WebGL runs there, in software where there is no GPU), the camera's
+// capture service, and the rest (the browser itself, sound, network, storage).
+const kKinds = ['renderer', 'gpu', 'capture', 'rest'];
+const kKindNames = { renderer: 'the page\'s renderer', gpu: 'the GPU process', capture: 'the camera\'s capture', rest: 'the browser and the rest' };
+function kindOf(commandLine) {
+  if (commandLine.includes('--type=renderer')) return 'renderer';
+  if (commandLine.includes('--type=gpu-process')) return 'gpu';
+  if (commandLine.includes('--utility-sub-type=video_capture.')) return 'capture';
+  return 'rest';
+}
 function browserCpu(pid) {
   const children = new Map();
-  const ticks = new Map();
+  const processes = new Map();  // pid -> { ticks, kind }
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
-    let stat;
+    let stat, commandLine;
     try {
       stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      commandLine = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');  // chromium's children rewrite theirs
     } catch (e) {
       continue;  // gone meanwhile
     }
@@ -139,16 +155,17 @@ function browserCpu(pid) {
     const parent = Number(fields[1]);
     if (!children.has(parent)) children.set(parent, []);
     children.get(parent).push(Number(entry));
-    ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    processes.set(Number(entry), { ticks: Number(fields[11]) + Number(fields[12]), kind: kindOf(commandLine) });
   }
-  let sum = 0;
+  const seconds = Object.fromEntries(kKinds.map((k) => [k, 0]));
   const stack = [pid];
   while (stack.length) {
     const p = stack.pop();
-    sum += ticks.get(p) ?? 0;
+    const found = processes.get(p);
+    if (found) seconds[found.kind] += found.ticks / 100;  // clock ticks of USER_HZ
     stack.push(...(children.get(p) ?? []));
   }
-  return sum / 100;  // clock ticks of USER_HZ
+  return seconds;
 }
 
 // Starts the call from the menu and answers it by presses at reference pixels; throws unless the
@@ -161,18 +178,37 @@ async function answerCall(page, press) {
 }
 
 // The browser's CPU over some seconds with only this page open, once it is ready (and, for the
-// call, answered).
+// call, answered): CPU milliseconds a second, in all and by kind of process; for the call also
+// the frames it presented and the camera frames it copied, a second.
 async function idleCpu(browser, url, ready, seconds = 8, { answer = false } = {}) {
   const { page, close } = await openPage(browser, url);
   await page.waitForFunction(ready, { timeout: 30000 });
   if (answer) await answerCall(page, (x, y) => tap(page, x, y));
   await sleep(answer ? 3000 : 2000);  // past the start (the worker, the first ads) or the reveal
+  const frames = () => page.evaluate(() => [FakeCallHost.frames.presented, FakeCallHost.cameraStats()[0].copied]);
   const pid = browser.process().pid;
   const start = browserCpu(pid);
+  const framesBefore = answer ? await frames() : null;
   await sleep(seconds * 1000);
-  const used = browserCpu(pid) - start;
+  const end = browserCpu(pid);
+  const framesAfter = answer ? await frames() : null;
   await close();
-  return used / seconds;
+  const used = Object.fromEntries(kKinds.map((k) => [k, (end[k] - start[k]) * 1000 / seconds]));
+  const shown = answer ? { presented: (framesAfter[0] - framesBefore[0]) / seconds,
+    copied: (framesAfter[1] - framesBefore[1]) / seconds } : {};
+  return { total: kKinds.reduce((sum, k) => sum + used[k], 0), ...used, ...shown };
+}
+
+// The answered call against the camera drawn into a canvas, in runs of one each, interleaved:
+// the medians of each.
+async function callCpu(browser, url, runs) {
+  const call = [], drawnCamera = [];
+  for (let i = 0; i < runs; ++i) {
+    drawnCamera.push(await idleCpu(browser, `${url}bench/camera-canvas.html`, 'window.drawing === true'));
+    call.push(await idleCpu(browser, url, 'FakeCallHost.frames.presented > 0', 8, { answer: true }));
+  }
+  const medians = (xs) => Object.fromEntries(Object.keys(xs[0]).map((k) => [k, median(xs.map((x) => x[k]))]));
+  return { call: medians(call), drawnCamera: medians(drawnCamera) };
 }
 
 async function firstFrame(browser, url, bareUrl, visits = 5) {
@@ -235,6 +271,7 @@ async function camera(browser, url) {
   const option = (name) => (args.includes(name) ? args[args.indexOf(name) + 1] : null);
   const siteDir = option('--site') ?? require('../../tests/web/support.js').site;
   const only = option('--only')?.split(',');
+  const runs = Number(option('--runs') ?? 1);
   const measures = (group) => !only || only.includes(group);
   process.env.FAKECALL_WEB_SITE = siteDir;
   let gz = 0, raw = 0, counting = true;
@@ -271,10 +308,14 @@ async function camera(browser, url) {
     if (measures('idle')) {
       const emptyFrames = await idleCpu(browser, `${server.url}bench/raf.html`, 'true');
       const menu = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0');
-      row('idle menu, browser CPU', menu * 1000, emptyFrames * 1000, 'ms/s');
-      const drawnCamera = await idleCpu(browser, `${server.url}bench/camera-canvas.html`, 'window.drawing === true');
-      const call = await idleCpu(browser, server.url, 'FakeCallHost.frames.presented > 0', 8, { answer: true });
-      row('answered call, browser CPU', call * 1000, drawnCamera * 1000, 'ms/s');
+      row('idle menu, browser CPU', menu.total, emptyFrames.total, 'ms/s');
+    }
+    if (measures('idle') || measures('call')) {
+      const { call, drawnCamera } = await callCpu(browser, server.url, runs);
+      const of = runs > 1 ? `, median of ${runs}` : '';
+      row(`answered call, browser CPU${of}`, call.total, drawnCamera.total, 'ms/s');
+      for (const kind of kKinds) row(`  of it, ${kKindNames[kind]}`, call[kind], drawnCamera[kind], 'ms/s');
+      row('answered call, frames presented, against camera frames copied', call.presented, call.copied, '/s');
     }
     if (measures('frame')) {
       const desktop = desktopFrame();
@@ -283,8 +324,10 @@ async function camera(browser, url) {
         row(`answered call, main thread per frame, median (${renderer}, 540x960)`, t.median, desktop, 'ms');
         row(`answered call, main thread per frame, mean (${renderer}, 540x960)`, t.mean, desktop, 'ms');
       }
-      const t = await frameTimes(browser, `${server.url}`, { width: 405, height: 720, ratio: 2 });
-      row('answered call, main thread per frame, median (gl, 810x1440)', t.median, null, 'ms');
+      for (const renderer of ['gl', 'software']) {
+        const t = await frameTimes(browser, `${server.url}?renderer=${renderer}`, { width: 405, height: 720, ratio: 2 });
+        row(`answered call, main thread per frame, median (${renderer}, 810x1440)`, t.median, null, 'ms');
+      }
     }
     if (measures('camera')) {
       const cam = await camera(browser, server.url);

@@ -31,65 +31,69 @@ async function ringing(page, record) {
   await waitForLog(page, record, 'beat');  // the caller's picture pulses to the ringtone
 }
 
-test('a whole call by taps, with the camera, the sound and the engine log', { timeout: 90000 }, async () => {
-  const { page, record, close } = await openPage(shared.browser, shared.site.url, { camera: 'grant' });
-  try {
-    await waitForLog(page, record, 'permission dialog: android.permission.CAMERA allowed');
-    await ringing(page, record);
-    assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'the answer button');
-    await page.waitForFunction(() => FakeCallHost.audio.stats.level > 0.05, { timeout: 5000 });  // the ringtone plays
+// Each renderer the page may take: WebGL, which draws the camera through its own filter, and
+// SDL's software one, which writes the camera's frames into the window's pixels.
+for (const renderer of ['gl', 'software']) {
+  test(`a whole call by taps (${renderer}), with the camera, the sound and the engine log`, { timeout: 90000 }, async () => {
+    const { page, record, close } = await openPage(shared.browser, `${shared.site.url}?renderer=${renderer}`, { camera: 'grant' });
+    try {
+      await waitForLog(page, record, 'permission dialog: android.permission.CAMERA allowed');
+      await ringing(page, record);
+      assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'the answer button');
+      await page.waitForFunction(() => FakeCallHost.audio.stats.level > 0.05, { timeout: 5000 });  // the ringtone plays
 
-    await tap(page, ...kAnswerButton);
-    const answeredAt = Date.now();
-    const answeredAtPage = await page.evaluate(() => performance.now());
-    await waitForLog(page, record, '00:00');
-    await page.waitForFunction(() => FakeCallHost.cameraStats()[0]?.copied > 5, { timeout: 10000 });
-    const stream = (await page.evaluate(() => FakeCallHost.cameraStats()))[0].id;
-    await sleep(300);
-    const first = await colours(page, [...kPicture, kAnswerButton]);
-    assert.ok(near(first.pop(), kRestartGrey), 'the restart button in place of the answer button');
-    assert.ok(first.filter(greenish).length > kPicture.length / 2, `the fake camera's green picture: ${JSON.stringify(first)}`);
-    const ring = await colours(page, kRing);
-    const copied = (await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied;
-    await sleep(1500);
-    assert.ok((await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied > copied + 5, 'frames keep coming');
-    // The fake camera's shape turns slowly: a busy machine may show it in the same place again.
-    let moved = false;
-    for (const until = Date.now() + 1000; !moved && Date.now() < until; await sleep(250)) {
-      moved = (await colours(page, kRing)).some((c, i) => !near(c, ring[i], 8));
+      await tap(page, ...kAnswerButton);
+      const answeredAt = Date.now();
+      const answeredAtPage = await page.evaluate(() => performance.now());
+      await waitForLog(page, record, '00:00');
+      await page.waitForFunction(() => FakeCallHost.cameraStats()[0]?.copied > 5, { timeout: 10000 });
+      const stream = (await page.evaluate(() => FakeCallHost.cameraStats()))[0].id;
+      await sleep(300);
+      const first = await colours(page, [...kPicture, kAnswerButton]);
+      assert.ok(near(first.pop(), kRestartGrey), 'the restart button in place of the answer button');
+      assert.ok(first.filter(greenish).length > kPicture.length / 2, `the fake camera's green picture: ${JSON.stringify(first)}`);
+      const ring = await colours(page, kRing);
+      const copied = (await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied;
+      await sleep(1500);
+      assert.ok((await page.evaluate(() => FakeCallHost.cameraStats()))[0].copied > copied + 5, 'frames keep coming');
+      // The fake camera's shape turns slowly: a busy machine may show it in the same place again.
+      let moved = false;
+      for (const until = Date.now() + 1000; !moved && Date.now() < until; await sleep(250)) {
+        moved = (await colours(page, kRing)).some((c, i) => !near(c, ring[i], 8));
+      }
+      assert.ok(moved, 'the picture moves');
+
+      await sleep(Math.max(0, answeredAt + 2800 - Date.now()));
+      assert.ok(near((await colours(page, [kAnswerPill]))[0], kGreen), 'the caller\'s answer after two seconds');
+      await sleep(Math.max(0, answeredAt + 4500 - Date.now()));
+      // Levels of half-second reports, from the answer on: silence until the reveal, then the voice.
+      const levels = (await page.evaluate(() => FakeCallHost.audio.levels))
+        .map(({ at, level }) => ({ at: (at - answeredAtPage) / 1000, level }));
+      const between = (from, to) => levels.filter((l) => l.at > from && l.at < to).map((l) => l.level);
+      assert.ok(between(0.8, 1.9).every((l) => l < 0.01), `silence before the reveal: ${JSON.stringify(levels)}`);
+      assert.ok(between(2.3, 4.5).some((l) => l > 0.05), `the voice after it: ${JSON.stringify(levels)}`);
+
+      await tap(page, ...kAnswerButton);  // restart: the call rings again, the camera's stream stops
+      await page.waitForFunction((id) => FakeCallHost.cameraStats().every((c) => c.id !== id), { timeout: 5000 }, stream);
+      await sleep(300);
+      assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'ringing again');
+
+      const stats = await page.evaluate(() => FakeCallHost.audio.stats);
+      assert.strictEqual(stats.kind, 'worklet');
+      assert.ok(stats.callbacks > 100 && stats.played > 48000, `sound flowed: ${JSON.stringify(stats)}`);
+      const log = engineLog(record);
+      assert.ok(log.length > 10);
+      for (const line of log) assert.match(line, logLine);
+      assert.deepStrictEqual(log.filter((l) => / (WARNING|ERROR) /.test(l)), []);
+      assert.deepStrictEqual(record.errors, [], 'no errors on the page');
+      assert.deepStrictEqual(record.console.filter((m) => m.type === 'error'), [], 'no errors in the console');
+      assert.deepStrictEqual(record.requests.filter((u) => !u.startsWith(shared.site.url) && !u.startsWith('data:')), [],
+        'no request to another origin');
+    } finally {
+      await close();
     }
-    assert.ok(moved, 'the picture moves');
-
-    await sleep(Math.max(0, answeredAt + 2800 - Date.now()));
-    assert.ok(near((await colours(page, [kAnswerPill]))[0], kGreen), 'the caller\'s answer after two seconds');
-    await sleep(Math.max(0, answeredAt + 4500 - Date.now()));
-    // Levels of half-second reports, from the answer on: silence until the reveal, then the voice.
-    const levels = (await page.evaluate(() => FakeCallHost.audio.levels))
-      .map(({ at, level }) => ({ at: (at - answeredAtPage) / 1000, level }));
-    const between = (from, to) => levels.filter((l) => l.at > from && l.at < to).map((l) => l.level);
-    assert.ok(between(0.8, 1.9).every((l) => l < 0.01), `silence before the reveal: ${JSON.stringify(levels)}`);
-    assert.ok(between(2.3, 4.5).some((l) => l > 0.05), `the voice after it: ${JSON.stringify(levels)}`);
-
-    await tap(page, ...kAnswerButton);  // restart: the call rings again, the camera's stream stops
-    await page.waitForFunction((id) => FakeCallHost.cameraStats().every((c) => c.id !== id), { timeout: 5000 }, stream);
-    await sleep(300);
-    assert.ok(near((await colours(page, [kAnswerButton]))[0], kGreen), 'ringing again');
-
-    const stats = await page.evaluate(() => FakeCallHost.audio.stats);
-    assert.strictEqual(stats.kind, 'worklet');
-    assert.ok(stats.callbacks > 100 && stats.played > 48000, `sound flowed: ${JSON.stringify(stats)}`);
-    const log = engineLog(record);
-    assert.ok(log.length > 10);
-    for (const line of log) assert.match(line, logLine);
-    assert.deepStrictEqual(log.filter((l) => / (WARNING|ERROR) /.test(l)), []);
-    assert.deepStrictEqual(record.errors, [], 'no errors on the page');
-    assert.deepStrictEqual(record.console.filter((m) => m.type === 'error'), [], 'no errors in the console');
-    assert.deepStrictEqual(record.requests.filter((u) => !u.startsWith(shared.site.url) && !u.startsWith('data:')), [],
-      'no request to another origin');
-  } finally {
-    await close();
-  }
-});
+  });
+}
 
 test('with the camera denied the call shows no picture', { timeout: 60000 }, async () => {
   const { page, record, close } = await openPage(shared.browser, shared.site.url, { camera: 'deny' });

@@ -90,7 +90,7 @@ test('hidden, the page lets go of the camera and takes it back when shown', { ti
 });
 
 test('a lost drawing context stops the app and lets go of the camera and sound', { timeout: 60000 }, async () => {
-  const { page, record, close } = await openPage(shared.browser, shared.site.url);
+  const { page, record, close } = await openPage(shared.browser, `${shared.site.url}?renderer=gl`);
   try {
     await answeredCall(page, record);
     await page.evaluate(() => {

@@ -56,6 +56,7 @@ const kTryModule = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x6
     host.fail(e.message);
     return;
   }
+  if (!params.has('renderer')) args.push('--renderer', pageRenderer());
   // What the menu does not need: the call screen's sounds (an asset replaced by a file of the
   // site replaces its sound too), the whole regular font (the menu is set in the first cut of it
   // that the data file has) and the bold font of the ads' screens. On a plain visit they
@@ -207,6 +208,25 @@ function programArguments(params) {
     }
   }
   return { args, files };
+}
+
+// The renderer of a page whose address names none, chosen as the desktop chooses: SDL's software
+// renderer where the browser's WebGL would itself draw on the CPU (copying the camera into the
+// window's pixels then costs far less), WebGL where a GPU draws it. The browser tells by refusing
+// a context with a major performance caveat, or by naming its CPU rasteriser in
+// WEBGL_debug_renderer_info (the names of Chromium's and Mesa's). Logged once, with the reason.
+function pageRenderer() {
+  const gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+  let renderer = 'software', why = 'the browser\'s WebGL has a major performance caveat';
+  if (gl) {
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const name = String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
+    gl.getExtension('WEBGL_lose_context')?.loseContext();
+    if (/SwiftShader|llvmpipe|softpipe/i.test(name)) why = `the browser's WebGL draws on the CPU (${name})`;
+    else [renderer, why] = ['gl', `the browser's WebGL draws on ${name}`];
+  }
+  console.info(`fakecall: renderer ${renderer}: ${why}`);
+  return renderer;
 }
 
 // A file of this site named by a parameter, as an address; other origins, data: and blob:
