@@ -49,3 +49,21 @@ for (const choice of kRendererChoices) {
     }
   });
 }
+
+// A later visit starts with the renderer found before, without asking WebGL first, and asks again
+// once idle: here the browser has since got a GPU, which the next visit takes.
+test('the renderer found on an earlier visit, then asked again', { timeout: 60000 }, async () => {
+  const init = `localStorage.setItem('fakecall.renderer', JSON.stringify({ renderer: 'software', why: 'the browser\\'s WebGL draws on the CPU (llvmpipe)' }));
+    (${rendererNamed})('Test GPU')`;
+  const { page, record, close } = await openPage(shared.browser, shared.site.url, { init });
+  try {
+    await page.waitForFunction(() => FakeCallHost.frames.presented > 0, { timeout: 30000 });
+    const chosen = record.console.map((m) => m.text).filter((t) => t.startsWith('fakecall: renderer '));
+    assert.deepStrictEqual(chosen, ['fakecall: renderer software: the browser\'s WebGL draws on the CPU (llvmpipe) (found on an earlier visit)']);
+    assert.strictEqual(await page.evaluate(() => (document.getElementById('canvas').getContext('2d') ? 'software' : 'gl')), 'software');
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('fakecall.renderer')).renderer === 'gl', { timeout: 30000 });
+    assert.deepStrictEqual(record.errors, []);
+  } finally {
+    await close();
+  }
+});

@@ -7,6 +7,8 @@
 // The sounds the build made into sounds/NAME.mp3 from assets/sounds/NAME.wav, and the mixer's rate.
 const kSounds = '@SOUNDS@'.split(',');
 const kMixerRate = 48000;
+// Where the page keeps the renderer it found on this browser (see pageRenderer).
+const kRendererKey = 'fakecall.renderer';
 // The program's C++ exceptions are WebAssembly's own: a browser that validates this module (one
 // function holding an empty try block) has them.
 const kTryModule = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
@@ -214,19 +216,48 @@ function programArguments(params) {
 // renderer where the browser's WebGL would itself draw on the CPU (copying the camera into the
 // window's pixels then costs far less), WebGL where a GPU draws it. The browser tells by refusing
 // a context with a major performance caveat, or by naming its CPU rasteriser in
-// WEBGL_debug_renderer_info (the names of Chromium's and Mesa's). Logged once, with the reason.
+// WEBGL_debug_renderer_info (the names of Chromium's and Mesa's). Asking costs a WebGL context
+// (tens of milliseconds on a slow phone), so the answer is kept for the next visit, which starts
+// with it and asks again once the page is idle: a new GPU or driver counts from the visit after.
+// Logged once, with the reason.
 function pageRenderer() {
-  const gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
-  let renderer = 'software', why = 'the browser\'s WebGL has a major performance caveat';
-  if (gl) {
-    const info = gl.getExtension('WEBGL_debug_renderer_info');
-    const name = String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
-    gl.getExtension('WEBGL_lose_context')?.loseContext();
-    if (/SwiftShader|llvmpipe|softpipe/i.test(name)) why = `the browser's WebGL draws on the CPU (${name})`;
-    else [renderer, why] = ['gl', `the browser's WebGL draws on ${name}`];
+  let choice = kept(kRendererKey);
+  if ((choice?.renderer === 'gl' || choice?.renderer === 'software') && typeof choice.why === 'string') {
+    choice.why += ' (found on an earlier visit)';
+    FakeCallHost.frames.idle.then(() => keep(kRendererKey, askedRenderer()));
+  } else {
+    choice = askedRenderer();
+    keep(kRendererKey, choice);
   }
-  console.info(`fakecall: renderer ${renderer}: ${why}`);
-  return renderer;
+  console.info(`fakecall: renderer ${choice.renderer}: ${choice.why}`);
+  return choice.renderer;
+}
+
+function askedRenderer() {
+  const gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+  if (!gl) return { renderer: 'software', why: 'the browser\'s WebGL has a major performance caveat' };
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  const name = String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
+  gl.getExtension('WEBGL_lose_context')?.loseContext();
+  if (/SwiftShader|llvmpipe|softpipe/i.test(name)) return { renderer: 'software', why: `the browser's WebGL draws on the CPU (${name})` };
+  return { renderer: 'gl', why: `the browser's WebGL draws on ${name}` };
+}
+
+// A value kept in the page's local storage, or null; storage may be off (private windows), which
+// only means asking again.
+function kept(key) {
+  try {
+    return JSON.parse(localStorage.getItem(key));
+  } catch {
+    return null;
+  }
+}
+function keep(key, value) {
+  try {
+    localStorage.setItem(key, JSON.stringify(value));
+  } catch {
+    // not kept: the next visit asks again
+  }
 }
 
 // A file of this site named by a parameter, as an address; other origins, data: and blob:
