@@ -140,12 +140,15 @@ void Runtime::ScenesFacade::load(std::string_view name) {
     runtime.requestedScene_ = std::string(name);
 }
 
+std::optional<std::filesystem::path> Runtime::listedFile(std::string_view name) {
+    auto file = sceneList_.find(name);
+    if (!file) log_.error(fmt::format("scene {} is not in the app's scene list", checked_json::quotedName(name)));
+    return file;
+}
+
 std::optional<SceneData> Runtime::readScene(std::string_view name) {
-    const auto file = sceneList_.find(name);
-    if (!file) {
-        log_.error(fmt::format("scene {} is not in the app's scene list", checked_json::quotedName(name)));
-        return std::nullopt;
-    }
+    const auto file = listedFile(name);
+    if (!file) return std::nullopt;
     try {
         SceneData scene = loadSceneFile(*file, SceneContext{classes_, settings_.assetsRoot, assetLoader_});
         if (sceneHook_) sceneHook_(name, scene);
@@ -162,10 +165,7 @@ bool Runtime::loadScene(std::string_view name) {
 }
 
 bool Runtime::loadScene(std::string_view name, SceneData scene) {
-    if (!sceneList_.find(name)) {
-        log_.error(fmt::format("scene {} is not in the app's scene list", checked_json::quotedName(name)));
-        return false;
-    }
+    if (!listedFile(name)) return false;
     if (sceneHook_) sceneHook_(name, scene);
     return enter(name, scene);
 }

@@ -201,6 +201,8 @@ private:
     void fillSettings(engine::Component& c, const SceneComponent& data, const std::vector<engine::Handle>& made);
     void flushDestruction();
     void flushSceneLoad();
+    // The scene's file in the app's list; none, with the error logged, when it is not there.
+    std::optional<std::filesystem::path> listedFile(std::string_view name);
     std::optional<SceneData> readScene(std::string_view name);
 
     ClassTable& classes_;
