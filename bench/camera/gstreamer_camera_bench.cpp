@@ -56,8 +56,8 @@ struct OurPath {
 };
 
 OurPath ourPath(host::GStreamerCameras& cameras) {
-    auto texture = std::static_pointer_cast<host::GStreamerCameraTexture>(
-        cameras.open(host::GStreamerCameras::kTestDevice, 1280, 720));
+    auto texture =
+        std::static_pointer_cast<host::GStreamerCameraTexture>(cameras.open(host::kTestCameraDevice, 1280, 720));
     texture->play();
     double start = 0.0;
     std::uint64_t framesBefore = 0, copiesBefore = 0;
@@ -107,8 +107,8 @@ void BM_CameraToTextureLatency(benchmark::State& state) {
     runtime::RuntimeLog log;
     host::GStreamerCameras cameras(log);
     for (auto _ : state) {
-        auto texture = std::static_pointer_cast<host::GStreamerCameraTexture>(
-            cameras.open(host::GStreamerCameras::kTestDevice, 1280, 720));
+        auto texture =
+            std::static_pointer_cast<host::GStreamerCameraTexture>(cameras.open(host::kTestCameraDevice, 1280, 720));
         texture->play();
         std::vector<double> latencies;
         pollAt60Hz(cameras, *texture, kFrames, [&] { latencies.push_back(texture->latestFrameLatency()); });

@@ -158,7 +158,7 @@ GStreamerCameras::GStreamerCameras(engine::Log& log) : log_(log) {
         devices_.push_back({earlier ? fmt::format("{} ({})", name, earlier + 1) : name, isFrontFacing(device)});
         gstDevices_.push_back(device);
     }
-    devices_.push_back({kTestDevice, true});
+    devices_.push_back({kTestCameraDevice, true});
     gstDevices_.push_back(nullptr);
 }
 

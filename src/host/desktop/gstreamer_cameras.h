@@ -1,6 +1,6 @@
 // Cameras through GStreamer: every "Video/Source" device that the device monitor finds, sorted
-// by name, then GStreamer's test pattern as one more device, kTestDevice. Each texture runs its
-// own pipeline
+// by name, then GStreamer's test pattern as one more device, kTestCameraDevice. Each texture
+// runs its own pipeline
 //   device ! videoconvert ! appsink (RGBA, sync=false, max-buffers=1, drop=true)
 // whose newest frame it takes without waiting, once per frame on the main thread, and keeps
 // mapped in place: no copy after the conversion, unless its rows are padded (then they are
@@ -71,8 +71,6 @@ private:
 
 class GStreamerCameras final : public runtime::CameraBackend {
 public:
-    static constexpr const char* kTestDevice = kTestCameraDevice;
-
     // Initialises GStreamer and lists the devices; a failure is logged and leaves no devices.
     explicit GStreamerCameras(engine::Log& log);
     ~GStreamerCameras() override;

@@ -30,7 +30,7 @@ protected:
 TEST_F(GStreamerCamerasTest, TheTestPatternArrivesAtTheRequestedSize) {
     ASSERT_FALSE(cameras.devices().empty());
     const engine::CameraDevice& test = cameras.devices().back();
-    EXPECT_EQ(test.name, host::GStreamerCameras::kTestDevice);
+    EXPECT_EQ(test.name, host::kTestCameraDevice);
     EXPECT_TRUE(test.isFrontFacing);
 
     for (const auto& [width, height] : {std::pair{320, 240}, std::pair{90, 160}}) {
@@ -60,14 +60,14 @@ TEST_F(GStreamerCamerasTest, AMissingDeviceIsALoggedErrorAndNeverPlays) {
 TEST_F(GStreamerCamerasTest, ATextureDestroyedWhilePlayingStopsItsStream) {
     std::weak_ptr<engine::CameraTexture> weak;
     {
-        auto texture = cameras.open(host::GStreamerCameras::kTestDevice, 64, 48);
+        auto texture = cameras.open(host::kTestCameraDevice, 64, 48);
         texture->play();
         ASSERT_TRUE(waitForFrame(cameras, *texture));
         weak = texture;
     }
     EXPECT_TRUE(weak.expired());
     cameras.update(0.0);  // the backend holds no stale texture
-    auto again = cameras.open(host::GStreamerCameras::kTestDevice, 64, 48);
+    auto again = cameras.open(host::kTestCameraDevice, 64, 48);
     again->play();
     EXPECT_TRUE(waitForFrame(cameras, *again)) << "the device opens again";
 }
