@@ -451,8 +451,9 @@ const FakeCallHost = (() => {
 
   // ------------------------------------------------------------------ files after the start
   // Files boot.js fetches once the app shows (the call screen's sounds) or reads meanwhile (the
-  // saved callers, /data), by their paths in the wasm file system, until each is written. A screen that needs them waits for the last: while
-  // the app asks (awaited), the page shows the wait with the download's progress (#wait).
+  // saved callers, /data), by their paths in the wasm file system, until each is written. A
+  // screen that needs them waits for the last: while the app asks (awaited), the page shows the
+  // wait with the download's progress (#wait).
   const laterFiles = (() => {
     const files = new Map();  // path -> share arrived, 0..1
     const bar = () => document.querySelector('#wait [role=progressbar]');
