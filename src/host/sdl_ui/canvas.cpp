@@ -124,6 +124,19 @@ SDL_RWops* mappedFile(const std::filesystem::path& file) {
     return stream;
 }
 
+// A 1x1 opaque white texture, sampled at its texel: tinted, a copy of it fills with the tint.
+// nullptr when it cannot be made.
+SDL_Texture* whiteTexel(SDL_Renderer* renderer) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 white = 0xffffffffU;
+    if (texture && (SDL_UpdateTexture(texture, nullptr, &white, 4) != 0 ||
+                    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) != 0)) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 TTF_Font* openFont(const std::filesystem::path& file) {
     // What cannot be mapped is opened as a file, to fail with SDL2_ttf's own message.
     SDL_RWops* mapped = mappedFile(file);
@@ -150,10 +163,12 @@ Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont,
         TTF_Quit();
         throw;
     }
+    if (!software_) white_ = whiteTexel(renderer);
 }
 
 Canvas::~Canvas() {
     for (TextEntry& entry : texts_) SDL_DestroyTexture(entry.texture);
+    if (white_) SDL_DestroyTexture(white_);
     TTF_CloseFont(regular_);
     TTF_CloseFont(bold_);
     TTF_Quit();
@@ -376,10 +391,18 @@ void Canvas::fill(Rect r, engine::Color color) {
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
     if (c.a < 255 && blendIntoOutput(r, c)) return;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // Opaque fills skip blending, which the software renderer does pixel by pixel.
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_FRect out = toOutput(r);
+    if (white_) {
+        SDL_SetTextureColorMod(white_, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(white_, c.a);
+        SDL_SetTextureBlendMode(white_, blend);
+        SDL_RenderCopyF(renderer_, white_, nullptr, &out);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_RenderFillRectF(renderer_, &out);
 }
 
@@ -389,6 +412,7 @@ void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
     const SDL_FRect out = toOutput(r);
     const SDL_Color c = sdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     // A fan from the centre round the outline: four quarter circles joined by straight edges.
     constexpr int kSegments = 8;  // per corner
     const SDL_FPoint centre{out.x + out.w / 2, out.y + out.h / 2};
@@ -411,7 +435,7 @@ void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
         vertices.push_back({outline[i], c, {}});
         vertices.push_back({outline[(i + 1) % outline.size()], c, {}});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, white_, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
@@ -444,6 +468,7 @@ void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool op
 void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {
     ++drawCalls_;
     const SDL_Color c = sdlColor(tint);
+    if (!texture) texture = white_;  // nullptr with the software renderer: a plain fill
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
