@@ -210,7 +210,7 @@ double median(std::vector<double> values) {
 // scenes besides the first and its teardown.
 void BM_StartToFirstPresentGl(benchmark::State& state) {
     if (!haveDisplay(state)) return;
-    const int pairs = bench_support::benchIterations(20);
+    const int pairs = bench_support::benchIterations(40);  // fewer leave the medians to the load of the moment
     const std::vector<std::string> app = {FAKECALL_BINARY, "--renderer", "gl", "--seconds", "0"};
     const std::vector<std::string> reference = {FAKECALL_SDL_REFERENCE, "first-present"};
     for (auto _ : state) {
