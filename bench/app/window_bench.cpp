@@ -8,15 +8,21 @@
 //   - the same of the ringing screen (the caller's picture pulsing), against the answered call
 //     with the renderer the app picks by default;
 //   - the peak resident memory of the idle menu, against the smaller of the idle loop's;
-//   - start to the first frame presented in a GL window (to the program's exit after it, an upper
-//     bound), against a bare SDL2 GL window that presents one frame.
+//   - start to the first frame presented in a GL window (the medians of interleaved runs), against
+//     a bare SDL2 GL window that presents one cleared frame; and the same to each one's exit.
 // A program that draws only what changed costs little more than the loop around it.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -161,33 +167,76 @@ void BM_RingingCpuInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RingingCpuInWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// Wall seconds from starting the program to its exit.
-void timeToExit(benchmark::State& state, const std::vector<std::string>& argv) {
+// Milliseconds from spawning a program to its first SDL_RenderPresent's return, told by the
+// preloaded present_signal library on a pipe and timed here on arrival, and to its exit; both
+// NaN when the program failed.
+struct StartTimes {
+    double presentMs = std::numeric_limits<double>::quiet_NaN();
+    double exitMs = std::numeric_limits<double>::quiet_NaN();
+};
+
+StartTimes startTimes(const std::vector<std::string>& argv) {
+    StartTimes times;
+    int fds[2];
+    if (pipe(fds) != 0) return times;
+    posix_spawn_file_actions_t actions;  // the write end stays open in the child, under its own number
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> env = environment();
+    env.push_back("LD_PRELOAD=" FAKECALL_PRESENT_SIGNAL);
+    env.push_back("FAKECALL_PRESENT_FD=" + std::to_string(fds[1]));
+    const auto start = Clock::now();
+    Child child(argv, env, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);  // a child that ends without presenting closes the last write end: read sees the end
+    const auto ms = [&start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    pollfd signal{.fd = fds[0], .events = POLLIN, .revents = 0};
+    char c = 0;
+    const bool presented = child.started() && poll(&signal, 1, 30000) == 1 && read(fds[0], &c, 1) == 1;
+    const double presentMs = ms();
+    close(fds[0]);
+    if (presented && child.wait(std::chrono::seconds(30)) == 0) times = {presentMs, ms()};
+    return times;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The app's start to its first frame presented in a GL window, against a bare SDL2 GL window's
+// to its one cleared frame: runs of the two interleaved (which goes first alternating), the
+// median of each. The same to each program's exit: the app's comes after its check of the
+// scenes besides the first and its teardown.
+void BM_StartToFirstPresentGl(benchmark::State& state) {
     if (!haveDisplay(state)) return;
+    const int pairs = bench_support::benchIterations(40);  // fewer leave the medians to the load of the moment
+    const std::vector<std::string> app = {FAKECALL_BINARY, "--renderer", "gl", "--seconds", "0"};
+    const std::vector<std::string> reference = {FAKECALL_SDL_REFERENCE, "first-present"};
     for (auto _ : state) {
-        Child child(argv, environment());
-        if (!child.started() || child.wait(std::chrono::seconds(30)) != 0) {
-            state.SkipWithError((argv[0] + " failed").c_str());
-            return;
+        std::vector<double> present, presentReference, exit, exitReference;
+        for (int i = 0; i < pairs; ++i) {
+            const bool appFirst = i % 2 == 0;
+            const StartTimes first = startTimes(appFirst ? app : reference);
+            const StartTimes second = startTimes(appFirst ? reference : app);
+            const StartTimes& a = appFirst ? first : second;
+            const StartTimes& r = appFirst ? second : first;
+            if (std::isnan(a.exitMs) || std::isnan(r.exitMs)) {
+                state.SkipWithError(std::isnan(a.exitMs) ? "the app failed" : "the reference failed");
+                return;
+            }
+            present.push_back(a.presentMs);
+            presentReference.push_back(r.presentMs);
+            exit.push_back(a.exitMs);
+            exitReference.push_back(r.exitMs);
         }
+        state.counters["first_present_ms"] = median(present);
+        state.counters["first_present_ms_reference"] = median(presentReference);
+        state.counters["exit_ms"] = median(exit);
+        state.counters["exit_ms_reference"] = median(exitReference);
     }
 }
-
-void BM_StartToFirstPresentGl(benchmark::State& state) {
-    timeToExit(state, {FAKECALL_BINARY, "--renderer", "gl", "--seconds", "0"});
-}
-BENCHMARK(BM_StartToFirstPresentGl)
-    ->Iterations(bench_support::benchIterations(20))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-void BM_StartToFirstPresentGl_reference(benchmark::State& state) {
-    timeToExit(state, {FAKECALL_SDL_REFERENCE, "first-present"});
-}
-BENCHMARK(BM_StartToFirstPresentGl_reference)
-    ->Iterations(bench_support::benchIterations(20))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_StartToFirstPresentGl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

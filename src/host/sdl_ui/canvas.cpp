@@ -1,10 +1,15 @@
 #include "host/sdl_ui/canvas.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -93,8 +98,49 @@ bool hasEveryCharacter(TTF_Font* font, std::string_view text) {
     return true;
 }
 
+// The file mapped into memory as an SDL stream that unmaps it when closed, as closing its font
+// does: FreeType reads a face's tables and glyphs in many small pieces, through a file each a seek
+// and a read of the system (thousands for a screen's first texts). Null when it cannot be mapped.
+SDL_RWops* mappedFile(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    void* data = MAP_FAILED;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 && status.st_size <= INT_MAX)
+        data = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);  // the mapping stays
+    if (data == MAP_FAILED) return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(status.st_size));
+    if (!stream) {
+        munmap(data, static_cast<std::size_t>(status.st_size));
+        return nullptr;
+    }
+    stream->close = [](SDL_RWops* self) {
+        const auto& memory = self->hidden.mem;
+        munmap(const_cast<Uint8*>(memory.base), static_cast<std::size_t>(memory.stop - memory.base));
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// A 1x1 opaque white texture, sampled at its texel: tinted, a copy of it fills with the tint.
+// nullptr when it cannot be made.
+SDL_Texture* whiteTexel(SDL_Renderer* renderer) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 white = 0xffffffffU;
+    if (texture && (SDL_UpdateTexture(texture, nullptr, &white, 4) != 0 ||
+                    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) != 0)) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 TTF_Font* openFont(const std::filesystem::path& file) {
-    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    // What cannot be mapped is opened as a file, to fail with SDL2_ttf's own message.
+    SDL_RWops* mapped = mappedFile(file);
+    TTF_Font* font = mapped ? TTF_OpenFontRW(mapped, 1, 32) : TTF_OpenFont(file.c_str(), 32);
     if (!font) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
     return font;
 }
@@ -117,10 +163,12 @@ Canvas::Canvas(SDL_Renderer* renderer, const std::filesystem::path& regularFont,
         TTF_Quit();
         throw;
     }
+    if (!software_) white_ = whiteTexel(renderer);
 }
 
 Canvas::~Canvas() {
     for (TextEntry& entry : texts_) SDL_DestroyTexture(entry.texture);
+    if (white_) SDL_DestroyTexture(white_);
     TTF_CloseFont(regular_);
     TTF_CloseFont(bold_);
     TTF_Quit();
@@ -343,10 +391,18 @@ void Canvas::fill(Rect r, engine::Color color) {
     const SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
     if (c.a < 255 && blendIntoOutput(r, c)) return;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // Opaque fills skip blending, which the software renderer does pixel by pixel.
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const SDL_FRect out = toOutput(r);
+    if (white_) {
+        SDL_SetTextureColorMod(white_, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(white_, c.a);
+        SDL_SetTextureBlendMode(white_, blend);
+        SDL_RenderCopyF(renderer_, white_, nullptr, &out);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_RenderFillRectF(renderer_, &out);
 }
 
@@ -356,6 +412,7 @@ void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
     const SDL_FRect out = toOutput(r);
     const SDL_Color c = sdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     // A fan from the centre round the outline: four quarter circles joined by straight edges.
     constexpr int kSegments = 8;  // per corner
     const SDL_FPoint centre{out.x + out.w / 2, out.y + out.h / 2};
@@ -378,7 +435,7 @@ void Canvas::fillRounded(Rect r, float radius, engine::Color color) {
         vertices.push_back({outline[i], c, {}});
         vertices.push_back({outline[(i + 1) % outline.size()], c, {}});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, white_, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque, const SDL_Rect* part) {
@@ -411,6 +468,7 @@ void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool op
 void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {
     ++drawCalls_;
     const SDL_Color c = sdlColor(tint);
+    if (!texture) texture = white_;  // nullptr with the software renderer: a plain fill
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -135,6 +135,11 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    // With GL, plain colour is drawn as a tinted copy of this texel: pictures and texts are
+    // copies, so the driver needs no program of its own for fills (Mesa's CPU rasteriser sets
+    // one up at its first use, some 4 ms of the first frame). nullptr with the software
+    // renderer, whose own fills are its cheapest.
+    SDL_Texture* white_ = nullptr;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     // The size each font was last set at, 0 for none: SDL2_ttf empties a font's glyphs at every

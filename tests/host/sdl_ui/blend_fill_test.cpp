@@ -1,6 +1,7 @@
 // Translucent fills blended by our own integer code give SDL's software blend to the bit: on
 // pixels of every 32-bit layout the window may have, for every channel value and alpha, and through the
-// canvas, where a fill clipped to a redrawn area or crossing the edge lands as SDL's does.
+// canvas, where a fill clipped to a redrawn area or crossing the edge lands as SDL's does. With
+// GL, the canvas's fills give SDL's own GL fills.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,6 +92,62 @@ TEST(BlendFill, TheCanvasFillsAsSdlDoesInsideTheRedrawnAreaAndAtTheEdges) {
     EXPECT_EQ(differing, 0);
     SDL_DestroyRenderer(reference);
     SDL_FreeSurface(surface);
+}
+
+// With GL the canvas draws plain colour as tinted copies of a white texel: the same pixels as
+// SDL's own GL fills, for every alpha, off whole pixels, and in a filled quad.
+TEST(BlendFill, WithGlTheCanvasFillsAsSdlsOwnFills) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Mesa's GL driver keeps allocations to the end of the process, which the leak check blames";
+#endif
+    constexpr int kWidth = 256, kHeight = 40;
+    host::Video video(host::VideoSettings{.headless = true, .width = kWidth, .height = kHeight, .preferGl = true});
+    if (video.kind() != host::RendererKind::Gl) GTEST_SKIP() << "no GL renderer here";
+    SDL_Renderer* renderer = video.renderer();
+    const auto colourAt = [](int x) {  // every alpha, each with other channels
+        return SDL_Color{static_cast<Uint8>(x * 3), static_cast<Uint8>(255 - x), static_cast<Uint8>(x * 7 + 1),
+                         static_cast<Uint8>(x)};
+    };
+    const auto engineColour = [](SDL_Color c) {
+        return engine::Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    };
+    const SDL_Color background{51, 128, 230, 255}, offPixels{0, 255, 0, 128}, quadColour{255, 77, 26, 153};
+    const SDL_FRect offPixelsRect{60.5f, 22.7f, 20.4f, 10.6f};
+    const SDL_FPoint corners[4] = {{20, 5}, {120, 12}, {110, 35}, {15, 30}};
+    const auto pixels = [&] {
+        std::vector<std::uint32_t> out(kWidth * kHeight);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), kWidth * 4);
+        return out;
+    };
+
+    host::Canvas canvas(renderer);
+    canvas.begin(host::viewportOf(kWidth, kHeight), engineColour(background));
+    for (int x = 1; x < kWidth; ++x) canvas.fill({static_cast<float>(x), 0, 1, 20}, engineColour(colourAt(x)));
+    canvas.fill({offPixelsRect.x, offPixelsRect.y, offPixelsRect.w, offPixelsRect.h}, engineColour(offPixels));
+    canvas.quad(nullptr, corners, engineColour(quadColour));
+    const std::vector<std::uint32_t> ours = pixels();
+    canvas.end();
+
+    const auto fill = [&](const SDL_FRect& r, SDL_Color c) {
+        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &r);
+    };
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    fill({0, 0, kWidth, kHeight}, background);
+    for (int x = 1; x < kWidth; ++x) fill({static_cast<float>(x), 0, 1, 20}, colourAt(x));
+    fill(offPixelsRect, offPixels);
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {corners[i], quadColour, {0, 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
+    const std::vector<std::uint32_t> sdls = pixels();
+
+    int differing = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != sdls[i];
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Text taller than the screen: the canvas sets only the lines that can be seen, and they land
 // where the whole text would have put them. Text shows in its colour, and each colour of the same
 // text in its own, on either renderer. A canvas without its bold font sets bold text in the
-// regular one until the bold font is given, and then in bold.
+// regular one until the bold font is given, and then in bold. A font that cannot be opened is an
+// error naming it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 #include "host/desktop/video.h"
@@ -104,6 +108,26 @@ TEST(CanvasText, BoldTextIsSetInTheRegularFontUntilTheBoldFontIsGiven) {
     EXPECT_EQ(inkOf(true), regular) << "a font that cannot be opened changes nothing";
     canvas.setBoldFont(host::kDejaVuSansBold);
     EXPECT_GT(inkOf(true), regular * 11 / 10) << "bold strokes are heavier, and the cached text is set anew";
+}
+
+TEST(CanvasText, AFontThatCannotBeOpenedIsAnErrorNamingIt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("fakecall-canvas-font-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "empty.ttf").close();
+    std::ofstream(folder / "text.ttf") << "not a font, but long enough to be mapped and read as one";
+    host::Video video(host::VideoSettings{.headless = true, .width = 100, .height = 100, .preferGl = false});
+    for (const std::filesystem::path& font :
+         {folder / "missing.ttf", folder, folder / "empty.ttf", folder / "text.ttf"}) {
+        try {
+            host::Canvas canvas(video.renderer(), font);
+            ADD_FAILURE() << font << " was opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot open the font " + font.string() + ": "), std::string::npos)
+                << e.what();
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
