@@ -1,15 +1,10 @@
 #include "host/sdl_ui/canvas.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -98,32 +93,6 @@ bool hasEveryCharacter(TTF_Font* font, std::string_view text) {
     return true;
 }
 
-// The file mapped into memory as an SDL stream that unmaps it when closed, as closing its font
-// does: FreeType reads a face's tables and glyphs in many small pieces, through a file each a seek
-// and a read of the system (thousands for a screen's first texts). Null when it cannot be mapped.
-SDL_RWops* mappedFile(const std::filesystem::path& file) {
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat status {};
-    void* data = MAP_FAILED;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 && status.st_size <= INT_MAX)
-        data = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);  // the mapping stays
-    if (data == MAP_FAILED) return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(status.st_size));
-    if (!stream) {
-        munmap(data, static_cast<std::size_t>(status.st_size));
-        return nullptr;
-    }
-    stream->close = [](SDL_RWops* self) {
-        const auto& memory = self->hidden.mem;
-        munmap(const_cast<Uint8*>(memory.base), static_cast<std::size_t>(memory.stop - memory.base));
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return stream;
-}
-
 // A 1x1 opaque white texture, sampled at its texel: tinted, a copy of it fills with the tint.
 // nullptr when it cannot be made.
 SDL_Texture* whiteTexel(SDL_Renderer* renderer) {
@@ -138,9 +107,7 @@ SDL_Texture* whiteTexel(SDL_Renderer* renderer) {
 }
 
 TTF_Font* openFont(const std::filesystem::path& file) {
-    // What cannot be mapped is opened as a file, to fail with SDL2_ttf's own message.
-    SDL_RWops* mapped = mappedFile(file);
-    TTF_Font* font = mapped ? TTF_OpenFontRW(mapped, 1, 32) : TTF_OpenFont(file.c_str(), 32);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
     if (!font) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
     return font;
 }
