@@ -115,7 +115,7 @@ TEST(CanvasText, AFontThatCannotBeOpenedIsAnErrorNamingIt) {
         std::filesystem::temp_directory_path() / ("fakecall-canvas-font-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "empty.ttf").close();
-    std::ofstream(folder / "text.ttf") << "not a font, but long enough to be mapped and read as one";
+    std::ofstream(folder / "text.ttf") << "not a font, though long enough to be read as one";
     host::Video video(host::VideoSettings{.headless = true, .width = 100, .height = 100, .preferGl = false});
     for (const std::filesystem::path& font :
          {folder / "missing.ttf", folder, folder / "empty.ttf", folder / "text.ttf"}) {
