@@ -55,6 +55,12 @@ bool inside(const std::array<engine::Point, 4>& q, Point p) {
     return !(anyPositive && anyNegative);
 }
 
+// An upright rectangle to the bit: corners on the axes, left to right and top to bottom.
+bool upright(const std::array<engine::Point, 4>& q) {
+    return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x && q[1].x > q[0].x &&
+           q[3].y > q[0].y;
+}
+
 engine::Color darker(engine::Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }
 
 constexpr engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};
@@ -141,6 +147,14 @@ void SceneRenderer::addFrame(const runtime::RuntimeRawImage& raw, const Quad& qu
     if (raw.shadow > 0.0f) {
         Quad shadow = outer;
         for (auto& p : shadow) p.y += raw.shadow * scale;
+        // Under an opaque border only the strip below it shows: the rest of the shadow, blended for
+        // nothing, is left out. Its columns are the border's; its rows are cut at whole pixels,
+        // where both renderers fill the same ones.
+        const float top = shadow[0].y, bottom = shadow[2].y, borderBottom = outer[2].y;
+        const auto whole = [](float y) { return y == std::round(y); };
+        if (raw.border > 0.0f && sdlColor(raw.borderColor).a == 255 && upright(shadow) && whole(top) &&
+            whole(bottom) && whole(borderBottom) && borderBottom > top)
+            shadow[0].y = shadow[1].y = borderBottom;
         items_.emplace_back(Item::Kind::Rectangle, shadow, kShadow);
     }
     if (raw.border > 0.0f) items_.emplace_back(Item::Kind::Rectangle, outer, raw.borderColor);
