@@ -67,6 +67,21 @@ SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
     return out;
 }
 
+// The smallest rectangle of an RGBA surface outside which every pixel is clear (alpha 0); empty
+// when all are.
+SDL_Rect inkOf(const SDL_Surface& s) {
+    int left = s.w, right = -1, top = s.h, bottom = -1;
+    for (int y = 0; y < s.h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s.pixels) + static_cast<std::ptrdiff_t>(y) * s.pitch;
+        for (int x = 0; x < s.w; ++x)
+            if (row[static_cast<std::ptrdiff_t>(x) * 4 + 3] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = y;
+            }
+    }
+    return right < 0 ? SDL_Rect{} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 // A line's height at kTextSupersampling times the size, in mask rows.
 int maskLineSkip(float lineSkip) { return static_cast<int>(std::lround(lineSkip * kTextSupersampling)); }
 
@@ -461,6 +476,7 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
     const int w = surface->w, h = surface->h;
+    const SDL_Rect ink = inkOf(*surface);
     SDL_FreeSurface(surface);
     if (!uploaded) {
         SDL_DestroyTexture(texture);
@@ -469,6 +485,7 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
     SDL_DestroyTexture(entry.texture);
     entry.texture = texture;
     entry.width = w, entry.height = h;
+    entry.ink = ink;
     entry.firstLine = firstLine, entry.endLine = endLine;
     return true;
 }
@@ -527,8 +544,15 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     // Set lines start on the whole text's grid of output rows (whole rows, rounded down).
     const int firstRow = entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling;
     const float y = whole ? box.y + (box.height - h) / 2 : top + static_cast<float>(firstRow);
-    // At whole pixels: the text's texture is copied pixel for pixel.
-    picture(entry->texture, {std::round(x), std::round(y), w, h}, software_ ? engine::kWhite : style.color);
+    // At whole pixels: the text's texture is copied pixel for pixel. Only its ink is drawn: its clear
+    // margins (half a short label's box, the rows above and below the letters) would blend to the
+    // pixels under them.
+    const SDL_Rect& ink = entry->ink;
+    if (ink.w == 0) return;
+    picture(entry->texture,
+            {std::round(x) + static_cast<float>(ink.x), std::round(y) + static_cast<float>(ink.y),
+             static_cast<float>(ink.w), static_cast<float>(ink.h)},
+            software_ ? engine::kWhite : style.color, false, &ink);
 }
 
 std::size_t Canvas::boundaryAt(std::string_view text, Rect box, const TextStyle& style, Point p) {

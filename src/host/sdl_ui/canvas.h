@@ -112,6 +112,7 @@ private:
         std::string key;                 // size, width, alignment, weight, baked colour and the text
         SDL_Texture* texture = nullptr;  // nullptr: a free slot, its key's memory kept for reuse
         int width = 0, height = 0;
+        SDL_Rect ink{};                  // the part of the texture the text colours; the rest is clear
         int lines = 0;                   // of the whole text, wrapped
         float lineSkip = 1.0f;           // pixels from one line to the next
         int firstLine = 0, endLine = 0;  // the lines set in the texture: those that can be seen
