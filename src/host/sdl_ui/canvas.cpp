@@ -423,6 +423,26 @@ void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool op
     SDL_RenderCopyF(renderer_, texture, part, &out);
 }
 
+void Canvas::pictureAroundCore(SDL_Texture* texture, Rect dst, engine::Color tint, const SDL_Rect& part,
+                               const SDL_Rect& core) {
+    // The core, then the rows above and below it across the whole part, then its sides.
+    const int right = core.x + core.w, bottom = core.y + core.h;
+    const SDL_Rect pieces[5] = {core,
+                                {0, 0, part.w, core.y},
+                                {0, bottom, part.w, part.h - bottom},
+                                {0, core.y, core.x, core.h},
+                                {right, core.y, part.w - right, core.h}};
+    for (int i = 0; i < 5; ++i) {
+        const SDL_Rect& piece = pieces[i];
+        if (piece.w <= 0 || piece.h <= 0) continue;
+        const SDL_Rect from{part.x + piece.x, part.y + piece.y, piece.w, piece.h};
+        picture(texture,
+                {dst.x + static_cast<float>(piece.x), dst.y + static_cast<float>(piece.y),
+                 static_cast<float>(piece.w), static_cast<float>(piece.h)},
+                tint, i == 0, &from);
+    }
+}
+
 void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {
     ++drawCalls_;
     const SDL_Color c = sdlColor(tint);

@@ -368,6 +368,11 @@ std::optional<Rect> SceneRenderer::changedArea() const {
 
 void SceneRenderer::drawItem(const Item& item) {
     const Quad& quad = item.quad;
+    // An upright picture drawn at its texture part's own size, with an opaque core to copy.
+    const bool aroundCore = item.upright && item.uploaded.core.w > 0 && !item.uploaded.opaque &&
+                            sdlColor(item.tint).a == 255 &&
+                            item.uploaded.part.w == static_cast<int>(item.rect.width) &&
+                            item.uploaded.part.h == static_cast<int>(item.rect.height);
     const SDL_FPoint corners[4] = {
         {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
     switch (item.kind) {
@@ -375,6 +380,10 @@ void SceneRenderer::drawItem(const Item& item) {
             if (item.intoOutput)
                 canvas_.cameraIntoOutput(item.picture->pixels().data(), item.picture->width(), item.picture->height(),
                                          item.orientation, item.rect);
+            else if (aroundCore)
+                canvas_.pictureAroundCore(item.uploaded.texture, item.rect,
+                                          item.uploaded.tinted ? engine::kWhite : item.tint, item.uploaded.part,
+                                          item.uploaded.core);
             else if (item.upright)
                 canvas_.picture(item.uploaded.texture, item.rect, item.uploaded.tinted ? engine::kWhite : item.tint,
                                 item.uploaded.opaque, &item.uploaded.part);
