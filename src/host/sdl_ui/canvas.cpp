@@ -437,8 +437,8 @@ void Canvas::pictureAroundCore(SDL_Texture* texture, Rect dst, engine::Color tin
         if (piece.w <= 0 || piece.h <= 0) continue;
         const SDL_Rect from{part.x + piece.x, part.y + piece.y, piece.w, piece.h};
         picture(texture,
-                {dst.x + static_cast<float>(piece.x), dst.y + static_cast<float>(piece.y),
-                 static_cast<float>(piece.w), static_cast<float>(piece.h)},
+                {dst.x + static_cast<float>(piece.x), dst.y + static_cast<float>(piece.y), static_cast<float>(piece.w),
+                 static_cast<float>(piece.h)},
                 tint, i == 0, &from);
     }
 }

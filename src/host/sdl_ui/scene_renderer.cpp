@@ -152,8 +152,8 @@ void SceneRenderer::addFrame(const runtime::RuntimeRawImage& raw, const Quad& qu
         // where both renderers fill the same ones.
         const float top = shadow[0].y, bottom = shadow[2].y, borderBottom = outer[2].y;
         const auto whole = [](float y) { return y == std::round(y); };
-        if (raw.border > 0.0f && sdlColor(raw.borderColor).a == 255 && upright(shadow) && whole(top) &&
-            whole(bottom) && whole(borderBottom) && borderBottom > top)
+        if (raw.border > 0.0f && sdlColor(raw.borderColor).a == 255 && upright(shadow) && whole(top) && whole(bottom) &&
+            whole(borderBottom) && borderBottom > top)
             shadow[0].y = shadow[1].y = borderBottom;
         items_.emplace_back(Item::Kind::Rectangle, shadow, kShadow);
     }
@@ -370,8 +370,7 @@ void SceneRenderer::drawItem(const Item& item) {
     const Quad& quad = item.quad;
     // An upright picture drawn at its texture part's own size, with an opaque core to copy.
     const bool aroundCore = item.upright && item.uploaded.core.w > 0 && !item.uploaded.opaque &&
-                            sdlColor(item.tint).a == 255 &&
-                            item.uploaded.part.w == static_cast<int>(item.rect.width) &&
+                            sdlColor(item.tint).a == 255 && item.uploaded.part.w == static_cast<int>(item.rect.width) &&
                             item.uploaded.part.h == static_cast<int>(item.rect.height);
     const SDL_FPoint corners[4] = {
         {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};

@@ -210,8 +210,8 @@ TEST(TextureCacheTest, APictureDrawnAroundItsOpaqueCoreShowsWhatItsWholeBlendSho
 #endif
         std::unique_ptr<host::Video> made;
         try {
-            made = std::make_unique<host::Video>(host::VideoSettings{
-                .headless = true, .width = 120, .height = 60, .preferGl = gl, .requireGl = gl});
+            made = std::make_unique<host::Video>(
+                host::VideoSettings{.headless = true, .width = 120, .height = 60, .preferGl = gl, .requireGl = gl});
         } catch (const std::runtime_error&) {
             continue;  // no GL here
         }
