@@ -67,6 +67,21 @@ SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
     return out;
 }
 
+// The smallest rectangle of an RGBA surface outside which every pixel is clear (alpha 0); empty
+// when all are.
+SDL_Rect inkOf(const SDL_Surface& s) {
+    int left = s.w, right = -1, top = s.h, bottom = -1;
+    for (int y = 0; y < s.h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s.pixels) + static_cast<std::ptrdiff_t>(y) * s.pitch;
+        for (int x = 0; x < s.w; ++x)
+            if (row[static_cast<std::ptrdiff_t>(x) * 4 + 3] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = y;
+            }
+    }
+    return right < 0 ? SDL_Rect{} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 // A line's height at kTextSupersampling times the size, in mask rows.
 int maskLineSkip(float lineSkip) { return static_cast<int>(std::lround(lineSkip * kTextSupersampling)); }
 
@@ -432,6 +447,26 @@ void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool op
     SDL_RenderCopyF(renderer_, texture, part, &out);
 }
 
+void Canvas::pictureAroundCore(SDL_Texture* texture, Rect dst, engine::Color tint, const SDL_Rect& part,
+                               const SDL_Rect& core) {
+    // The core, then the rows above and below it across the whole part, then its sides.
+    const int right = core.x + core.w, bottom = core.y + core.h;
+    const SDL_Rect pieces[5] = {core,
+                                {0, 0, part.w, core.y},
+                                {0, bottom, part.w, part.h - bottom},
+                                {0, core.y, core.x, core.h},
+                                {right, core.y, part.w - right, core.h}};
+    for (int i = 0; i < 5; ++i) {
+        const SDL_Rect& piece = pieces[i];
+        if (piece.w <= 0 || piece.h <= 0) continue;
+        const SDL_Rect from{part.x + piece.x, part.y + piece.y, piece.w, piece.h};
+        picture(texture,
+                {dst.x + static_cast<float>(piece.x), dst.y + static_cast<float>(piece.y), static_cast<float>(piece.w),
+                 static_cast<float>(piece.h)},
+                tint, i == 0, &from);
+    }
+}
+
 void Canvas::quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], engine::Color tint) {
     ++drawCalls_;
     const SDL_Color c = sdlColor(tint);
@@ -486,6 +521,7 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
     const int w = surface->w, h = surface->h;
+    const SDL_Rect ink = inkOf(*surface);
     SDL_FreeSurface(surface);
     if (!uploaded) {
         SDL_DestroyTexture(texture);
@@ -494,6 +530,7 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
     SDL_DestroyTexture(entry.texture);
     entry.texture = texture;
     entry.width = w, entry.height = h;
+    entry.ink = ink;
     entry.firstLine = firstLine, entry.endLine = endLine;
     return true;
 }
@@ -552,8 +589,15 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     // Set lines start on the whole text's grid of output rows (whole rows, rounded down).
     const int firstRow = entry->firstLine * maskLineSkip(entry->lineSkip) / kTextSupersampling;
     const float y = whole ? box.y + (box.height - h) / 2 : top + static_cast<float>(firstRow);
-    // At whole pixels: the text's texture is copied pixel for pixel.
-    picture(entry->texture, {std::round(x), std::round(y), w, h}, software_ ? engine::kWhite : style.color);
+    // At whole pixels: the text's texture is copied pixel for pixel. Only its ink is drawn: its clear
+    // margins (half a short label's box, the rows above and below the letters) would blend to the
+    // pixels under them.
+    const SDL_Rect& ink = entry->ink;
+    if (ink.w == 0) return;
+    picture(entry->texture,
+            {std::round(x) + static_cast<float>(ink.x), std::round(y) + static_cast<float>(ink.y),
+             static_cast<float>(ink.w), static_cast<float>(ink.h)},
+            software_ ? engine::kWhite : style.color, false, &ink);
 }
 
 std::size_t Canvas::boundaryAt(std::string_view text, Rect box, const TextStyle& style, Point p) {

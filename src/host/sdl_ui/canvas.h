@@ -88,6 +88,11 @@ public:
     // software renderer's copies with a tint other than white are slow: it bakes tints in.
     void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
+    // The same as picture() with a part drawn pixel for pixel (dst's size is the part's), whose
+    // core (a rectangle of the part, from its top-left) is opaque: the core is copied without
+    // blending, which changes none of its pixels, and only the rest round it is blended.
+    void pictureAroundCore(SDL_Texture* texture, Rect dst, engine::Color tint, const SDL_Rect& part,
+                           const SDL_Rect& core);
     // With the software renderer in a window: a camera frame (width x height RGBA pixels) oriented
     // and copied pixel for pixel with its top-left at dst's (whole output pixels), written straight
     // into the window's pixels within the clip. False, and nothing drawn, when the output is not
@@ -112,6 +117,7 @@ private:
         std::string key;                 // size, width, alignment, weight, baked colour and the text
         SDL_Texture* texture = nullptr;  // nullptr: a free slot, its key's memory kept for reuse
         int width = 0, height = 0;
+        SDL_Rect ink{};                  // the part of the texture the text colours; the rest is clear
         int lines = 0;                   // of the whole text, wrapped
         float lineSkip = 1.0f;           // pixels from one line to the next
         int firstLine = 0, endLine = 0;  // the lines set in the texture: those that can be seen

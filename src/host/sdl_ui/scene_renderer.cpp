@@ -55,6 +55,12 @@ bool inside(const std::array<engine::Point, 4>& q, Point p) {
     return !(anyPositive && anyNegative);
 }
 
+// An upright rectangle to the bit: corners on the axes, left to right and top to bottom.
+bool upright(const std::array<engine::Point, 4>& q) {
+    return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x && q[1].x > q[0].x &&
+           q[3].y > q[0].y;
+}
+
 engine::Color darker(engine::Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }
 
 constexpr engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};
@@ -141,6 +147,14 @@ void SceneRenderer::addFrame(const runtime::RuntimeRawImage& raw, const Quad& qu
     if (raw.shadow > 0.0f) {
         Quad shadow = outer;
         for (auto& p : shadow) p.y += raw.shadow * scale;
+        // Under an opaque border only the strip below it shows: the rest of the shadow, blended for
+        // nothing, is left out. Its columns are the border's; its rows are cut at whole pixels,
+        // where both renderers fill the same ones.
+        const float top = shadow[0].y, bottom = shadow[2].y, borderBottom = outer[2].y;
+        const auto whole = [](float y) { return y == std::round(y); };
+        if (raw.border > 0.0f && sdlColor(raw.borderColor).a == 255 && upright(shadow) && whole(top) && whole(bottom) &&
+            whole(borderBottom) && borderBottom > top)
+            shadow[0].y = shadow[1].y = borderBottom;
         items_.emplace_back(Item::Kind::Rectangle, shadow, kShadow);
     }
     if (raw.border > 0.0f) items_.emplace_back(Item::Kind::Rectangle, outer, raw.borderColor);
@@ -354,6 +368,10 @@ std::optional<Rect> SceneRenderer::changedArea() const {
 
 void SceneRenderer::drawItem(const Item& item) {
     const Quad& quad = item.quad;
+    // An upright picture drawn at its texture part's own size, with an opaque core to copy.
+    const bool aroundCore = item.upright && item.uploaded.core.w > 0 && !item.uploaded.opaque &&
+                            sdlColor(item.tint).a == 255 && item.uploaded.part.w == static_cast<int>(item.rect.width) &&
+                            item.uploaded.part.h == static_cast<int>(item.rect.height);
     const SDL_FPoint corners[4] = {
         {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[2].x, quad[2].y}, {quad[3].x, quad[3].y}};
     switch (item.kind) {
@@ -361,6 +379,10 @@ void SceneRenderer::drawItem(const Item& item) {
             if (item.intoOutput)
                 canvas_.cameraIntoOutput(item.picture->pixels().data(), item.picture->width(), item.picture->height(),
                                          item.orientation, item.rect);
+            else if (aroundCore)
+                canvas_.pictureAroundCore(item.uploaded.texture, item.rect,
+                                          item.uploaded.tinted ? engine::kWhite : item.tint, item.uploaded.part,
+                                          item.uploaded.core);
             else if (item.upright)
                 canvas_.picture(item.uploaded.texture, item.rect, item.uploaded.tinted ? engine::kWhite : item.tint,
                                 item.uploaded.opaque, &item.uploaded.part);

@@ -118,6 +118,32 @@ bool opaquePixels(std::span<const std::uint8_t> rgba) {
     return true;
 }
 
+// The largest rectangle of w x h RGBA pixels (rows of w * 4 bytes) whose alphas are all full, found
+// row by row as the largest rectangle under the histogram of each column's full pixels up to it.
+SDL_Rect largestOpaqueRect(const std::uint8_t* rgba, int w, int h, std::vector<int>& heights, std::vector<int>& stack) {
+    heights.assign(static_cast<std::size_t>(w), 0);
+    SDL_Rect best{};
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            int& column = heights[static_cast<std::size_t>(x)];
+            column = row[static_cast<std::ptrdiff_t>(x) * 4 + 3] == 255 ? column + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int height = x < w ? heights[static_cast<std::size_t>(x)] : 0;
+            while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= height) {
+                const int tallest = heights[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (tallest * (x - left) > best.w * best.h) best = {left, y - tallest + 1, x - left, tallest};
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 // Whether a picture drawn at width x height pixels is drawn at least its own size both ways.
 bool enlarged(const engine::Texture& picture, Orientation orientation, int width, int height) {
     const auto [w, h] = orientation.size(picture.width(), picture.height());
@@ -194,7 +220,7 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
                        (it->camera && it->camera->frameCount() != it->frame);
     if (stale && !upload(*it, *picture)) return {};
     if (stale) it->writes = ++writes_;
-    return {it->texture, it->part, it->opaque, !(baked == kUntinted), it->writes};
+    return {it->texture, it->part, it->opaque, !(baked == kUntinted), it->writes, it->core};
 }
 
 std::vector<TextureCache::Entry>::iterator TextureCache::resizable(const engine::Texture* picture,
@@ -313,10 +339,18 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
     } else if (scaled) {
         data = copy ? copy : makeScaledCopy(entry, data, tw, th);
     }
-    if (entry.tint == kUntinted) return SDL_UpdateTexture(entry.texture, &entry.part, data, ow * 4) == 0;
-    tinted_.resize(static_cast<std::size_t>(ow) * oh * 4);
-    bakeTint(data, ow, oh, ow * 4, entry.tint, tinted_.data());
-    return SDL_UpdateTexture(entry.texture, &entry.part, tinted_.data(), ow * 4) == 0;
+    if (!(entry.tint == kUntinted)) {
+        tinted_.resize(static_cast<std::size_t>(ow) * oh * 4);
+        bakeTint(data, ow, oh, ow * 4, entry.tint, tinted_.data());
+        data = tinted_.data();
+    }
+    // A picture that changes size each frame (a pulse) is not searched: it is drawn once a size.
+    entry.core = {};
+    if (!entry.opaque && !entry.changing) {
+        const SDL_Rect core = largestOpaqueRect(data, ow, oh, coreHeights_, coreStack_);
+        if (core.w * core.h * 4 >= ow * oh) entry.core = core;
+    }
+    return SDL_UpdateTexture(entry.texture, &entry.part, data, ow * 4) == 0;
 }
 
 bool TextureCache::opaque(const std::shared_ptr<engine::Texture>& picture) {

@@ -67,6 +67,10 @@ public:
         bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
         bool tinted = false;             // the tint asked for is in its pixels: it is drawn untinted
         std::uint64_t writes = 0;        // grows whenever the texture's pixels are written
+        // Of a still picture that is not opaque, stored at one size: a rectangle of the part (from
+        // its top-left) whose pixels all have full alpha, the largest there is when it is a quarter
+        // of the part or more (the inside of a disc or a pill); else empty.
+        SDL_Rect core{};
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
     // they are given (not 0; with a GL renderer only when smaller than the picture, which it
@@ -103,6 +107,7 @@ private:
         SDL_Texture* texture = nullptr;
         SDL_Rect part{};  // of the texture, which may be bigger
         bool opaque = false;
+        SDL_Rect core{};
         int width = 0, height = 0;  // of the picture when uploaded
         std::uint64_t frame = 0;    // camera frame uploaded
         std::uint64_t usedInFrame = 0;
@@ -148,6 +153,7 @@ private:
     // Kept between uploads so that uploading a still picture again allocates nothing once big enough.
     std::vector<std::uint8_t> turned_;
     std::vector<std::uint8_t> tinted_;
+    std::vector<int> coreHeights_, coreStack_;  // for finding an opaque core
     std::vector<ScaledCopy> scaledCopies_;
     std::vector<Opacity> opacities_;  // of the pictures asked about in this frame or the last
 };

@@ -132,7 +132,10 @@ void SyntheticCameraTexture::build() {
 
 void SyntheticCameraTexture::render(double now) {
     if (!playing_ || now < nextFrameAt_) return;
-    nextFrameAt_ = now + kFrameSeconds;
+    // On the camera's own clock, as a real one delivers: polled late, the next frame is not later
+    // for it (a loop polling 60 times a second would otherwise see every second or third frame
+    // time pass, some 24 a second). After a stall of more than a frame, from now on.
+    nextFrameAt_ = now - nextFrameAt_ < kFrameSeconds ? nextFrameAt_ + kFrameSeconds : now + kFrameSeconds;
     if (frameWidth_ != width_ || frameHeight_ != height_ || mirrored_ != nextMirrored_ || degrees_ != nextDegrees_)
         built_ = false;
     frameWidth_ = width_, frameHeight_ = height_;

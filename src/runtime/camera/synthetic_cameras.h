@@ -34,7 +34,8 @@ public:
     void resize(int width, int height);
     // What the texture reports from the next frame on; degrees clockwise: 0, 90, 180 or 270.
     void setOrientation(bool verticallyMirrored, int degrees);
-    // While playing, draws a new frame when a camera frame's time (1/30 s) has passed since the last.
+    // While playing, draws a new frame when the next of its frame times, 1/30 s apart, has come (at
+    // most one a call; after a stall, they count on from the frame drawn then).
     void render(double now);
 
 private:

@@ -5,10 +5,12 @@
 // is drawn (a pop-up) those of SDL's scaled copy of the whole frame. A pulse that comes back to
 // a size, with another tint or none, shows what scaling it afresh shows, and so does one going
 // round more sizes than the cache keeps copies of. A frame lets go of the
-// pictures it will not draw before it fetches its own, and of none it draws.
+// pictures it will not draw before it fetches its own, and of none it draws. A picture drawn
+// around its opaque core (copied, the rest blended) shows what blending all of it shows.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
@@ -167,6 +169,79 @@ TEST(TextureCacheTest, ABakedTintDrawsWhatTheRenderersTintDraws) {
             EXPECT_NEAR(got.r, want.r, tolerance) << x;
             EXPECT_NEAR(got.g, want.g, tolerance) << x;
             EXPECT_NEAR(got.b, want.b, tolerance) << x;
+        }
+    }
+}
+
+// A w x h pill (a disc when square): full alpha within `solid` pixels of the line between its
+// ends' centres, fading out to clear at `edge`, and clear again within `hole` of its centre, over
+// colours that change from pixel to pixel.
+std::shared_ptr<engine::Texture> pill(int w, int h, float solid, float edge, float hole) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+            const float d = std::hypot(std::max(0.0f, std::abs(dx) - (w - h) / 2.0f), dy);
+            const float a = std::hypot(dx, dy) < hole ? 0.0f
+                            : d <= solid              ? 1.0f
+                                                      : std::max(0.0f, (edge - d) / (edge - solid));
+            pixels.insert(pixels.end(), {std::uint8_t(x * 2), std::uint8_t(y * 5), std::uint8_t(255 - x * 2),
+                                         std::uint8_t(std::lround(a * 255))});
+        }
+    return std::make_shared<runtime::PixelTexture>(w, h, std::move(pixels));
+}
+
+TEST(TextureCacheTest, APictureDrawnAroundItsOpaqueCoreShowsWhatItsWholeBlendShows) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<engine::Texture> picture;
+        bool core;  // a core is found
+    };
+    const Case cases[] = {
+        {"a disc", pill(40, 40, 15, 20, 0), true},
+        {"a pill", pill(90, 30, 14, 15, 0), true},
+        {"a pill with a hole: the core keeps out of it", pill(90, 30, 14, 15, 4), true},
+        {"a thin ring: no core a quarter of it", pill(40, 40, 19, 20, 12), false},
+        {"a soft glow, opaque nowhere", pill(40, 40, 0, 20, 0), false},
+    };
+    for (const bool gl : {false, true}) {
+#ifdef __SANITIZE_ADDRESS__
+        if (gl) continue;  // Mesa's GL driver keeps allocations to the end of the process
+#endif
+        std::unique_ptr<host::Video> made;
+        try {
+            made = std::make_unique<host::Video>(
+                host::VideoSettings{.headless = true, .width = 120, .height = 60, .preferGl = gl, .requireGl = gl});
+        } catch (const std::runtime_error&) {
+            continue;  // no GL here
+        }
+        host::Canvas canvas(made->renderer());
+        host::TextureCache textures(made->renderer());
+        const auto background = pill(120, 60, 0, 1, 0);  // colours, clear: drawn opaque below
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (gl ? ", GL" : ", software"));
+            const int w = c.picture->width(), h = c.picture->height();
+            const auto drawn = [&](bool aroundCore) {
+                canvas.begin(made->viewport(), {0.2f, 0.5f, 0.7f, 1});
+                const auto under = textures.get(background);
+                canvas.picture(under.texture, {0, 0, 120, 60}, {1, 1, 1, 1}, true, &under.part);
+                const auto shown = textures.get(c.picture, {}, w, h, {255, 200, 255, 255});
+                const host::Rect at{3, 5, static_cast<float>(w), static_cast<float>(h)};
+                if (aroundCore) canvas.pictureAroundCore(shown.texture, at, engine::kWhite, shown.part, shown.core);
+                else canvas.picture(shown.texture, at, engine::kWhite, shown.opaque, &shown.part);
+                std::vector<std::uint32_t> pixels(std::size_t{120} * 60);
+                SDL_RenderReadPixels(made->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 120 * 4);
+                textures.endFrame();
+                return std::pair{pixels, shown.core};
+            };
+            const auto [whole, core] = drawn(false);
+            EXPECT_EQ(core.w > 0, c.core);
+            if (core.w == 0) continue;
+            EXPECT_GE(core.w * core.h * 4, w * h);
+            for (int y = core.y; y < core.y + core.h; ++y)
+                for (int x = core.x; x < core.x + core.w; ++x)
+                    ASSERT_EQ(c.picture->pixels()[(static_cast<std::size_t>(y) * w + x) * 4 + 3], 255) << x << "," << y;
+            EXPECT_TRUE(drawn(true).first == whole) << "the pixels drawn around the core";
         }
     }
 }

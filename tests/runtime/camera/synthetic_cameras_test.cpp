@@ -78,6 +78,33 @@ TEST(SyntheticCamerasTest, FramesMoveAtTheCameraRateOnlyWhilePlaying) {
         << "the scene moves";
 }
 
+TEST(SyntheticCamerasTest, FramesKeepTheirOwnClockHoweverLateThePollsCome) {
+    struct Case {
+        const char* what;
+        double start;    // seconds of the first poll
+        double lateBy;   // seconds every third poll of a 60-a-second loop comes late
+        double stallAt;  // seconds at which the loop stops for stallSeconds (0: no stall)
+        std::uint64_t frames;
+    };
+    const Case cases[] = {
+        {"on time", 0.0, 0.0, 0.0, 30},
+        {"every third poll late", 0.0, 0.0005, 0.0, 30},
+        {"late polls, a later start", 100.0, 0.0005, 0.0, 30},
+        {"a stall of 0.5 s: the frames count on from there", 0.0, 0.0, 0.2, 15},
+    };
+    for (const Case& c : cases) {
+        runtime::RuntimeLog log;
+        runtime::SyntheticCameras cameras(log);
+        auto texture = openPlaying(cameras, 8, 8);
+        for (int tick = 0; tick < 60; ++tick) {
+            const double now = c.start + tick / 60.0 + (tick % 3 == 0 ? c.lateBy : 0.0);
+            const bool stalled = c.stallAt > 0.0 && now >= c.start + c.stallAt && now < c.start + c.stallAt + 0.5;
+            if (!stalled) cameras.update(now);
+        }
+        EXPECT_EQ(texture->frameCount(), c.frames) << c.what;
+    }
+}
+
 TEST(SyntheticCamerasTest, ResizingChangesTheNextFrame) {
     runtime::RuntimeLog log;
     runtime::SyntheticCameras cameras(log);
