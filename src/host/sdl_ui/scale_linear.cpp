@@ -73,10 +73,19 @@ void scaleLinear(const std::uint8_t* src, int srcWidth, int srcHeight, int srcPi
         const std::uint8_t* bottom = src + static_cast<std::ptrdiff_t>(row.second()) * srcPitch;
         const std::uint32_t down = row.mix();
         std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        // The two source columns' mixes down this row, kept while the next output pixels fall
+        // between the same columns (all of an enlarged picture's but one in each such run).
+        auto downAt = [&](int x) { return mix(pixelAt(top, x), pixelAt(bottom, x), down); };
         Taps column(srcWidth, dstWidth);
+        int leftColumn = column.first();
+        std::uint32_t left = downAt(leftColumn);
+        std::uint32_t right = downAt(column.second());
         for (int x = 0; x < dstWidth; ++x, column.next()) {
-            const std::uint32_t left = mix(pixelAt(top, column.first()), pixelAt(bottom, column.first()), down);
-            const std::uint32_t right = mix(pixelAt(top, column.second()), pixelAt(bottom, column.second()), down);
+            if (column.first() != leftColumn) {
+                left = column.first() == leftColumn + 1 ? right : downAt(column.first());
+                right = downAt(column.second());
+                leftColumn = column.first();
+            }
             const std::uint32_t pixel = mix(left, right, column.mix());
             std::memcpy(out + static_cast<std::ptrdiff_t>(x) * 4, &pixel, 4);
         }
