@@ -22,7 +22,7 @@
 // Usage: node bench/web/web_bench.js [--site DIR] [--only transfer,first,phone,idle,call,frame,camera]
 //        [--runs N]
 // (call: only the answered call's rows of idle; --runs: the call and its reference measured N
-// times, interleaved, their medians shown)
+// times, default 3, interleaved, their medians shown)
 // (scripts/web-browser-test's build first)
 'use strict';
 const fs = require('fs');
@@ -199,13 +199,23 @@ async function idleCpu(browser, url, ready, seconds = 8, { answer = false } = {}
   return { total: kKinds.reduce((sum, k) => sum + used[k], 0), ...used, ...shown };
 }
 
-// The answered call against the camera drawn into a canvas, in runs of one each, interleaved:
-// the medians of each.
-async function callCpu(browser, url, runs) {
+// The answered call against the camera drawn into a canvas, in runs of one each, interleaved,
+// which of the two goes first alternating: the medians of each. In a browser of their own: after
+// the other sections, the reference measured first in their browser read 300-400 ms/s, against
+// 450-500 fresh or later, and one such pair was the whole figure.
+async function callCpu(url, runs) {
+  const browser = await launchBrowser();
   const call = [], drawnCamera = [];
-  for (let i = 0; i < runs; ++i) {
-    drawnCamera.push(await idleCpu(browser, `${url}bench/camera-canvas.html`, 'window.drawing === true'));
-    call.push(await idleCpu(browser, url, 'FakeCallHost.frames.presented > 0', 8, { answer: true }));
+  try {
+    for (let i = 0; i < runs; ++i) {
+      const measureReference = async () => drawnCamera.push(
+        await idleCpu(browser, `${url}bench/camera-canvas.html`, 'window.drawing === true'));
+      const measureCall = async () => call.push(
+        await idleCpu(browser, url, 'FakeCallHost.frames.presented > 0', 8, { answer: true }));
+      for (const measure of i % 2 === 0 ? [measureReference, measureCall] : [measureCall, measureReference]) await measure();
+    }
+  } finally {
+    await browser.close();
   }
   const medians = (xs) => Object.fromEntries(Object.keys(xs[0]).map((k) => [k, median(xs.map((x) => x[k]))]));
   return { call: medians(call), drawnCamera: medians(drawnCamera) };
@@ -271,7 +281,7 @@ async function camera(browser, url) {
   const option = (name) => (args.includes(name) ? args[args.indexOf(name) + 1] : null);
   const siteDir = option('--site') ?? require('../../tests/web/support.js').site;
   const only = option('--only')?.split(',');
-  const runs = Number(option('--runs') ?? 1);
+  const runs = Number(option('--runs') ?? 3);
   const measures = (group) => !only || only.includes(group);
   process.env.FAKECALL_WEB_SITE = siteDir;
   let gz = 0, raw = 0, counting = true;
@@ -311,7 +321,7 @@ async function camera(browser, url) {
       row('idle menu, browser CPU', menu.total, emptyFrames.total, 'ms/s');
     }
     if (measures('idle') || measures('call')) {
-      const { call, drawnCamera } = await callCpu(browser, server.url, runs);
+      const { call, drawnCamera } = await callCpu(server.url, runs);
       const of = runs > 1 ? `, median of ${runs}` : '';
       row(`answered call, browser CPU${of}`, call.total, drawnCamera.total, 'ms/s');
       for (const kind of kKinds) row(`  of it, ${kKindNames[kind]}`, call[kind], drawnCamera[kind], 'ms/s');

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "host/sdl_ui/canvas.h"
 #include "host/sdl_ui/scale_linear.h"
@@ -74,17 +75,23 @@ void writeOrientedScaled(const std::uint8_t* src, int width, int height, Orienta
     const auto [tw, th] = o.size(width, height);
     const std::uint32_t stepX = (static_cast<std::uint32_t>(tw) << 16) / static_cast<std::uint32_t>(outWidth);
     const std::uint32_t stepY = (static_cast<std::uint32_t>(th) << 16) / static_cast<std::uint32_t>(outHeight);
+    // Where each output column reads, from the start of its source line (a row, or a column when
+    // the axes swap): the same for every output row, so worked out once.
+    std::vector<std::ptrdiff_t> reads(static_cast<std::size_t>(std::max(part.w, 0)));
+    for (int x = 0; x < part.w; ++x) {
+        const auto ox = static_cast<int>((stepX / 2 + static_cast<std::uint32_t>(part.x + x) * stepX) >> 16);
+        const int column = o.flipX ? tw - 1 - ox : ox;
+        reads[static_cast<std::size_t>(x)] = o.swapAxes ? static_cast<std::ptrdiff_t>(column) * width : column;
+    }
     for (int y = 0; y < part.h; ++y) {
         const auto oy = static_cast<int>((stepY / 2 + static_cast<std::uint32_t>(part.y + y) * stepY) >> 16);
         const int row = o.flipY ? th - 1 - oy : oy;  // as in writeOrientedAs
+        const std::uint32_t* line = o.swapAxes ? in + row : in + static_cast<std::ptrdiff_t>(row) * width;
         auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
-        for (int x = 0; x < part.w; ++x) {
-            const auto ox = static_cast<int>((stepX / 2 + static_cast<std::uint32_t>(part.x + x) * stepX) >> 16);
-            const int column = o.flipX ? tw - 1 - ox : ox;
-            const std::uint32_t p = o.swapAxes ? in[static_cast<std::ptrdiff_t>(column) * width + row]
-                                               : in[static_cast<std::ptrdiff_t>(row) * width + column];
-            out[x] = swapRedBlue ? host::swapRedBlue(p) : p;
-        }
+        if (swapRedBlue)
+            for (int x = 0; x < part.w; ++x) out[x] = host::swapRedBlue(line[reads[static_cast<std::size_t>(x)]]);
+        else
+            for (int x = 0; x < part.w; ++x) out[x] = line[reads[static_cast<std::size_t>(x)]];
     }
 }
 

@@ -63,6 +63,8 @@ void fakecall_log(int level, const char* line);
 // Shows the message in place of the app, and in the console.
 void fakecall_fail(const char* message);
 void fakecall_frame_presented();
+// The software renderer's frame: width x height opaque RGBA pixels, rows packed, put on the canvas.
+void fakecall_present_pixels(const void* pixels, int width, int height);
 // Files the page fetches after the start (the call screen's sounds) and writes into the file
 // system as they arrive: 1 while the file at that path is still on its way, else 0.
 int fakecall_file_coming(const char* path);

@@ -617,6 +617,20 @@ const FakeCallHost = (() => {
     shown();
   }
 
+  // The software renderer's frames: the window's pixels, made opaque by the program, put on the
+  // canvas straight from wasm memory, one copy (SDL's own present copies them into an image first
+  // and sets each pixel's alpha in a loop). The context keeps its alpha: in Chromium an opaque
+  // one, {alpha: false}, costs the GPU process more.
+  let screen = null;  // { context, image over the pixels }
+  function presentPixels(memory, ptr, width, height) {
+    const image = screen?.image;
+    if (!image || image.data.buffer !== memory || image.data.byteOffset !== ptr || image.width !== width || image.height !== height) {
+      const context = screen?.context ?? document.getElementById('canvas').getContext('2d');
+      screen = { context, image: new ImageData(new Uint8ClampedArray(memory, ptr, width * height * 4), width, height) };
+    }
+    screen.context.putImageData(screen.image, 0, 0);
+  }
+
   // ------------------------------------------------------------------ accessibility
   // Transparent buttons over the canvas's own, in screen order (so Tab follows the screen), each
   // labelled as the app names it; a press is kept for the app's next frame. Rectangles come in
@@ -677,7 +691,7 @@ const FakeCallHost = (() => {
   return { CameraDevice, CameraPoll, CameraFailure, PermissionAnswer, MicrophoneTake, CameraState, note, fail, listCameras, cameraList, openCamera, playCamera, closeCamera, cameraFailure, pollCamera, cameraStats, cameraVideos,
     requestPermission, takePermissionAnswer, permissionPrompts, askPermissionAgain, startAudio, pushAudio, audio, share, openAddress, releaseDevices,
     vibrate, stopVibrating, keepScreenOn, setFullScreen,
-    presented, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,
+    presented, presentPixels, frames, laterFiles, showTextField, openMicrophone, closeMicrophone, takeMicrophone, twins, announce, safeArea,
     takePageChanged,
     finished: null };
 })();

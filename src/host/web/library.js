@@ -46,6 +46,9 @@ mergeInto(LibraryManager.library, {
     FakeCallHost.fail(message);
   },
   fakecall_frame_presented: function () { FakeCallHost.presented(); },
+  fakecall_present_pixels: function (pixels, width, height) {
+    FakeCallHost.presentPixels(HEAPU8.buffer, pixels, width, height);
+  },
   fakecall_page_idle: function () { return FakeCallHost.frames.wasIdle ? 1 : 0; },
   fakecall_file_coming: function (path) { return FakeCallHost.laterFiles.coming(UTF8ToString(path)) ? 1 : 0; },
   fakecall_files_awaited: function () { return FakeCallHost.laterFiles.awaited(); },

@@ -5,6 +5,7 @@
 #include "host/web/browser.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace host {
@@ -28,8 +29,14 @@ WebVideo::WebVideo(RendererKind kind, const std::string& canvas) : canvas_(canva
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, kind == RendererKind::Gl ? "opengles2" : "software");
     renderer_ =
         SDL_CreateRenderer(window_, -1, kind == RendererKind::Gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        const auto error = sdlError(kind == RendererKind::Gl ? "no WebGL renderer" : "no renderer");
+    // The software renderer's frames go to the canvas by our own present (present()), as rows of
+    // red, green, blue and an unused byte: SDL's window format here.
+    const SDL_Surface* pixels = renderer_ && kind == RendererKind::Software ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!renderer_ ||
+        (kind == RendererKind::Software && (!pixels || pixels->format->format != SDL_PIXELFORMAT_BGR888))) {
+        const auto error = !renderer_ ? sdlError(kind == RendererKind::Gl ? "no WebGL renderer" : "no renderer")
+                                      : std::runtime_error("the canvas's pixels are not red, green and blue bytes");
+        SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw error;
@@ -60,6 +67,21 @@ bool WebVideo::fitToPage() {
     return true;
 }
 
-void WebVideo::present() { SDL_RenderPresent(renderer_); }
+void WebVideo::present() {
+    if (kind_ == RendererKind::Gl) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) throw sdlError("cannot read the canvas's pixels");
+    // The unused byte is the canvas's alpha: made opaque, in place, two pixels a word (SDL's own
+    // present does it in a copy, in JavaScript). Rows are packed: the pitch of 4-byte pixels.
+    auto* pairs = static_cast<std::uint64_t*>(surface->pixels);
+    const std::size_t count = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
+    for (std::size_t i = 0; i < count / 2; ++i) pairs[i] |= 0xff000000ff000000u;
+    if (count % 2 != 0) static_cast<std::uint32_t*>(surface->pixels)[count - 1] |= 0xff000000u;
+    fakecall_present_pixels(surface->pixels, surface->w, surface->h);
+}
 
 }  // namespace host

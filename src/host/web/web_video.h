@@ -1,8 +1,8 @@
-// The page's canvas as SDL's window, drawn by SDL's renderer (WebGL, or its software one
-// written to the canvas with a 2D context). The canvas holds as many pixels as it shows on the
-// screen (its CSS size times the device pixel ratio), so the picture stays crisp on high-DPI
-// screens; it follows the page's size, measured at the frame after the page says it may have
-// changed.
+// The page's canvas as SDL's window, drawn by SDL's renderer (WebGL, or its software one, whose
+// pixels host.js's presentPixels puts on the canvas with a 2D context). The canvas holds as many
+// pixels as it shows on the screen (its CSS size times the device pixel ratio), so the picture
+// stays crisp on high-DPI screens; it follows the page's size, measured at the frame after the
+// page says it may have changed.
 #pragma once
 
 #include <SDL.h>
