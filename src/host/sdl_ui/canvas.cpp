@@ -1,5 +1,7 @@
 #include "host/sdl_ui/canvas.h"
 
+#include "host/sdl_ui/buffered_file.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -122,7 +124,9 @@ SDL_Texture* whiteTexel(SDL_Renderer* renderer) {
 }
 
 TTF_Font* openFont(const std::filesystem::path& file) {
-    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    // What cannot be opened so is opened by SDL2_ttf, to fail with its own message.
+    SDL_RWops* stream = openBufferedFile(file);
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, 32) : TTF_OpenFont(file.c_str(), 32);
     if (!font) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
     return font;
 }
