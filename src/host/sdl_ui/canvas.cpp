@@ -248,11 +248,11 @@ void Canvas::rebuildTextIndex() {
 
 namespace {
 
-// Two pixels' eight bytes at a time, each widened to sixteen bits, in the processor's vector
+// Four pixels' sixteen bytes at a time, each widened to sixteen bits, in the processor's vector
 // registers where it has them (the vector extension of GCC and clang: the same integers on every
 // processor).
-using Bytes = std::uint8_t __attribute__((vector_size(8)));
-using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Lanes = std::uint16_t __attribute__((vector_size(32)));
 
 // x / 255 rounded down, exactly for every x up to 255 * 255: ((x + 1) * 257) >> 16, in sixteen bits.
 template <typename T>
@@ -265,13 +265,15 @@ T div255(T x) {
 // (scale up to 255, add up to 255 - scale).
 void scaleRow(const std::uint8_t* in, std::uint8_t* out, int n, const std::uint16_t (&scale)[4],
               const std::uint16_t (&add)[4]) {
-    const Lanes s{scale[0], scale[1], scale[2], scale[3], scale[0], scale[1], scale[2], scale[3]};
-    const Lanes a{add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]};
+    Lanes s, a;
+    for (int i = 0; i < 16; ++i) s[i] = scale[i % 4], a[i] = add[i % 4];
     int x = 0;
-    for (; x + 2 <= n; x += 2) {
+    for (; x + 4 <= n; x += 4) {
         Bytes v;
         std::memcpy(&v, in + static_cast<std::ptrdiff_t>(x) * 4, sizeof v);
-        v = __builtin_convertvector(div255(__builtin_convertvector(v, Lanes) * s) + a, Bytes);
+        // div255 written out: a vector this wide is not passed through a call (its ABI varies).
+        const Lanes t = __builtin_convertvector(v, Lanes) * s + 1u;
+        v = __builtin_convertvector(((t + (t >> 8u)) >> 8u) + a, Bytes);
         std::memcpy(out + static_cast<std::ptrdiff_t>(x) * 4, &v, sizeof v);
     }
     for (; x < n; ++x)

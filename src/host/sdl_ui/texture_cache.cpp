@@ -282,17 +282,18 @@ bool TextureCache::upload(Entry& entry, const engine::Texture& picture) {
     return true;
 }
 
-const std::uint8_t* TextureCache::findScaledCopy(const Entry& entry) {
+const TextureCache::ScaledCopy* TextureCache::findScaledCopy(const Entry& entry) {
     for (ScaledCopy& c : scaledCopies_)
         if (c.key == entry.key && c.orientation == entry.orientation && c.width == entry.storedWidth &&
             c.height == entry.storedHeight && !c.picture.expired()) {
             c.usedInFrame = frame_;
-            return c.pixels.data();
+            return &c;
         }
     return nullptr;
 }
 
-const std::uint8_t* TextureCache::makeScaledCopy(const Entry& entry, const std::uint8_t* turned, int tw, int th) {
+const TextureCache::ScaledCopy& TextureCache::makeScaledCopy(const Entry& entry, const std::uint8_t* turned, int tw,
+                                                             int th) {
     const int ow = entry.storedWidth, oh = entry.storedHeight;
     const std::size_t bytes = static_cast<std::size_t>(ow) * oh * 4;
     std::size_t kept = 0;
@@ -311,7 +312,13 @@ const std::uint8_t* TextureCache::makeScaledCopy(const Entry& entry, const std::
     if (it->pixels.capacity() < bytes) it->pixels.reserve(bytes + bytes / 4);
     it->pixels.resize(bytes);
     scaleLinear(turned, tw, th, tw * 4, it->pixels.data(), ow, oh, ow * 4);
-    return it->pixels.data();
+    it->core = opaqueCore(it->pixels.data(), ow, oh);
+    return *it;
+}
+
+SDL_Rect TextureCache::opaqueCore(const std::uint8_t* rgba, int w, int h) {
+    const SDL_Rect core = largestOpaqueRect(rgba, w, h, coreHeights_, coreStack_);
+    return core.w * core.h * 4 >= w * h ? core : SDL_Rect{};
 }
 
 bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixels, int w, int h) {
@@ -332,7 +339,7 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
     entry.part = {0, 0, ow, oh};
     entry.opaque = opaquePixels(pixels) && entry.tint.a == 255;
     const bool scaled = ow != tw || oh != th;
-    const std::uint8_t* copy = scaled ? findScaledCopy(entry) : nullptr;
+    const ScaledCopy* copy = scaled ? findScaledCopy(entry) : nullptr;
     if (!copy && !(entry.orientation == Orientation{})) {
         turned_.resize(static_cast<std::size_t>(tw) * th * 4);
         writeOriented(pixels.data(), w, h, entry.orientation, turned_.data(), tw * 4);
@@ -344,18 +351,20 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
         scaleLinear(data, tw, th, tw * 4, once.data(), ow, oh, ow * 4);
         data = once.data();
     } else if (scaled) {
-        data = copy ? copy : makeScaledCopy(entry, data, tw, th);
+        if (!copy) copy = &makeScaledCopy(entry, data, tw, th);
+        data = copy->pixels.data();
     }
     if (!(entry.tint == kUntinted)) {
         tinted_.resize(static_cast<std::size_t>(ow) * oh * 4);
         bakeTint(data, ow, oh, ow * 4, entry.tint, tinted_.data());
         data = tinted_.data();
     }
-    // A picture that changes size each frame (a pulse) is not searched: it is drawn once a size.
+    // A tint's full alpha leaves every pixel's alpha as it is: a pulse's core is its scaled copy's,
+    // found once a size. A pulse at the picture's own size keeps none (it is there but a frame).
     entry.core = {};
-    if (!entry.opaque && !entry.changing) {
-        const SDL_Rect core = largestOpaqueRect(data, ow, oh, coreHeights_, coreStack_);
-        if (core.w * core.h * 4 >= ow * oh) entry.core = core;
+    if (!entry.opaque && entry.tint.a == 255) {
+        if (copy) entry.core = copy->core;
+        else if (!entry.changing) entry.core = opaqueCore(data, ow, oh);
     }
     return SDL_UpdateTexture(entry.texture, &entry.part, data, ow * 4) == 0;
 }

@@ -67,9 +67,9 @@ public:
         bool opaque = false;             // every pixel has full alpha: it can be drawn without blending
         bool tinted = false;             // the tint asked for is in its pixels: it is drawn untinted
         std::uint64_t writes = 0;        // grows whenever the texture's pixels are written
-        // Of a still picture that is not opaque, stored at one size: a rectangle of the part (from
-        // its top-left) whose pixels all have full alpha, the largest there is when it is a quarter
-        // of the part or more (the inside of a disc or a pill); else empty.
+        // Of a still picture that is not opaque, stored at a size asked for: a rectangle of the part
+        // (from its top-left) whose pixels all have full alpha, the largest there is when it is a
+        // quarter of the part or more (the inside of a disc or a pill); else empty.
         SDL_Rect core{};
     };
     // The texture showing the picture as oriented; a still picture at width x height pixels when
@@ -128,14 +128,17 @@ private:
         Orientation orientation;
         int width = 0, height = 0;
         std::vector<std::uint8_t> pixels;  // RGBA, rows of width * 4 bytes
+        SDL_Rect core{};                   // as Uploaded::core, found once for this size
         std::uint64_t usedInFrame = 0;
     };
     // The ringing pulse's dozen sizes round 250 pixels fit (3 MB), so once round it scales nothing.
     static constexpr std::size_t kScaledCopiesBytes = 4u << 20;
     // The entry's picture at its stored size, when scaled before; else nullptr.
-    const std::uint8_t* findScaledCopy(const Entry& entry);
+    const ScaledCopy* findScaledCopy(const Entry& entry);
     // The entry's picture (its pixels given turned, tw x th) scaled to its stored size, kept.
-    const std::uint8_t* makeScaledCopy(const Entry& entry, const std::uint8_t* turned, int tw, int th);
+    const ScaledCopy& makeScaledCopy(const Entry& entry, const std::uint8_t* turned, int tw, int th);
+    // The opaque core of w x h RGBA pixels as Uploaded::core has it.
+    SDL_Rect opaqueCore(const std::uint8_t* rgba, int w, int h);
 
     struct Opacity {
         std::weak_ptr<engine::Texture> picture;

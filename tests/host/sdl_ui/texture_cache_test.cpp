@@ -6,7 +6,8 @@
 // a size, with another tint or none, shows what scaling it afresh shows, and so does one going
 // round more sizes than the cache keeps copies of. A frame lets go of the
 // pictures it will not draw before it fetches its own, and of none it draws. A picture drawn
-// around its opaque core (copied, the rest blended) shows what blending all of it shows.
+// around its opaque core (copied, the rest blended), still or pulsing, shows what blending all of
+// it shows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -218,30 +219,39 @@ TEST(TextureCacheTest, APictureDrawnAroundItsOpaqueCoreShowsWhatItsWholeBlendSho
         host::Canvas canvas(made->renderer());
         host::TextureCache textures(made->renderer());
         const auto background = pill(120, 60, 0, 1, 0);  // colours, clear: drawn opaque below
+        const auto drawn = [&](const std::shared_ptr<engine::Texture>& picture, int w, int h, bool aroundCore) {
+            canvas.begin(made->viewport(), {0.2f, 0.5f, 0.7f, 1});
+            const auto under = textures.get(background);
+            canvas.picture(under.texture, {0, 0, 120, 60}, {1, 1, 1, 1}, true, &under.part);
+            const auto shown = textures.get(picture, {}, w, h, {255, 200, 255, 255});
+            const host::Rect at{3, 5, static_cast<float>(w), static_cast<float>(h)};
+            if (aroundCore) canvas.pictureAroundCore(shown.texture, at, engine::kWhite, shown.part, shown.core);
+            else canvas.picture(shown.texture, at, engine::kWhite, shown.opaque, &shown.part);
+            std::vector<std::uint32_t> pixels(std::size_t{120} * 60);
+            SDL_RenderReadPixels(made->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 120 * 4);
+            textures.endFrame();
+            return std::pair{pixels, shown.core};
+        };
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << (gl ? ", GL" : ", software"));
             const int w = c.picture->width(), h = c.picture->height();
-            const auto drawn = [&](bool aroundCore) {
-                canvas.begin(made->viewport(), {0.2f, 0.5f, 0.7f, 1});
-                const auto under = textures.get(background);
-                canvas.picture(under.texture, {0, 0, 120, 60}, {1, 1, 1, 1}, true, &under.part);
-                const auto shown = textures.get(c.picture, {}, w, h, {255, 200, 255, 255});
-                const host::Rect at{3, 5, static_cast<float>(w), static_cast<float>(h)};
-                if (aroundCore) canvas.pictureAroundCore(shown.texture, at, engine::kWhite, shown.part, shown.core);
-                else canvas.picture(shown.texture, at, engine::kWhite, shown.opaque, &shown.part);
-                std::vector<std::uint32_t> pixels(std::size_t{120} * 60);
-                SDL_RenderReadPixels(made->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 120 * 4);
-                textures.endFrame();
-                return std::pair{pixels, shown.core};
-            };
-            const auto [whole, core] = drawn(false);
+            const auto [whole, core] = drawn(c.picture, w, h, false);
             EXPECT_EQ(core.w > 0, c.core);
             if (core.w == 0) continue;
             EXPECT_GE(core.w * core.h * 4, w * h);
             for (int y = core.y; y < core.y + core.h; ++y)
                 for (int x = core.x; x < core.x + core.w; ++x)
                     ASSERT_EQ(c.picture->pixels()[(static_cast<std::size_t>(y) * w + x) * 4 + 3], 255) << x << "," << y;
-            EXPECT_TRUE(drawn(true).first == whole) << "the pixels drawn around the core";
+            EXPECT_TRUE(drawn(c.picture, w, h, true).first == whole) << "the pixels drawn around the core";
+        }
+        // A pulse: first searched at its one size, then its core is that of each size's scaled
+        // copy, made or found again.
+        const auto disc = pill(40, 40, 15, 20, 0);
+        for (const int size : {36, 32, 36, 32}) {
+            SCOPED_TRACE(testing::Message() << "a pulse at " << size << (gl ? ", GL" : ", software"));
+            const auto [whole, core] = drawn(disc, size, size, false);
+            EXPECT_GT(core.w, 0);
+            EXPECT_TRUE(drawn(disc, size, size, true).first == whole) << "the pixels drawn around the core";
         }
     }
 }
