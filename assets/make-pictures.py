@@ -36,6 +36,11 @@ def rgba(width, height, layers):
     return np.clip(np.rint(out), 0, 255).astype(np.uint8)
 
 
+# zlib's fast matcher (levels 1 to 3): the files come out larger than at level 9 but are inflated
+# three to four times faster, and every picture is inflated as its scene is read.
+ZLIB_LEVEL = 3
+
+
 def write_png(path, pixels):
     height, width, _ = pixels.shape
     raw = b"".join(b"\x00" + pixels[y].tobytes() for y in range(height))
@@ -44,7 +49,7 @@ def write_png(path, pixels):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, ZLIB_LEVEL))
                            + chunk(b"IEND", b""))
 
 
