@@ -78,7 +78,8 @@ constexpr int kAtOnce = 4;
 
 // mix for four pixels; keep and weight hold each pixel's 256 - weight and weight, in both of its lanes.
 Words mix(Words a, Words b, Lanes keep, Lanes weight) {
-    const auto even = reinterpret_cast<Lanes>(a & 0x00ff00ffu) * keep + reinterpret_cast<Lanes>(b & 0x00ff00ffu) * weight;
+    const auto even =
+        reinterpret_cast<Lanes>(a & 0x00ff00ffu) * keep + reinterpret_cast<Lanes>(b & 0x00ff00ffu) * weight;
     const auto odd = (reinterpret_cast<Lanes>(a) >> 8) * keep + (reinterpret_cast<Lanes>(b) >> 8) * weight;
     return reinterpret_cast<Words>((even + 0x80) >> 8) | reinterpret_cast<Words>((odd + 0x80) & 0xff00);
 }

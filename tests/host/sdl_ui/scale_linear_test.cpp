@@ -44,14 +44,14 @@ TEST(ScaleLinear, GivesThePixelsOfItsDefinition) {
         int sw, sh, dw, dh;
     };
     const Case cases[] = {
-        {480, 128, 235, 72},  // the menu's button shape, made smaller
-        {480, 128, 141, 73},  // a row's last pixel after four at a time
-        {320, 320, 123, 7},   // three left over
-        {9, 5, 6, 3},         // four at a time, then two
-        {7, 3, 1, 1},         // one pixel
+        {480, 128, 235, 72},   // the menu's button shape, made smaller
+        {480, 128, 141, 73},   // a row's last pixel after four at a time
+        {320, 320, 123, 7},    // three left over
+        {9, 5, 6, 3},          // four at a time, then two
+        {7, 3, 1, 1},          // one pixel
         {90, 160, 810, 1440},  // a backdrop enlarged to a phone's screen
-        {5, 4, 5, 9},         // kept across, enlarged down
-        {1, 1, 4, 3},         // one pixel spread
+        {5, 4, 5, 9},          // kept across, enlarged down
+        {1, 1, 4, 3},          // one pixel spread
     };
     std::uint32_t state = 7;
     for (const Case& c : cases) {
@@ -59,7 +59,8 @@ TEST(ScaleLinear, GivesThePixelsOfItsDefinition) {
         for (auto& byte : src) byte = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 16);
         std::vector<std::uint8_t> out(static_cast<std::size_t>(c.dw) * c.dh * 4);
         host::scaleLinear(src.data(), c.sw, c.sh, c.sw * 4, out.data(), c.dw, c.dh, c.dw * 4);
-        EXPECT_TRUE(out == byDefinition(src, c.sw, c.sh, c.dw, c.dh)) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+        EXPECT_TRUE(out == byDefinition(src, c.sw, c.sh, c.dw, c.dh))
+            << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
     }
 }
 
