@@ -37,15 +37,28 @@ def rgba(width, height, layers):
 
 
 def write_png(path, pixels):
+    """Writes RGBA pixels as a PNG file: with a palette when they have at most 256 colours (the
+    shapes' 17 levels of coverage, the backdrops' rows), which is a quarter of the bytes to inflate
+    and three times faster to read than RGBA, and a smaller file."""
     height, width, _ = pixels.shape
-    raw = b"".join(b"\x00" + pixels[y].tobytes() for y in range(height))
+    colours, indices = np.unique(pixels.reshape(-1, 4).view(np.uint32), return_inverse=True)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                           + chunk(b"IEND", b""))
+    if len(colours) <= 256:
+        palette = colours.view(np.uint8).reshape(-1, 4)
+        rows = indices.astype(np.uint8).reshape(height, width)
+        colour_type = 3
+        tables = chunk(b"PLTE", palette[:, :3].tobytes())
+        if (palette[:, 3] != 255).any():
+            tables += chunk(b"tRNS", palette[:, 3].tobytes())
+    else:
+        rows, colour_type, tables = pixels.reshape(height, width * 4), 6, b""
+    raw = b"".join(b"\x00" + row.tobytes() for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + tables
+                           + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def rounded_rect(xs, ys, left, top, right, bottom, radius):

@@ -63,6 +63,31 @@ std::uint32_t pixelAt(const std::uint8_t* row, int x) {
     return p;
 }
 
+// Four pixels at a time in the processor's vector registers (the vector extension of GCC and
+// clang: the same integer results on every processor), where it has them: without, as in
+// WebAssembly without its SIMD, the lanes are worked one by one, slower than mix's pairs. mix's
+// pairs of bytes never carry into each other, so its 32-bit arithmetic is that of 16-bit lanes.
+#if defined(__SSE2__) || defined(__ARM_NEON)
+constexpr bool kVectors = true;
+#else
+constexpr bool kVectors = false;
+#endif
+using Words = std::uint32_t __attribute__((vector_size(16)));
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+constexpr int kAtOnce = 4;
+
+// mix for four pixels; keep and weight hold each pixel's 256 - weight and weight, in both of its lanes.
+Words mix(Words a, Words b, Lanes keep, Lanes weight) {
+    const auto even =
+        reinterpret_cast<Lanes>(a & 0x00ff00ffu) * keep + reinterpret_cast<Lanes>(b & 0x00ff00ffu) * weight;
+    const auto odd = (reinterpret_cast<Lanes>(a) >> 8) * keep + (reinterpret_cast<Lanes>(b) >> 8) * weight;
+    return reinterpret_cast<Words>((even + 0x80) >> 8) | reinterpret_cast<Words>((odd + 0x80) & 0xff00);
+}
+
+Words pixelsAt(const std::uint8_t* row, const int (&x)[kAtOnce]) {
+    return Words{pixelAt(row, x[0]), pixelAt(row, x[1]), pixelAt(row, x[2]), pixelAt(row, x[3])};
+}
+
 }  // namespace
 
 void scaleLinear(const std::uint8_t* src, int srcWidth, int srcHeight, int srcPitch, std::uint8_t* dst, int dstWidth,
@@ -77,10 +102,27 @@ void scaleLinear(const std::uint8_t* src, int srcWidth, int srcHeight, int srcPi
         // between the same columns (all of an enlarged picture's but one in each such run).
         auto downAt = [&](int x) { return mix(pixelAt(top, x), pixelAt(bottom, x), down); };
         Taps column(srcWidth, dstWidth);
+        int x = 0;
+        if (kVectors && srcWidth > dstWidth) {  // made smaller: output pixels seldom share columns
+            const Lanes downWeight = Lanes{} + static_cast<std::uint16_t>(down);
+            const Lanes downKeep = Lanes{} + static_cast<std::uint16_t>(256 - down);
+            for (; x + kAtOnce <= dstWidth; x += kAtOnce) {
+                int first[kAtOnce], second[kAtOnce];
+                Lanes across{};
+                for (int i = 0; i < kAtOnce; ++i, column.next()) {
+                    first[i] = column.first(), second[i] = column.second();
+                    across[2 * i] = across[2 * i + 1] = static_cast<std::uint16_t>(column.mix());
+                }
+                const Words left = mix(pixelsAt(top, first), pixelsAt(bottom, first), downKeep, downWeight);
+                const Words right = mix(pixelsAt(top, second), pixelsAt(bottom, second), downKeep, downWeight);
+                const Words pixels = mix(left, right, 256 - across, across);
+                std::memcpy(out + static_cast<std::ptrdiff_t>(x) * 4, &pixels, sizeof pixels);
+            }
+        }
         int leftColumn = column.first();
         std::uint32_t left = downAt(leftColumn);
         std::uint32_t right = downAt(column.second());
-        for (int x = 0; x < dstWidth; ++x, column.next()) {
+        for (; x < dstWidth; ++x, column.next()) {
             if (column.first() != leftColumn) {
                 left = column.first() == leftColumn + 1 ? right : downAt(column.first());
                 right = downAt(column.second());
