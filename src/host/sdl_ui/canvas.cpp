@@ -29,16 +29,19 @@ constexpr int kTextSupersampling = 4;
 
 // RGBA pixels of the colour whose alpha is the colour's times the share of each
 // kTextSupersampling-square block of mask (an 8-bit surface, non-zero where the text is) that the
-// text covers, the mask taken as starting emptyRows (less than kTextSupersampling) rows further
-// down. White and opaque give the coverage itself, for a tint to colour.
-SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
+// text covers, the mask taken as starting emptyRows rows further down and emptyColumns columns
+// further right (each less than kTextSupersampling). White and opaque give the coverage itself,
+// for a tint to colour.
+SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, int emptyColumns, SDL_Color color) {
     constexpr int k = kTextSupersampling;
     static_assert(k == sizeof(std::uint32_t), "a block's row of mask is read as one word");
-    const int w = (mask->w + k - 1) / k, h = (mask->h + emptyRows + k - 1) / k;
+    const int w = (mask->w + emptyColumns + k - 1) / k, h = (mask->h + emptyRows + k - 1) / k;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
     const auto* in = static_cast<const Uint8*>(mask->pixels);
-    const int wholeBlocks = mask->w / k;
+    // The mask's columns [firstWhole, endWhole) are whole blocks; those before and after, parts.
+    const int firstWhole = std::min((k - emptyColumns) % k, mask->w);
+    const int endWhole = firstWhole + (mask->w - firstWhole) / k * k;
     std::vector<int> covered(static_cast<std::size_t>(w));
     std::array<Uint8, k * k + 1> alphas{};  // by the number of mask pixels set in a block
     for (int n = 0; n <= k * k; ++n)
@@ -49,15 +52,19 @@ SDL_Surface* coverage(const SDL_Surface* mask, int emptyRows, SDL_Color color) {
         std::fill(covered.begin(), covered.end(), 0);
         for (int sy = std::max(y * k - emptyRows, 0); sy < std::min((y + 1) * k - emptyRows, mask->h); ++sy) {
             const Uint8* maskRow = in + static_cast<std::ptrdiff_t>(sy) * mask->pitch;
-            for (int x = 0; x < wholeBlocks; ++x) {
+            const auto addColumn = [&](int sx) {
+                covered[static_cast<std::size_t>((sx + emptyColumns) / k)] += maskRow[sx] != 0;
+            };
+            for (int sx = 0; sx < firstWhole; ++sx) addColumn(sx);
+            for (int sx = firstWhole; sx < endWhole; sx += k) {
                 std::uint32_t block = 0;  // a block's row of mask bytes, one word
-                std::memcpy(&block, maskRow + static_cast<std::ptrdiff_t>(x) * k, k);
+                std::memcpy(&block, maskRow + sx, k);
                 // A one in each byte that is not zero, the four added up in the top byte.
                 const std::uint32_t set = ((((block & 0x7f7f7f7fU) + 0x7f7f7f7fU) | block) & 0x80808080U) >> 7;
-                covered[static_cast<std::size_t>(x)] += static_cast<int>((set * 0x01010101U) >> 24);
+                covered[static_cast<std::size_t>((sx + emptyColumns) / k)] +=
+                    static_cast<int>((set * 0x01010101U) >> 24);
             }
-            for (int sx = wholeBlocks * k; sx < mask->w; ++sx)
-                covered[static_cast<std::size_t>(sx / k)] += maskRow[sx] != 0;
+            for (int sx = endWhole; sx < mask->w; ++sx) addColumn(sx);
         }
         Uint8* row = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
         for (int x = 0; x < w; ++x) {
@@ -497,13 +504,35 @@ void Canvas::useFont(TTF_Font* font, const TextStyle& style, int pixelSize) {
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
 }
 
-bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine,
-                      SDL_Color color) {
+bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, Align align, int firstLine,
+                      int endLine, SDL_Color color) {
     const char* terminated = nullptr;
-    Uint32 wrapWidth = static_cast<Uint32>(std::max(width, 1) * kTextSupersampling);
+    const int wrapWidth = std::max(width, 1) * kTextSupersampling;
+    SDL_Surface* mask = nullptr;
+    int maskWidth = 0;  // of the mask SDL2_ttf sets for these lines; what it sets here may be a part of it
+    int maskLeft = 0;   // the columns of that mask left of the one set here
     if (firstLine == 0 && endLine == entry.lines) {
         // The key ends with the text: its tail is the text with the terminating zero SDL2_ttf wants.
         terminated = entry.key.c_str() + (entry.key.size() - text.size());
+        // SDL2_ttf sets a wrapped text the box's width wide (a left-aligned line alone, its own
+        // width): a short label's mask is mostly blank. A line alone is set in its own width, and
+        // where SDL2_ttf puts it in the box's mask (maskLeft) keeps it on that mask's grid of blocks.
+        if (entry.lines == 1 && text.find_first_of("\r\n") == std::string_view::npos) {
+            mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, kSdlWhite, 0);
+            if (mask && mask->w > wrapWidth) {  // SDL2_ttf would cut it at the box's edge
+                SDL_FreeSurface(mask);
+                mask = nullptr;
+            } else if (mask) {
+                maskWidth = align == Align::Left ? mask->w : wrapWidth;
+                maskLeft = align == Align::Left    ? 0
+                           : align == Align::Right ? wrapWidth - mask->w
+                                                   : wrapWidth / 2 - mask->w / 2;
+            }
+        }
+        if (!mask) {
+            mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, kSdlWhite, static_cast<Uint32>(wrapWidth));
+            maskWidth = mask ? mask->w : 0;
+        }
     } else {  // the lines that can be seen, already wrapped
         lines_.clear();
         for (int line = firstLine; line < endLine; ++line) {
@@ -512,21 +541,21 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
         }
         lines_.pop_back();
         terminated = lines_.c_str();
-        wrapWidth = 0;  // SDL2_ttf then breaks at the newlines only
+        mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, kSdlWhite, 0);  // broken at the newlines only
+        maskWidth = mask ? mask->w : 0;
     }
-    SDL_Surface* mask = TTF_RenderUTF8_Solid_Wrapped(font, terminated, SDL_Color{255, 255, 255, 255}, wrapWidth);
     // In the colour baked in, or white for a tint to colour. RGBA like the pictures: SDL blends
     // that format with the same arithmetic on every processor (its ARGB-onto-ARGB blend has MMX
     // and NEON paths that round apart).
     // The first line set starts where it does in the whole text's mask, on the same grid of blocks.
     const int emptyRows = firstLine * maskLineSkip(entry.lineSkip) % kTextSupersampling;
-    SDL_Surface* surface = mask ? coverage(mask, emptyRows, color) : nullptr;
+    SDL_Surface* surface = mask ? coverage(mask, emptyRows, maskLeft % kTextSupersampling, color) : nullptr;
     SDL_FreeSurface(mask);
     if (!surface) return false;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
-    const int w = surface->w, h = surface->h;
+    const int h = surface->h;
     const SDL_Rect ink = inkOf(*surface);
     SDL_FreeSurface(surface);
     if (!uploaded) {
@@ -535,7 +564,8 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
     }
     SDL_DestroyTexture(entry.texture);
     entry.texture = texture;
-    entry.width = w, entry.height = h;
+    entry.width = (maskWidth + kTextSupersampling - 1) / kTextSupersampling, entry.height = h;
+    entry.textureLeft = maskLeft / kTextSupersampling;
     entry.ink = ink;
     entry.firstLine = firstLine, entry.endLine = endLine;
     return true;
@@ -583,7 +613,8 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
             useFont(font, style, pixelSize);
             wrapLines(font, text, width * kTextSupersampling, wrapped_);
         }
-        if (firstLine == endLine || !setLines(*entry, text, width, font, firstLine, endLine, baked)) return;
+        if (firstLine == endLine || !setLines(*entry, text, width, font, style.align, firstLine, endLine, baked))
+            return;
         if (!known) indexText(static_cast<std::size_t>(entry - texts_.data()));
     }
     entry->usedInFrame = frame_;
@@ -601,7 +632,7 @@ void Canvas::text(std::string_view text, Rect box, const TextStyle& style) {
     const SDL_Rect& ink = entry->ink;
     if (ink.w == 0) return;
     picture(entry->texture,
-            {std::round(x) + static_cast<float>(ink.x), std::round(y) + static_cast<float>(ink.y),
+            {std::round(x) + static_cast<float>(entry->textureLeft + ink.x), std::round(y) + static_cast<float>(ink.y),
              static_cast<float>(ink.w), static_cast<float>(ink.h)},
             software_ ? engine::kWhite : style.color, false, &ink);
 }

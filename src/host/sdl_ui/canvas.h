@@ -116,7 +116,8 @@ private:
     struct TextEntry {
         std::string key;                 // size, width, alignment, weight, baked colour and the text
         SDL_Texture* texture = nullptr;  // nullptr: a free slot, its key's memory kept for reuse
-        int width = 0, height = 0;
+        int width = 0, height = 0;       // of the lines set, as placed in the box; the texture may be a part
+        int textureLeft = 0;             // pixels of that width left of the texture
         SDL_Rect ink{};                  // the part of the texture the text colours; the rest is clear
         int lines = 0;                   // of the whole text, wrapped
         float lineSkip = 1.0f;           // pixels from one line to the next
@@ -136,8 +137,8 @@ private:
     // The font at kTextSupersampling times the text's size: text is measured and set at that size.
     void useFont(TTF_Font* font, const TextStyle& style, int pixelSize);
     // Sets the lines [firstLine, endLine) of the text into the entry's texture; false on failure.
-    bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, int firstLine, int endLine,
-                  SDL_Color color);
+    bool setLines(TextEntry& entry, std::string_view text, int width, TTF_Font* font, Align align, int firstLine,
+                  int endLine, SDL_Color color);
 
     SDL_Renderer* renderer_;
     bool software_ = false;

@@ -1,5 +1,6 @@
 // Text taller than the screen: the canvas sets only the lines that can be seen, and they land
-// where the whole text would have put them. Text shows in its colour, and each colour of the same
+// where the whole text would have put them. A line alone, set in its own width, has the pixels it
+// has as the first of two lines set the box's width wide. Text shows in its colour, and each colour of the same
 // text in its own, on either renderer. A canvas without its bold font sets bold text in the
 // regular one until the bold font is given, and then in bold. A font that cannot be opened is an
 // error naming it.
@@ -54,6 +55,43 @@ TEST(CanvasText, ATextTallerThanTheScreenShowsTheLinesWhereTheWholeTextWouldHave
         EXPECT_LE(differing, 3) << "frame " << frame;
         EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 20) << "lines are drawn, frame " << frame;
     }
+}
+
+// The pixels of the output's rows from the first with ink, count of them.
+std::vector<SDL_Color> rowsFromInk(SDL_Renderer* renderer, int width, int height, int count) {
+    std::vector<SDL_Color> pixels(static_cast<std::size_t>(width * height));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
+    const auto ink = std::find_if(pixels.begin(), pixels.end(), [](SDL_Color c) { return c.r > 0; });
+    const std::ptrdiff_t top = (ink - pixels.begin()) / width * width;
+    if (top + count * width > static_cast<std::ptrdiff_t>(pixels.size())) return {};
+    return {pixels.begin() + top, pixels.begin() + top + count * width};
+}
+
+TEST(CanvasText, ALineAloneHasThePixelsItHasAsTheFirstOfTwoLines) {
+    constexpr int kWidth = 320, kHeight = 160, kRows = 30;  // the line's cap height, above the second line
+    host::Video video(host::VideoSettings{.headless = true, .width = kWidth, .height = kHeight, .preferGl = false});
+    host::Canvas canvas(video.renderer());
+    const auto draw = [&](const char* text, float boxWidth, host::Align align) {
+        canvas.begin(host::viewportOf(kWidth, kHeight), {0, 0, 0, 1});
+        canvas.text(text, {7, 0, boxWidth, kHeight}, {.size = 40.0f, .align = align});
+        std::vector<SDL_Color> rows = rowsFromInk(video.renderer(), kWidth, kHeight, kRows);
+        canvas.end();
+        return rows;
+    };
+    const auto same = [](const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](SDL_Color x, SDL_Color y) {
+                   return x.r == y.r && x.g == y.g && x.b == y.b;
+               });
+    };
+    // Box widths of each remainder by 4: the line's place in the box's mask falls at each column
+    // of a block of it.
+    for (const host::Align align : {host::Align::Left, host::Align::Center, host::Align::Right})
+        for (const float boxWidth : {300.0f, 301.0f, 302.0f, 303.0f}) {
+            SCOPED_TRACE(::testing::Message() << "align " << static_cast<int>(align) << ", box " << boxWidth);
+            const std::vector<SDL_Color> alone = draw("Fake Tilt", boxWidth, align);
+            ASSERT_FALSE(alone.empty());
+            EXPECT_TRUE(same(alone, draw("Fake Tilt\nWavy", boxWidth, align)));
+        }
 }
 
 TEST(CanvasText, EachColourOfATextShowsInThatColour) {
