@@ -46,21 +46,20 @@ function gzipSize(file) {
   return gzipped.get(file);
 }
 
-// Counted at the server: the page's requests and its service worker's alike. In the browser's
-// first context, new with it (closing an incognito one that has a service worker confuses
-// puppeteer's later contexts), which keeps the service worker for the repeat visits. Also the
-// bytes of the files the page had fetched by its first frame (its resource timings then).
-async function transfer(browser, url, server, siteDir) {
+// Counted at the server: the page's requests and its workers' alike. In the browser's first
+// context, new with it (closing an incognito one that has a service worker confuses puppeteer's
+// later contexts), which keeps the service worker for the repeat visits. Also the bytes of the
+// files sent before the page's first frame (the program comes through a worker of the page's, whose
+// fetches are not among the page's resource timings).
+async function transfer(browser, url, server) {
   const { page, close } = await openPage(browser, url, { incognito: false });
   await page.waitForFunction(`${firstMark} !== undefined`, { timeout: 30000 });
-  const before = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource')
-    .filter((e) => e.startTime < performance.getEntriesByName('fakecall-first-frame')[0].startTime).map((e) => e.name)]);
+  const firstFrameAt = await page.evaluate(() => performance.timeOrigin + performance.getEntriesByName('fakecall-first-frame')[0].startTime);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
   await sleep(500);
   await close();
-  const files = [...new Set(before.map((u) => new URL(u).pathname))]
-    .map((p) => path.join(siteDir, p.endsWith('/') ? `${p}index.html` : p)).filter((f) => fs.existsSync(f));
-  return { ...server.sent(), beforeFirstFrame: files.reduce((sum, f) => sum + gzipSize(f), 0) };
+  const files = new Set(server.sentFiles().filter((s) => s.at < firstFrameAt).map((s) => s.file));
+  return { ...server.sent(), beforeFirstFrame: [...files].reduce((sum, f) => sum + gzipSize(f), 0) };
 }
 
 // A page that sees the network and the CPU as a phone on mobile data does.
@@ -285,8 +284,10 @@ async function camera(browser, url) {
   const measures = (group) => !only || only.includes(group);
   process.env.FAKECALL_WEB_SITE = siteDir;
   let gz = 0, raw = 0, counting = true;
+  const sentFiles = [];  // { file, at: the time it was sent, ms since the epoch }
   const server = await startServer({ mounts: { '/': siteDir, '/bench': __dirname }, gzip: true, onSend: (file, status) => {
     if (!counting || status !== 200) return;
+    sentFiles.push({ file, at: Date.now() });
     gz += gzipSize(file);
     raw += fs.statSync(file).size;
   } });
@@ -294,11 +295,12 @@ async function camera(browser, url) {
     counting = false;
     return { gz, raw };
   };
+  server.sentFiles = () => sentFiles;
   const bareUrl = `${server.url}bench/bare.html`;
   const browser = await launchBrowser();
   try {
     if (measures('transfer')) {
-      const sent = await transfer(browser, server.url, server, siteDir);
+      const sent = await transfer(browser, server.url, server);
       row('first visit before the first frame, gzipped', sent.beforeFirstFrame / 1e6, 1.0, 'MB');
       row('first visit, whole app, gzipped', sent.gz / 1e6, 1.3, 'MB');
       row('first visit, whole app, uncompressed', sent.raw / 1e6, 2.5, 'MB');

@@ -72,8 +72,9 @@ test('before its first frame a first visit fetches only the page, the program an
       const first = performance.getEntriesByName('fakecall-first-frame')[0].startTime;
       return performance.getEntriesByType('resource').filter((e) => e.startTime < first).map((e) => new URL(e.name).pathname);
     });
-    assert.deepStrictEqual([...new Set(fetched)].sort(), ['/boot.js', '/fakecall.data', '/fakecall.js', '/fakecall.wasm', '/host.js',
-      '/icon-192.png', '/output-queue.js']);
+    // The program itself comes through the worker that compiles it, whose fetches are its own.
+    assert.deepStrictEqual([...new Set(fetched)].sort(), ['/boot.js', '/compile-program.js', '/fakecall.data', '/fakecall.js',
+      '/host.js', '/icon-192.png', '/output-queue.js']);
   } finally {
     await close();
   }

@@ -24,6 +24,7 @@ const kTryModule = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x6
     host.fail('This browser\'s WebAssembly has no exceptions, which Fake Call needs.\nOpen the page in a current browser.');
     return;
   }
+  const compiled = compiledProgram();
   // The worker that keeps the files for offline use, once the app shows and is idle: its copies
   // of the files then come from the browser's cache instead of competing with the first load.
   if ('serviceWorker' in navigator && window.isSecureContext) {
@@ -131,14 +132,11 @@ const kTryModule = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x6
       const m = /\((\d+)\/(\d+)\)/.exec(text);
       if (m) progress.update('data', Number(m[1]), Number(m[2]));
     },
-    // The program compiled while it downloads, its bytes counted on the way.
+    // The program compiled by a worker while it downloads, its bytes counted on the way.
     instantiateWasm(imports, done) {
-      fetch('fakecall.wasm', { credentials: 'same-origin' })
-        .then((response) => {
-          if (!response.ok) throw new Error(`HTTP ${response.status}`);
-          return instantiate(counted(response, (loaded, total) => progress.update('wasm', loaded, total), 'application/wasm'), imports);
-        })
-        .then((result) => done(result.instance, result.module))
+      compiled.onBytes = (loaded, total) => progress.update('wasm', loaded, total);
+      compiled.module
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
         .catch((e) => {
           console.error(`fakecall: the program did not load: ${e.message}`);
           host.fail('Fake Call could not be loaded; check the connection and reload.');
@@ -295,10 +293,9 @@ function downloadProgress() {
   return { update };
 }
 
-// The response's body through a counter, as a new response of that type: onBytes(loaded,
-// total) for each piece, total 0 where the size is not known (a compressed response's), and
-// (1, 1) at its end.
-function counted(response, onBytes, type = response.headers.get('Content-Type') || 'application/octet-stream') {
+// The response's body through a counter, as a new response: onBytes(loaded, total) for each
+// piece, total 0 where the size is not known (a compressed response's), and (1, 1) at its end.
+function counted(response, onBytes) {
   const encoded = response.headers.get('Content-Encoding');
   const total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
   if (!response.body?.pipeThrough || typeof TransformStream !== 'function') return response;
@@ -313,7 +310,7 @@ function counted(response, onBytes, type = response.headers.get('Content-Type') 
       onBytes(1, 1);
     },
   }));
-  return new Response(body, { headers: { 'Content-Type': type } });
+  return new Response(body);
 }
 
 // A sound file decoded by the browser at the mixer's rate, as a WAV file of 32-bit float samples.
@@ -349,10 +346,29 @@ function floatWav(buffer) {
   return new Uint8Array(wav.buffer);
 }
 
-// Compiles while it downloads where the browser can; else from the whole download.
-async function instantiate(response, imports) {
-  if (typeof WebAssembly.instantiateStreaming === 'function') return WebAssembly.instantiateStreaming(response, imports);
-  return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+// The program compiled by a worker (compile-program.js), started at once: its download and
+// compilation then take none of the page's own thread, which starts the page meanwhile (a phone's
+// repeat visit: 640 -> 545 ms). { module: a promise of the WebAssembly.Module, onBytes(loaded,
+// total): set to follow its download }.
+function compiledProgram() {
+  const program = { onBytes: () => {} };
+  program.module = new Promise((done, fail) => {
+    const worker = new Worker('compile-program.js');
+    worker.onmessage = ({ data }) => {
+      if (data.module) done(data.module);
+      else if (data.error) fail(new Error(data.error));
+      else program.onBytes(data.loaded, data.total);
+      if (data.module || data.error) {
+        program.onBytes(1, 1);
+        worker.terminate();
+      }
+    };
+    worker.onerror = (e) => {
+      e.preventDefault();
+      fail(new Error(e.message || 'the compiling worker did not start'));
+    };
+  });
+  return program;
 }
 
 // The user's callers in the browser's own storage (IndexedDB, under /data), written back after
