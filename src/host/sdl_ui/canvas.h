@@ -129,6 +129,7 @@ private:
     SDL_Surface* outputPixels() const;
     SDL_Rect drawable(const SDL_Surface& surface) const;
     bool blendIntoOutput(Rect r, SDL_Color color);
+    bool pictureIntoOutput(SDL_Texture* texture, Rect dst, SDL_Color tint, bool opaque, const SDL_Rect* part);
     TextEntry* findText(std::string_view key);
     void indexText(std::size_t slot);
     void placeInIndex(std::size_t slot);
