@@ -23,50 +23,47 @@ Words load(const std::uint8_t* from) {
     return v;
 }
 
-// One pixel: s an ARGB word, d the output's.
-std::uint32_t blended(std::uint32_t s, std::uint32_t d) {
-    const std::uint32_t a = s >> 24;
-    if (a == 0) return d;
-    if (a == 255) return s;
-    std::uint32_t out = (a + (((d >> 24) * (255 - a)) >> 8)) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t sc = (s >> shift) & 0xffu, dc = (d >> shift) & 0xffu;
-        out |= ((sc * a + dc * (256 - a)) >> 8) << shift;  // d + (s - d) * a / 256, rounded down
-    }
-    return out;
-}
-
-// Four pixels, as blended() does each.
+// Four pixels: s ARGB words, d the output's. Per byte of a pixel, the picture's share of the
+// colours is s * a and the output's d * (256 - a); of the fourth byte 256 * a and d * (255 - a).
 Words blended(Words s, Words d) {
     const Words a = s >> 24;
-    // Per byte: the colours' share of the picture and of the output; the fourth byte's is a's and
-    // 255 - a's, so its result is a + d * (255 - a) / 256.
-    const Lanes fourth = __builtin_convertvector(Bytes(Words{} + 0xff000000u), Lanes) & 1u;
-    const Lanes alpha = __builtin_convertvector(Bytes(a * 0x01010101u), Lanes);
-    const Lanes picture = __builtin_convertvector(Bytes(s), Lanes) * (1u - fourth) + (fourth << 8);
-    const Lanes sum = picture * alpha + __builtin_convertvector(Bytes(d), Lanes) * (256u - alpha - fourth);
+    Words spread = a | (a << 8);  // a in every byte of its pixel
+    spread |= spread << 16;
+    const Lanes picture = __builtin_convertvector(Bytes(s), Lanes),
+                alpha = __builtin_convertvector(Bytes(spread), Lanes);
+    constexpr Lanes kColours = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0,
+                                0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+    constexpr Lanes kOutputShare = {256, 256, 256, 255, 256, 256, 256, 255, 256, 256, 256, 255, 256, 256, 256, 255};
+    const Lanes sum = ((picture & kColours) | (~kColours & 256u)) * alpha +
+                      __builtin_convertvector(Bytes(d), Lanes) * (kOutputShare - alpha);
     const Words mixed = Words(__builtin_convertvector(sum >> 8, Bytes));
     const Words full = (Words)(a == 255u), clear = (Words)(a == 0u);  // all ones where true
     return (full & s) | (clear & d) | (~(full | clear) & mixed);
 }
 
+// Four pixels of the picture onto four of the output.
+void blendFour(const std::uint8_t* in, std::uint8_t* out) {
+    std::uint64_t low = 0, high = 0;
+    std::memcpy(&low, in, 8);
+    std::memcpy(&high, in + 8, 8);
+    constexpr std::uint64_t kAlphas = 0xff000000ff000000u;
+    if (((low | high) & kAlphas) == 0) return;  // all clear: nothing changes
+    Words v = toArgb(load(in));
+    if ((low & high & kAlphas) != kAlphas) v = blended(v, load(out));
+    std::memcpy(out, &v, sizeof v);
+}
+
 void blendRow(const std::uint8_t* in, std::uint8_t* out, int n) {
     int x = 0;
-    for (; x + 4 <= n; x += 4) {
-        const Words s = load(in + x * 4);
-        const Words alphas = s & 0xff000000u;
-        if ((alphas[0] | alphas[1] | alphas[2] | alphas[3]) == 0) continue;  // clear: nothing changes
-        Words v = toArgb(s);
-        if ((alphas[0] & alphas[1] & alphas[2] & alphas[3]) != 0xff000000u) v = blended(v, load(out + x * 4));
-        std::memcpy(out + x * 4, &v, sizeof v);
-    }
-    for (; x < n; ++x) {
-        std::uint32_t s = 0, d = 0;
-        std::memcpy(&s, in + x * 4, 4);
-        std::memcpy(&d, out + x * 4, 4);
-        d = blended(toArgb(s), d);
-        std::memcpy(out + x * 4, &d, 4);
-    }
+    for (; x + 4 <= n; x += 4) blendFour(in + x * 4, out + x * 4);
+    if (x == n) return;
+    // The last one to three pixels, as four with clear ones after them.
+    std::uint8_t picture[16] = {}, output[16] = {};
+    const auto bytes = static_cast<std::size_t>(n - x) * 4;
+    std::memcpy(picture, in + x * 4, bytes);
+    std::memcpy(output, out + x * 4, bytes);
+    blendFour(picture, output);
+    std::memcpy(out + x * 4, output, bytes);
 }
 
 void copyRow(const std::uint8_t* in, std::uint8_t* out, int n, bool keepFourthByte) {
