@@ -355,8 +355,9 @@ bool Canvas::blendIntoOutput(Rect r, SDL_Color color) {
     return true;
 }
 
-// A camera frame written into the window's pixels as writeOriented writes it into a texture of
-// the window's format, which SDL would then copy there unchanged: the same pixels, one copy fewer.
+// A camera frame written into the window's pixels as writeOriented (or, at another size,
+// writeOrientedScaled) writes it into a texture of the window's format, which SDL would then copy
+// there unchanged: the same pixels, one copy fewer.
 bool Canvas::cameraIntoOutput(const std::uint8_t* rgba, int width, int height, Orientation o, Rect dst) {
     ++drawCalls_;
     SDL_Surface* surface = outputPixels();
@@ -365,13 +366,16 @@ bool Canvas::cameraIntoOutput(const std::uint8_t* rgba, int width, int height, O
     const Uint32 format = surface->format->format;
     const bool swapRedBlue = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
     const auto [tw, th] = o.size(width, height);
-    const SDL_Rect wanted{static_cast<int>(dst.x), static_cast<int>(dst.y), tw, th}, bounds = drawable(*surface);
+    const SDL_Rect wanted{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.width),
+                          static_cast<int>(dst.height)},
+        bounds = drawable(*surface);
     SDL_Rect area{};
     if (!SDL_IntersectRect(&wanted, &bounds, &area)) return true;
     auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
                 static_cast<std::ptrdiff_t>(area.x) * 4;
     const SDL_Rect part{area.x - wanted.x, area.y - wanted.y, area.w, area.h};  // in the picture's pixels
-    writeOriented(rgba, width, height, o, out, surface->pitch, swapRedBlue, part);
+    if (wanted.w == tw && wanted.h == th) writeOriented(rgba, width, height, o, out, surface->pitch, swapRedBlue, part);
+    else writeOrientedScaled(rgba, width, height, o, wanted.w, wanted.h, part, out, surface->pitch, swapRedBlue);
     return true;
 }
 

@@ -94,8 +94,8 @@ public:
     void pictureAroundCore(SDL_Texture* texture, Rect dst, engine::Color tint, const SDL_Rect& part,
                            const SDL_Rect& core);
     // With the software renderer in a window: a camera frame (width x height RGBA pixels) oriented
-    // and copied pixel for pixel with its top-left at dst's (whole output pixels), written straight
-    // into the window's pixels within the clip. False, and nothing drawn, when the output is not
+    // and scaled by the nearest pixel to dst (whole output pixels), written straight into the
+    // window's pixels within the clip. False, and nothing drawn, when the output is not
     // such pixels (see writesIntoOutput).
     bool cameraIntoOutput(const std::uint8_t* rgba, int width, int height, Orientation o, Rect dst);
     // Whether cameraIntoOutput can write now.
