@@ -1,6 +1,7 @@
 #include "host/sdl_ui/picture_blend.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace host {
@@ -53,8 +54,8 @@ void blendFour(const std::uint8_t* in, std::uint8_t* out) {
     std::memcpy(out, &v, sizeof v);
 }
 
-void blendRow(const std::uint8_t* in, std::uint8_t* out, int n) {
-    int x = 0;
+void blendRow(const std::uint8_t* in, std::uint8_t* out, std::ptrdiff_t n) {
+    std::ptrdiff_t x = 0;
     for (; x + 4 <= n; x += 4) blendFour(in + x * 4, out + x * 4);
     if (x == n) return;
     // The last one to three pixels, as four with clear ones after them.
@@ -66,9 +67,9 @@ void blendRow(const std::uint8_t* in, std::uint8_t* out, int n) {
     std::memcpy(out + x * 4, output, bytes);
 }
 
-void copyRow(const std::uint8_t* in, std::uint8_t* out, int n, bool keepFourthByte) {
+void copyRow(const std::uint8_t* in, std::uint8_t* out, std::ptrdiff_t n, bool keepFourthByte) {
     const std::uint32_t kept = keepFourthByte ? 0xff000000u : 0u;
-    int x = 0;
+    std::ptrdiff_t x = 0;
     for (; x + 4 <= n; x += 4) {
         Words v = toArgb(load(in + x * 4));
         if (keepFourthByte) v = (v & ~kept) | (load(out + x * 4) & kept);
