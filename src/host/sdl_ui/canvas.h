@@ -85,7 +85,9 @@ public:
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
     // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
     // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed. The
-    // software renderer's copies with a tint other than white are slow: it bakes tints in.
+    // software renderer's copies with a tint other than white are slow: it bakes tints in. In a
+    // window, its untinted copies pixel for pixel of streaming RGBA textures are blended into the
+    // window's pixels by our own code (picture_blend.h), with SDL's arithmetic.
     void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // The same as picture() with a part drawn pixel for pixel (dst's size is the part's), whose
