@@ -1,6 +1,7 @@
 #include "host/sdl_ui/canvas.h"
 
 #include "host/sdl_ui/buffered_file.h"
+#include "host/sdl_ui/picture_blend.h"
 
 #include <fmt/format.h>
 
@@ -361,8 +362,9 @@ bool Canvas::blendIntoOutput(Rect r, SDL_Color color) {
     return true;
 }
 
-// A camera frame written into the window's pixels as writeOriented writes it into a texture of
-// the window's format, which SDL would then copy there unchanged: the same pixels, one copy fewer.
+// A camera frame written into the window's pixels as writeOriented (or, at another size,
+// writeOrientedScaled) writes it into a texture of the window's format, which SDL would then copy
+// there unchanged: the same pixels, one copy fewer.
 bool Canvas::cameraIntoOutput(const std::uint8_t* rgba, int width, int height, Orientation o, Rect dst) {
     ++drawCalls_;
     SDL_Surface* surface = outputPixels();
@@ -371,13 +373,55 @@ bool Canvas::cameraIntoOutput(const std::uint8_t* rgba, int width, int height, O
     const Uint32 format = surface->format->format;
     const bool swapRedBlue = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
     const auto [tw, th] = o.size(width, height);
-    const SDL_Rect wanted{static_cast<int>(dst.x), static_cast<int>(dst.y), tw, th}, bounds = drawable(*surface);
+    const SDL_Rect wanted{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.width),
+                          static_cast<int>(dst.height)},
+        bounds = drawable(*surface);
     SDL_Rect area{};
     if (!SDL_IntersectRect(&wanted, &bounds, &area)) return true;
     auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
                 static_cast<std::ptrdiff_t>(area.x) * 4;
     const SDL_Rect part{area.x - wanted.x, area.y - wanted.y, area.w, area.h};  // in the picture's pixels
-    writeOriented(rgba, width, height, o, out, surface->pitch, swapRedBlue, part);
+    if (wanted.w == tw && wanted.h == th) writeOriented(rgba, width, height, o, out, surface->pitch, swapRedBlue, part);
+    else writeOrientedScaled(rgba, width, height, o, wanted.w, wanted.h, part, out, surface->pitch, swapRedBlue);
+    return true;
+}
+
+// With the software renderer in a window, an untinted picture (its tint baked in) copied pixel for
+// pixel onto XRGB or ARGB pixels is blended into them by blendPicture, or copied by copyPicture when
+// SDL would not blend it: SDL's arithmetic without its cost per pixel. Its pixels are read from the
+// texture in place, which the software renderer's streaming textures allow. False when it is not
+// such a copy: SDL draws it.
+bool Canvas::pictureIntoOutput(SDL_Texture* texture, Rect dst, SDL_Color tint, bool opaque, const SDL_Rect* part) {
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return false;
+    Uint32 textureFormat = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &textureFormat, &access, &w, &h) != 0 || textureFormat != SDL_PIXELFORMAT_RGBA32 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    const SDL_Rect from = part ? *part : SDL_Rect{0, 0, w, h};
+    if (dst.x != std::round(dst.x) || dst.y != std::round(dst.y) || dst.width != static_cast<float>(from.w) ||
+        dst.height != static_cast<float>(from.h))
+        return false;
+    SDL_Surface* surface = outputPixels();
+    // SDL blends onto ABGR and XBGR pixels with other arithmetic (its own vector code).
+    if (!surface ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under the picture
+    const SDL_Rect wanted{static_cast<int>(dst.x), static_cast<int>(dst.y), from.w, from.h},
+        bounds = drawable(*surface);
+    SDL_Rect area{};
+    if (!SDL_IntersectRect(&wanted, &bounds, &area)) return true;
+    const SDL_Rect read{from.x + area.x - wanted.x, from.y + area.y - wanted.y, area.w, area.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &read, &pixels, &pitch) != 0) return false;
+    auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                static_cast<std::ptrdiff_t>(area.x) * 4;
+    const auto* in = static_cast<const std::uint8_t*>(pixels);
+    if (opaque) copyPicture(in, pitch, area.w, area.h, out, surface->pitch, surface->format->Amask == 0);
+    else blendPicture(in, pitch, area.w, area.h, out, surface->pitch);
+    SDL_UnlockTexture(texture);
     return true;
 }
 
@@ -452,6 +496,7 @@ void Canvas::picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool op
         }
     }
     const SDL_Color c = sdlColor(tint);
+    if (software_ && pictureIntoOutput(texture, dst, c, opaque, part)) return;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     // Blending is what the software renderer spends most on; opaque pictures skip it.
@@ -553,7 +598,7 @@ bool Canvas::setLines(TextEntry& entry, std::string_view text, int width, TTF_Fo
     SDL_FreeSurface(mask);
     if (!surface) return false;
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, pictureAccess(software_), surface->w, surface->h);
     const bool uploaded = texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0;
     const int h = surface->h;
     const SDL_Rect ink = inkOf(*surface);

@@ -85,7 +85,9 @@ public:
     // A texture (the part of it, or all when part is nullptr) into dst, tinted. opaque: the texture
     // has no transparent pixels, so with an opaque tint it is copied without blending. With GL,
     // copied pixel for pixel it is sampled at the nearest texel, scaled it is smoothed. The
-    // software renderer's copies with a tint other than white are slow: it bakes tints in.
+    // software renderer's copies with a tint other than white are slow: it bakes tints in. In a
+    // window, its untinted copies pixel for pixel of streaming RGBA textures are blended into the
+    // window's pixels by our own code (picture_blend.h), with SDL's arithmetic.
     void picture(SDL_Texture* texture, Rect dst, engine::Color tint, bool opaque = false,
                  const SDL_Rect* part = nullptr);
     // The same as picture() with a part drawn pixel for pixel (dst's size is the part's), whose
@@ -94,8 +96,8 @@ public:
     void pictureAroundCore(SDL_Texture* texture, Rect dst, engine::Color tint, const SDL_Rect& part,
                            const SDL_Rect& core);
     // With the software renderer in a window: a camera frame (width x height RGBA pixels) oriented
-    // and copied pixel for pixel with its top-left at dst's (whole output pixels), written straight
-    // into the window's pixels within the clip. False, and nothing drawn, when the output is not
+    // and scaled by the nearest pixel to dst (whole output pixels), written straight into the
+    // window's pixels within the clip. False, and nothing drawn, when the output is not
     // such pixels (see writesIntoOutput).
     bool cameraIntoOutput(const std::uint8_t* rgba, int width, int height, Orientation o, Rect dst);
     // Whether cameraIntoOutput can write now.
@@ -130,6 +132,7 @@ private:
     SDL_Surface* outputPixels() const;
     SDL_Rect drawable(const SDL_Surface& surface) const;
     bool blendIntoOutput(Rect r, SDL_Color color);
+    bool pictureIntoOutput(SDL_Texture* texture, Rect dst, SDL_Color tint, bool opaque, const SDL_Rect* part);
     TextEntry* findText(std::string_view key);
     void indexText(std::size_t slot);
     void placeInIndex(std::size_t slot);

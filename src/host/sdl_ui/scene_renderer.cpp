@@ -256,10 +256,15 @@ void SceneRenderer::fetchPictures() {
         const auto [tw, th] = item.orientation.size(picture->width(), picture->height());
         // Only where the camera's picture is copied pixel for pixel does a texel fall on one pixel.
         const bool oneToOne = static_cast<float>(tw) == item.rect.width && static_cast<float>(th) == item.rect.height;
-        if (camerasIntoOutput_ && oneToOne && canvas_.writesIntoOutput()) {
+        // The software renderer's texture would hold it at the size drawn, copied pixel for pixel:
+        // at any size it can be written straight into the window's pixels.
+        if (camerasIntoOutput_ && canvas_.writesIntoOutput()) {
             const auto& camera = static_cast<const engine::CameraTexture&>(*picture);
             item.intoOutput = true;
-            item.uploaded = {.texture = nullptr, .part = {0, 0, tw, th}, .opaque = true, .writes = camera.frameCount()};
+            item.uploaded = {.texture = nullptr,
+                             .part = {0, 0, static_cast<int>(item.rect.width), static_cast<int>(item.rect.height)},
+                             .opaque = true,
+                             .writes = camera.frameCount()};
             continue;
         }
         std::size_t next = i + 1;

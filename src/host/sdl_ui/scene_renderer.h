@@ -40,7 +40,7 @@ public:
     // In a window with the software renderer: see TextureCache::writeCamerasInWindowFormat.
     void writeCamerasInWindowFormat() { textures_.writeCamerasInWindowFormat(); }
     // On by default: where the software renderer draws into a window's pixels (an offscreen one's
-    // too), a camera picture copied pixel for pixel is written straight into them
+    // too), a camera picture is written straight into them at the size it is drawn
     // (Canvas::cameraIntoOutput), with no texture; off, through its texture (to check that both
     // show the same).
     void setCamerasIntoOutput(bool into) { camerasIntoOutput_ = into; }

@@ -332,7 +332,7 @@ bool TextureCache::uploadStill(Entry& entry, std::span<const std::uint8_t> pixel
         SDL_DestroyTexture(entry.texture);
         // A picture that changes size gets room to grow: one that pulses then keeps its texture.
         const int cw = entry.changing ? ow + ow / 4 : ow, ch = entry.changing ? oh + oh / 4 : oh;
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cw, ch);
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, pictureAccess(software_), cw, ch);
         if (!entry.texture) return false;
     }
     entry.width = w, entry.height = h;

@@ -51,6 +51,13 @@ struct Fold {
     bool any() const { return area.w > 0 && area.h > 0; }
 };
 
+// How still pictures' and texts' textures are made: with the software renderer streaming, whose
+// pixels the canvas reads in place to blend them itself (its streaming textures are the same
+// memory as its static ones); else static.
+inline SDL_TextureAccess pictureAccess(bool software) {
+    return software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
+
 // Whether a picture has the pixels its size needs (else it is not drawn).
 bool hasPixels(const engine::Texture& picture);
 
