@@ -7,6 +7,7 @@
 //     second) and polls events 60 times a second with the same renderer;
 //   - the same of the ringing screen (the caller's picture pulsing), against the answered call
 //     with the renderer the app picks by default;
+//     these three as the medians of interleaved pairs of runs;
 //   - the peak resident memory of the idle menu, against the smaller of the idle loop's;
 //   - start to the first frame presented in a GL window (the medians of interleaved runs), against
 //     a bare SDL2 GL window that presents one cleared frame; and the same to each one's exit.
@@ -100,6 +101,30 @@ double cpuPerWallSecond(benchmark::State& state, const std::vector<std::string>&
     return cpu / wall;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The medians of cpuPerWallSecond for a program and its reference over pairs of runs, which goes
+// first alternating: one run of each leaves their ratio to the load of that moment.
+struct CpuPair {
+    double cpu = 0.0;
+    double reference = 0.0;
+};
+
+CpuPair interleavedCpuPerWallSecond(benchmark::State& state, const std::vector<std::string>& app,
+                                    const std::vector<std::string>& reference) {
+    const int pairs = bench_support::benchIterations(5);
+    std::vector<double> cpu, referenceCpu;
+    for (int i = 0; i < pairs; ++i) {
+        if (i % 2 == 0) cpu.push_back(cpuPerWallSecond(state, app));
+        referenceCpu.push_back(cpuPerWallSecond(state, reference));
+        if (i % 2 == 1) cpu.push_back(cpuPerWallSecond(state, app));
+    }
+    return {median(cpu), median(referenceCpu)};
+}
+
 std::string seconds() { return std::to_string(kWarmUpSeconds + kMeasuredSeconds + 1.0); }
 
 void BM_IdleMenuCpuInWindow(benchmark::State& state) {
@@ -145,9 +170,10 @@ void BM_AnsweredCallCpuInWindow(benchmark::State& state, const char* renderer) {
     if (!haveDisplay(state)) return;
     const Script script("answered", kAnswered);
     for (auto _ : state) {
-        state.counters["cpu_per_second"] = cpuPerWallSecond(state, callArguments(script, renderer));
-        state.counters["cpu_per_second_reference"] =
-            cpuPerWallSecond(state, {FAKECALL_SDL_REFERENCE, "camera", seconds(), renderer});
+        const CpuPair measured = interleavedCpuPerWallSecond(state, callArguments(script, renderer),
+                                                             {FAKECALL_SDL_REFERENCE, "camera", seconds(), renderer});
+        state.counters["cpu_per_second"] = measured.cpu;
+        state.counters["cpu_per_second_reference"] = measured.reference;
     }
 }
 BENCHMARK_CAPTURE(BM_AnsweredCallCpuInWindow, Gl, "gl")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -159,10 +185,12 @@ BENCHMARK_CAPTURE(BM_AnsweredCallCpuInWindow, Software, "software")
 void BM_RingingCpuInWindow(benchmark::State& state) {
     if (!haveDisplay(state)) return;
     const Script ringing("ringing", kRinging);
+    const Script answered("answered", kAnswered);
     for (auto _ : state) {
-        state.counters["cpu_per_second"] = cpuPerWallSecond(state, callArguments(ringing, "auto"));
-        const Script answered("answered", kAnswered);
-        state.counters["cpu_per_second_reference"] = cpuPerWallSecond(state, callArguments(answered, "auto"));
+        const CpuPair measured =
+            interleavedCpuPerWallSecond(state, callArguments(ringing, "auto"), callArguments(answered, "auto"));
+        state.counters["cpu_per_second"] = measured.cpu;
+        state.counters["cpu_per_second_reference"] = measured.reference;
     }
 }
 BENCHMARK(BM_RingingCpuInWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -197,11 +225,6 @@ StartTimes startTimes(const std::vector<std::string>& argv) {
     close(fds[0]);
     if (presented && child.wait(std::chrono::seconds(30)) == 0) times = {presentMs, ms()};
     return times;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 // The app's start to its first frame presented in a GL window, against a bare SDL2 GL window's
