@@ -186,9 +186,11 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
     if (camera) {
         const auto [tw, th] = orientation.size(picture->width(), picture->height());
-        // GL scales camera frames as it draws them; the software renderer writes them at the size
-        // drawn (a pop-up's frame costs its own pixels, not the camera's).
-        if (!software_ || (width == tw && height == th)) width = height = 0;
+        // A frame drawn smaller (the pop-up) is written at the size drawn, scaled by the nearest
+        // pixel: it then costs its own pixels, not the camera's (GL without a GPU filters each
+        // one from four texels spread over the whole frame). GL scales a larger one as it draws.
+        const bool smaller = width <= tw && height <= th;
+        if ((width == tw && height == th) || (!software_ && !smaller)) width = height = 0;
     } else if (!software_ && enlarged(*picture, orientation, width, height)) {
         // A GL renderer's own filter enlarges a picture as the scaler would, bilinear between the
         // four pixels round each one's centre (only making it smaller, the filter would skip
