@@ -2,8 +2,8 @@
 // the texture it had is written again at the new size, and only that part of it is shown. A tint
 // baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
 // written in the window's format shows the pixels the RGBA one does, and one written at the size it
-// is drawn (a pop-up) those of SDL's scaled copy of the whole frame; with GL, one drawn smaller
-// is written so too and shows the software renderer's pixels. A pulse that comes back to
+// is drawn (a pop-up) those of SDL's scaled copy of the whole frame; with GL on the CPU, one drawn
+// smaller is written so too and shows the software renderer's pixels. A pulse that comes back to
 // a size, with another tint or none, shows what scaling it afresh shows, and so does one going
 // round more sizes than the cache keeps copies of. A frame lets go of the
 // pictures it will not draw before it fetches its own, and of none it draws. A picture drawn
@@ -16,6 +16,7 @@
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/gl_rasteriser.h"
 #include "host/sdl_ui/texture_cache.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/log.h"
@@ -338,6 +339,7 @@ TEST(TextureCacheTest, WithGlACameraFrameDrawnSmallerShowsTheSoftwareRenderersPi
     } catch (const std::runtime_error&) {
         GTEST_SKIP() << "no GL here";
     }
+    if (!host::glRasterisesOnCpu()) GTEST_SKIP() << "GL draws on a GPU here: it scales the frame itself";
     host::Canvas glCanvas(gl->renderer());
     host::TextureCache glTextures(gl->renderer()), softwareTextures(f.video.renderer());
     auto drawn = [&](host::Video& video, host::Canvas& canvas, host::TextureCache& textures, host::Orientation o,
