@@ -1,6 +1,7 @@
 #include "host/desktop/video.h"
 
-#include <SDL_opengl.h>
+#include "host/sdl_ui/gl_rasteriser.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -16,15 +17,6 @@ namespace host {
 namespace {
 
 std::runtime_error sdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
-
-// Whether the current GL context is Mesa's CPU rasteriser rather than a GPU's.
-bool glRasterisesOnCpu() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
-    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-}
 
 // Whether the machine has a GPU that GL could draw with: a DRM render node (Mesa's hardware
 // drivers) or NVIDIA's own device. Without one, GL rasterises on the CPU.

@@ -296,8 +296,9 @@ void SceneRenderer::fetchPictures() {
 }
 
 void SceneRenderer::draw() {
-    for (Item& item : items_) {
-        if (!item.hidden) drawItem(item);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (!item.hidden) drawItem(item, coveredByNext(i));
         item.picture.reset();
     }
     drawn_ = items_;  // within the capacity it has, once a frame of as many items was drawn
@@ -321,6 +322,25 @@ Rect unite(const Rect& a, const Rect& b) {
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A GL fill of outer but for hole (inside it, at whole pixels): the rows above and below it across
+// the whole width, then its sides. GL fills the pixels whose centres lie inside each strip; none
+// lies on the hole's edges, and the strips' outer edges are outer's to the bit (else it is filled
+// whole), so they fill the pixels of outer the hole leaves.
+void fillAround(Canvas& canvas, const Rect& outer, const Rect& hole, engine::Color color) {
+    const float right = outer.x + outer.width, bottom = outer.y + outer.height;
+    const float holeRight = hole.x + hole.width, holeBottom = hole.y + hole.height;
+    if (holeRight + (right - holeRight) != right || holeBottom + (bottom - holeBottom) != bottom) {
+        canvas.fill(outer, color);
+        return;
+    }
+    const Rect strips[4] = {{outer.x, outer.y, outer.width, hole.y - outer.y},
+                            {outer.x, holeBottom, outer.width, bottom - holeBottom},
+                            {outer.x, hole.y, hole.x - outer.x, hole.height},
+                            {holeRight, hole.y, right - holeRight, hole.height}};
+    for (const Rect& strip : strips)
+        if (strip.width > 0 && strip.height > 0) canvas.fill(strip, color);
 }
 
 }  // namespace
@@ -371,7 +391,24 @@ std::optional<Rect> SceneRenderer::changedArea() const {
     return changed;
 }
 
-void SceneRenderer::drawItem(const Item& item) {
+std::optional<Rect> SceneRenderer::coveredByNext(std::size_t index) const {
+    const Item& item = items_[index];
+    if (kind_ != RendererKind::Gl || !skipHidden_ || item.kind != Item::Kind::Rectangle ||
+        sdlColor(item.tint).a != 255 || !axisAligned(axesOf(item.quad)))
+        return std::nullopt;
+    std::size_t next = index + 1;
+    while (next < items_.size() && items_[next].hidden) ++next;
+    if (next == items_.size()) return std::nullopt;
+    const Item& over = items_[next];
+    const bool copiedOpaque = over.kind == Item::Kind::Picture && over.upright && over.uploaded.opaque &&
+                              sdlColor(over.tint).a == 255 &&
+                              over.uploaded.part.w == static_cast<int>(over.rect.width) &&
+                              over.uploaded.part.h == static_cast<int>(over.rect.height);
+    if (!copiedOpaque || !encloses(bounds(item.quad), over.rect)) return std::nullopt;
+    return over.rect;
+}
+
+void SceneRenderer::drawItem(const Item& item, const std::optional<Rect>& hole) {
     const Quad& quad = item.quad;
     // An upright picture drawn at its texture part's own size, with an opaque core to copy.
     const bool aroundCore = item.upright && item.uploaded.core.w > 0 && !item.uploaded.opaque &&
@@ -394,7 +431,8 @@ void SceneRenderer::drawItem(const Item& item) {
             else canvas_.quad(item.uploaded.texture, corners, item.tint);
             break;
         case Item::Kind::Rectangle:
-            if (axisAligned(axesOf(quad))) canvas_.fill(bounds(quad), item.tint);
+            if (hole) fillAround(canvas_, bounds(quad), *hole, item.tint);
+            else if (axisAligned(axesOf(quad))) canvas_.fill(bounds(quad), item.tint);
             else canvas_.quad(nullptr, corners, item.tint);
             break;
         case Item::Kind::Text: canvas_.text(item.text->text(), bounds(quad), textStyle(item)); break;

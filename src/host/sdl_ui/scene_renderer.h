@@ -45,7 +45,8 @@ public:
     // show the same).
     void setCamerasIntoOutput(bool into) { camerasIntoOutput_ = into; }
     // On by default; off draws everything as it stands, folding nothing into the camera pictures
-    // (to check that the skip and the fold change no pixel).
+    // and filling no rectangle round the picture over it (to check that the skip, the fold and the
+    // hole change no pixel).
     void setSkipHidden(bool skip) { skipHidden_ = skip; }
     // Pictures, rectangles and texts of the last prepare() left out as hidden.
     std::size_t skipped() const { return skipped_; }
@@ -102,7 +103,12 @@ private:
     // a camera picture shown once gets the translucent fill drawn next over it (within it, at
     // whole pixels) folded in, and that fill is then left out.
     void fetchPictures();
-    void drawItem(const Item& item);
+    // hole: a part of a rectangle item left unfilled (an opaque picture drawn next covers it).
+    void drawItem(const Item& item, const std::optional<Rect>& hole = std::nullopt);
+    // With GL and what is hidden skipped, the part of an opaque upright rectangle that the next
+    // item drawn, an opaque picture copied pixel for pixel, paints over (the pop-up's frame under
+    // its camera); else nullopt.
+    std::optional<Rect> coveredByNext(std::size_t index) const;
     TextStyle textStyle(const Item& item) const;
     // Whether two items draw the same pixels (colours as drawn, in 8-bit channels).
     static bool looksSame(const Item& a, const Item& b);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/gl_rasteriser.h"
 #include "host/sdl_ui/scale_linear.h"
 
 namespace host {
@@ -167,6 +168,7 @@ bool hasPixels(const engine::Texture& picture) {
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    cpuGl_ = !software_ && glRasterisesOnCpu();
 }
 
 void TextureCache::writeCamerasInWindowFormat() {
@@ -186,9 +188,12 @@ TextureCache::Uploaded TextureCache::get(const std::shared_ptr<engine::Texture>&
     const auto* camera = dynamic_cast<const engine::CameraTexture*>(picture.get());
     if (camera) {
         const auto [tw, th] = orientation.size(picture->width(), picture->height());
-        // GL scales camera frames as it draws them; the software renderer writes them at the size
-        // drawn (a pop-up's frame costs its own pixels, not the camera's).
-        if (!software_ || (width == tw && height == th)) width = height = 0;
+        // The software renderer writes a frame at the size drawn, scaled by the nearest pixel (a
+        // pop-up's frame costs its own pixels, not the camera's); so does GL on the CPU for one drawn
+        // smaller, whose every pixel it would filter from four texels spread over the whole frame.
+        // Else GL scales frames as it draws them.
+        const bool smallerOnCpuGl = cpuGl_ && width <= tw && height <= th;
+        if ((width == tw && height == th) || (!software_ && !smallerOnCpuGl)) width = height = 0;
     } else if (!software_ && enlarged(*picture, orientation, width, height)) {
         // A GL renderer's own filter enlarges a picture as the scaler would, bilinear between the
         // four pixels round each one's centre (only making it smaller, the filter would skip

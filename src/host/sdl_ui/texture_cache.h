@@ -3,7 +3,7 @@
 // copies are slow, a picture can be turned and flipped while it is written into its texture,
 // and a still one stored at the size it is drawn and with its tint baked in, so drawing it is a
 // plain copy; camera pictures there are written at the size they are drawn, scaled by the nearest
-// pixel.
+// pixel, and with GL on the CPU too when drawn smaller (the pop-up).
 #pragma once
 
 #include <SDL.h>
@@ -82,7 +82,7 @@ public:
     // The texture showing the picture as oriented; a still picture at width x height pixels when
     // they are given (not 0; with a GL renderer only when smaller than the picture, which it
     // enlarges itself), and with the software renderer tinted; a camera picture with the fold
-    // laid over it, and with the software renderer at that size too. A picture drawn at a new
+    // laid over it, and at that size too (with GL only when smaller and drawn on the CPU). A picture drawn at a new
     // size, tint or fold each frame (a pulse) reuses the texture it had at the last one when that
     // is big enough.
     Uploaded get(const std::shared_ptr<engine::Texture>& picture, Orientation orientation = {}, int width = 0,
@@ -156,6 +156,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_;
+    bool cpuGl_;  // GL drawn by Mesa's CPU rasteriser
     Uint32 cameraFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 1;

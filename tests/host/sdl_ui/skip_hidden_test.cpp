@@ -1,5 +1,5 @@
-// Skipping what is hidden, and folding a translucent fill into the camera picture under it,
-// change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
+// Skipping what is hidden, folding a translucent fill into the camera picture under it, and (GL)
+// filling the pop-up's frame only round its camera, change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
 // bar over it), whose full-screen camera covers the background, drawn with and without them, with
 // the camera's texture RGBA or in the window's format, or the camera straight in the output's
 // pixels. A frame drawn only where it changed over the last one shows what the whole frame drawn

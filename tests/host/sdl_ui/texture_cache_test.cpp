@@ -2,7 +2,8 @@
 // the texture it had is written again at the new size, and only that part of it is shown. A tint
 // baked into a still picture draws what SDL's modulation of the untinted one draws. A camera frame
 // written in the window's format shows the pixels the RGBA one does, and one written at the size it
-// is drawn (a pop-up) those of SDL's scaled copy of the whole frame. A pulse that comes back to
+// is drawn (a pop-up) those of SDL's scaled copy of the whole frame; with GL on the CPU, one drawn
+// smaller is written so too and shows the software renderer's pixels. A pulse that comes back to
 // a size, with another tint or none, shows what scaling it afresh shows, and so does one going
 // round more sizes than the cache keeps copies of. A frame lets go of the
 // pictures it will not draw before it fetches its own, and of none it draws. A picture drawn
@@ -15,6 +16,7 @@
 
 #include "host/desktop/video.h"
 #include "host/sdl_ui/canvas.h"
+#include "host/sdl_ui/gl_rasteriser.h"
 #include "host/sdl_ui/texture_cache.h"
 #include "runtime/camera/synthetic_cameras.h"
 #include "runtime/log.h"
@@ -322,6 +324,49 @@ TEST(TextureCacheTest, ACameraFrameWrittenAtItsDrawnSizeShowsSdlsScaledCopy) {
             SCOPED_TRACE(testing::Message()
                          << w << "x" << h << " swap " << o.swapAxes << " flip " << o.flipX << o.flipY);
             EXPECT_TRUE(drawn(atSize, o, w, h, true) == drawn(whole, o, w, h, false));
+        }
+}
+
+TEST(TextureCacheTest, WithGlACameraFrameDrawnSmallerShowsTheSoftwareRenderersPixels) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Mesa's GL driver keeps allocations to the end of the process, which the leak check blames";
+#endif
+    CameraFrame f(90, 120);
+    std::unique_ptr<host::Video> gl;
+    try {
+        gl = std::make_unique<host::Video>(
+            host::VideoSettings{.headless = true, .width = 90, .height = 120, .preferGl = true, .requireGl = true});
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "no GL here";
+    }
+    if (!host::glRasterisesOnCpu()) GTEST_SKIP() << "GL draws on a GPU here: it scales the frame itself";
+    host::Canvas glCanvas(gl->renderer());
+    host::TextureCache glTextures(gl->renderer()), softwareTextures(f.video.renderer());
+    auto drawn = [&](host::Video& video, host::Canvas& canvas, host::TextureCache& textures, host::Orientation o,
+                     int width, int height, SDL_Rect* part) {
+        canvas.begin(video.viewport(), {0, 0, 0, 1});
+        const auto shown = textures.get(f.camera, o, width, height);
+        canvas.picture(shown.texture, {3, 5, static_cast<float>(width), static_cast<float>(height)}, engine::kWhite,
+                       shown.opaque, &shown.part);
+        std::vector<std::uint32_t> pixels(std::size_t{90} * 120);
+        SDL_RenderReadPixels(video.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 90 * 4);
+        textures.endFrame();
+        if (part) *part = shown.part;
+        return pixels;
+    };
+    const std::array<std::array<int, 2>, 5> sizes{{{15, 20}, {13, 29}, {7, 9}, {45, 70}, {40, 30}}};
+    for (const host::Orientation o : {host::Orientation{}, host::Orientation{true, true, false}})
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " swap " << o.swapAxes);
+            const auto [tw, th] = o.size(f.camera->width(), f.camera->height());
+            SDL_Rect part{};
+            const auto onGl = drawn(*gl, glCanvas, glTextures, o, w, h, &part);
+            if (w > tw || h > th) {  // larger one way: GL scales the whole frame as it draws
+                EXPECT_EQ(part.w, tw);
+                EXPECT_EQ(part.h, th);
+                continue;
+            }
+            EXPECT_TRUE(onGl == drawn(f.video, f.canvas, softwareTextures, o, w, h, nullptr));
         }
 }
 
