@@ -90,6 +90,7 @@ private:
     LogLines logLines_;
     int adTimer_ = 0;
     bool restOfScenesUnchecked_ = false;  // until the page is first idle after the first frame
+    bool firstFrameDrawn_ = false;        // the page's twins of the buttons wait for it
     bool regularFontComing_ = fakecall_file_coming(kRegularFont) != 0;
     bool boldFontComing_ = fakecall_file_coming(kBoldFont) != 0;
     struct ShownField {
@@ -223,8 +224,10 @@ bool WebApp::frame() {
     if (!driver_->performDue()) return false;
     const host::Viewport viewport = video_.viewport();
     driver_->step(viewport);
-    accessibility_.frame(*runtime_, !ui_->overlayHoldsInput(), cameraNote_, viewport);
+    // From the second frame on: the first shows the menu as soon as it can.
+    if (firstFrameDrawn_) accessibility_.frame(*runtime_, !ui_->overlayHoldsInput(), cameraNote_, viewport);
     driver_->drawIfChanged(viewport);  // else the canvas keeps the last frame
+    firstFrameDrawn_ = true;
     followTextField();
     sound_->post();
     return driver_->goesOn();
