@@ -107,13 +107,27 @@ async function phoneVisit(context, url, { app }) {
   }
 }
 
+// Chromium sometimes refuses to dispose of a context whose page has just closed ("Session with
+// given id not found", the page's workers' sessions going); a moment later it disposes of it.
+async function closeContext(context) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await context.close();
+    } catch (e) {
+      if (attempt === 3 || !/Session with given id not found/.test(e.message)) throw e;
+      console.error(`web_bench: ${e.message}; closing the context again`);
+      await sleep(250);
+    }
+  }
+}
+
 async function phone(browser, url, bareUrl, visits = 3) {
   const app = [], bare = [];
   for (let i = 0; i < visits; ++i) {
     for (const [target, out, isApp] of [[url, app, true], [bareUrl, bare, false]]) {
       const context = await browser.createBrowserContext();
       out.push(await phoneVisit(context, target, { app: isApp }));
-      await context.close();
+      await closeContext(context);
     }
   }
   const pick = (xs, key) => median(xs.map((x) => x[key] ?? Infinity));
@@ -256,7 +270,7 @@ async function frameTimes(browser, url, { width, height, ratio }) {
   await page.evaluate(() => { window.frameMs = []; });
   await sleep(5000);
   const ms = await page.evaluate(() => window.frameMs);
-  await context.close();
+  await closeContext(context);
   return { median: median(ms), mean: ms.reduce((a, b) => a + b, 0) / ms.length, frames: ms.length };
 }
 
