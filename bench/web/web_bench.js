@@ -108,7 +108,7 @@ async function phoneVisit(context, url, { app }) {
 }
 
 // Chromium sometimes refuses to dispose of a context whose page has just closed ("Session with
-// given id not found", the page's workers' sessions going); a moment later it disposes of it.
+// given id not found", the page's workers' sessions going); tried again a moment later.
 async function closeContext(context) {
   for (let attempt = 1; ; ++attempt) {
     try {
