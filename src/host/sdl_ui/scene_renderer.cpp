@@ -97,7 +97,7 @@ SceneRenderer::SceneRenderer(Canvas& canvas, RendererKind kind)
     : canvas_(canvas), kind_(kind), textures_(canvas.renderer()) {}
 
 void SceneRenderer::prepare(runtime::Runtime& runtime, engine::Handle pressedButton) {
-    layout_.update(runtime);
+    layout_.updateOnChange(runtime);
     hits_.clear();
     items_.clear();
     runtime.world().forEachRoot([&](runtime::ObjectNode& root) {
