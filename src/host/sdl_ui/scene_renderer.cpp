@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "runtime/button.h"
 #include "runtime/widgets/widgets.h"
@@ -91,13 +93,44 @@ Align alignOf(runtime::TextAlignment a) {
     return Align::Center;
 }
 
+// What an object carries that is drawn or clicked, each the first of its class, found in one look
+// at its components by their exact classes (all final) rather than a dynamic_cast apiece.
+struct Widgets {
+    const runtime::RectTransform* rect = nullptr;
+    const runtime::RuntimeImage* image = nullptr;
+    const runtime::RuntimeRawImage* raw = nullptr;
+    const runtime::RuntimeText* text = nullptr;
+    bool button = false;
+};
+
+template <class T>
+bool keepFirst(const T*& slot, const engine::Component* c, const std::type_info& kind) {
+    static_assert(std::is_final_v<T>, "an exact class stands for all of its kind only when nothing derives from it");
+    if (kind != typeid(T)) return false;
+    if (!slot) slot = static_cast<const T*>(c);
+    return true;
+}
+
+Widgets widgetsOf(const runtime::ObjectNode& node) {
+    Widgets w;
+    static_assert(std::is_final_v<runtime::Button>);
+    for (const engine::Component* c : node.components()) {
+        const std::type_info& kind = typeid(*c);
+        if (keepFirst(w.rect, c, kind) || keepFirst(w.image, c, kind) || keepFirst(w.raw, c, kind) ||
+            keepFirst(w.text, c, kind))
+            continue;
+        w.button |= kind == typeid(runtime::Button);
+    }
+    return w;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Canvas& canvas, RendererKind kind)
     : canvas_(canvas), kind_(kind), textures_(canvas.renderer()) {}
 
 void SceneRenderer::prepare(runtime::Runtime& runtime, engine::Handle pressedButton) {
-    layout_.update(runtime);
+    layout_.updateOnChange(runtime);
     hits_.clear();
     items_.clear();
     runtime.world().forEachRoot([&](runtime::ObjectNode& root) {
@@ -112,28 +145,29 @@ void SceneRenderer::prepare(runtime::Runtime& runtime, engine::Handle pressedBut
 
 void SceneRenderer::gather(runtime::Runtime& runtime, runtime::ObjectNode& node, engine::Handle pressedButton,
                            engine::Handle buttonAbove) {
-    if (node.getComponent<runtime::Button>()) buttonAbove = node.handle();
-    if (const runtime::ScreenRect* rect = runtime::Layout::rectOf(node)) {
-        const Quad& quad = rect->corners;
+    const Widgets widgets = widgetsOf(node);
+    if (widgets.button) buttonAbove = node.handle();
+    if (widgets.rect) {
+        const Quad& quad = widgets.rect->screenRect().corners;
         const bool pressed = !pressedButton.empty() && pressedButton == node.handle();
         bool catchesClicks = false;
-        if (const auto* image = node.getComponent<runtime::RuntimeImage>()) {
+        if (const auto* image = widgets.image) {
             const engine::Color tint = pressed ? darker(image->color()) : image->color();
             if (image->picture()) addPicture(image->picture(), quad, tint);
             else items_.emplace_back(Item::Kind::Rectangle, quad, tint);
             catchesClicks = true;
         }
-        if (const auto* raw = node.getComponent<runtime::RuntimeRawImage>()) {
+        if (const auto* raw = widgets.raw) {
             if (raw->texture() && !raw->texture()->pixels().empty()) addFrame(*raw, quad);  // no frame round nothing
             addPicture(raw->texture(), quad, engine::kWhite);
             catchesClicks = true;
         }
-        if (const auto* text = node.getComponent<runtime::RuntimeText>()) {
+        if (const auto* text = widgets.text) {
             Item& item = items_.emplace_back(Item::Kind::Text, quad, text->color, text);
             item.textDigest = std::hash<std::string_view>{}(text->text()) ^
                               (std::hash<float>{}(text->fontSize) * 31 + static_cast<std::size_t>(text->alignment));
         }
-        if (catchesClicks || node.getComponent<runtime::Button>()) hits_.push_back({quad, buttonAbove});
+        if (catchesClicks || widgets.button) hits_.push_back({quad, buttonAbove});
     }
     for (engine::Handle child : node.children()) {
         runtime::ObjectNode* c = runtime.world().node(child);
@@ -185,7 +219,7 @@ void SceneRenderer::addPicture(const std::shared_ptr<engine::Texture>& picture, 
         item.uploaded = textures_.get(picture);
         if (!item.uploaded.texture) return;
     }
-    items_.push_back(item);
+    items_.push_back(std::move(item));
 }
 
 Rect SceneRenderer::opaqueArea(const Item& item) const {

@@ -73,6 +73,10 @@ RectTransform* parentRect(const engine::SceneObject& object) {
     return nullptr;
 }
 
+// The passes of every Layout counted, so two of them (a renderer's and a test's) never share a
+// pass, and one knows whether another placed the widgets after it.
+std::uint64_t passes = 0;
+
 }  // namespace
 
 float Layout::referenceHeightFor(float width, float height) {
@@ -81,9 +85,10 @@ float Layout::referenceHeightFor(float width, float height) {
 }
 
 void Layout::update(const World& world, int screenWidth, int screenHeight, ScreenInsets insets) {
-    // One counter for every Layout, so two of them (a renderer's and a test's) never share a pass.
-    static std::uint64_t passes = 0;
     pass_ = ++passes;
+    screenWidth_ = screenWidth, screenHeight_ = screenHeight;
+    insets_ = insets;
+    sceneChanges_ = world.sceneChanges();
 
     const float width = static_cast<float>(screenWidth), height = static_cast<float>(screenHeight);
     // The canvas keeps out of the insets; a cover fitter's bleed still reaches the screen's edges.
@@ -110,6 +115,14 @@ void Layout::update(const World& world, int screenWidth, int screenHeight, Scree
         if (!record) continue;
         if (auto* rect = dynamic_cast<RectTransform*>(record->component.get())) place(*rect);
     }
+}
+
+void Layout::updateOnChange(Runtime& runtime) {
+    const int width = runtime.screen().width(), height = runtime.screen().height();
+    if (pass_ != 0 && pass_ == passes && runtime.sceneChanges() == sceneChanges_ && width == screenWidth_ &&
+        height == screenHeight_ && runtime.screenInsets() == insets_)
+        return;
+    update(runtime);
 }
 
 void Layout::place(RectTransform& rect) {

@@ -12,7 +12,8 @@
 //   for each object, in hierarchy order:
 //       if (const runtime::ScreenRect* r = runtime::Layout::rectOf(object)) draw(*r, ...);
 //
-// update() allocates nothing, so it may run every frame.
+// update() allocates nothing, so it may run every frame; updateOnChange() skips the passes that
+// would place nothing anew.
 #pragma once
 
 #include "platform/engine/scene_object.h"
@@ -39,6 +40,11 @@ public:
     void update(Runtime& runtime) {
         update(runtime.world(), runtime.screen().width(), runtime.screen().height(), runtime.screenInsets());
     }
+    // Like update(runtime), but lays nothing out when no Layout has placed the widgets since this
+    // one last did, and the scene's objects and places (Runtime::sceneChanges), the screen and its
+    // insets are what they were then: the rectangles would come out the same. A renderer calls it
+    // every frame; a camera's new frame moves nothing.
+    void updateOnChange(Runtime& runtime);
 
     // The canvas as shown, in screen pixels.
     const ScreenRect& canvas() const { return canvas_; }
@@ -59,6 +65,10 @@ private:
     float referenceHeight_ = kReferenceHeight;
     Extent bleed_;  // the whole screen in the canvas's reference pixels
     std::uint64_t pass_ = 0;
+    // What the last pass laid out for (updateOnChange).
+    std::uint64_t sceneChanges_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    ScreenInsets insets_;
 };
 
 }  // namespace runtime

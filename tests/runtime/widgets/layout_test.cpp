@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "runtime/widgets/layout.h"
 #include "runtime/widgets/widgets.h"
@@ -164,6 +165,46 @@ TEST(LayoutTest, FollowsTheScreenSize) {
     screen.layout.update(screen.rt.runtime());
     EXPECT_FLOAT_EQ(screen.rect("W").width, 540.0f);
     EXPECT_FLOAT_EQ(screen.layout.canvasScale(), 0.5f);
+}
+
+// updateOnChange lays out anew after whatever can move a widget; never a stale rectangle.
+TEST(LayoutTest, UpdateOnChangeFollowsEveryChangeThatMovesAWidget) {
+    struct Case {
+        const char* change;
+        std::function<void(Screen&)> make;
+        float x, width;  // of W afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Screen&) {}, 490, 100},
+        {"moved",
+         [](Screen& s) {
+             s.rt.object("W").setLocalPosition({10, 0, 0});
+         },
+         500, 100},
+        {"fitted", [](Screen& s) { s.rt.component<engine::AspectRatioFitter>("W").setAspectRatio(4.0f); }, 340, 400},
+        {"screen", [](Screen& s) { s.rt->setScreenSize(540, 960); }, 245, 50},
+        {"insets",
+         [](Screen& s) {
+             s.rt->setScreenInsets({0, 0, 0, 108});
+         },
+         549, 90},
+        {"another layout's pass",
+         [](Screen& s) {
+             runtime::Layout other;
+             other.update(s.rt->world(), 540, 960);
+         },
+         490, 100},
+    };
+    for (const auto& c : cases) {
+        Screen screen(1080, 1920,
+                      widget("W", R"({"size": [200, 100, 0]})",
+                             R"(, {"class": "AspectRatioFitter", "settings": {"aspectMode": "heightSetsWidth"}})"));
+        screen.layout.updateOnChange(screen.rt.runtime());
+        c.make(screen);
+        screen.layout.updateOnChange(screen.rt.runtime());
+        EXPECT_FLOAT_EQ(screen.rect("W").x, c.x) << c.change;
+        EXPECT_FLOAT_EQ(screen.rect("W").width, c.width) << c.change;
+    }
 }
 
 }  // namespace
