@@ -1,9 +1,9 @@
 // Skipping what is hidden, folding a translucent fill into the camera picture under it, and (GL)
-// filling the pop-up's frame only round its camera, change no pixel: the ringing screen (the panel over the camera) and the answered call (the top
-// bar over it), whose full-screen camera covers the background, drawn with and without them, with
-// the camera's texture RGBA or in the window's format, or the camera straight in the output's
-// pixels. A frame drawn only where it changed over the last one shows what the whole frame drawn
-// anew shows. And the camera written straight into the output's pixels shows what its textures show.
+// filling the pop-up's frame only round its camera, change no pixel: the ringing screen (the panel over the camera) and
+// the answered call (the top bar over it), whose full-screen camera covers the background, drawn with and without them,
+// with the camera's texture RGBA or in the window's format, or the camera straight in the output's pixels. A frame
+// drawn only where it changed over the last one shows what the whole frame drawn anew shows. And the camera written
+// straight into the output's pixels shows what its textures show.
 #include <gtest/gtest.h>
 
 #include "app_runtime.h"
